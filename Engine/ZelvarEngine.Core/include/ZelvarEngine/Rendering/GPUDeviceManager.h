@@ -1,0 +1,37 @@
+// The renderer's entry object: owns the device and hands out contexts and services.
+#pragma once
+
+#include <ZelvarEngine/Platform/GraphicWindow.h>
+#include <ZelvarEngine/Rendering/GPUAssetManager.h>
+#include <ZelvarEngine/Rendering/GraphicContext.h>
+#include <ZelvarEngine/Rendering/Material.h>
+#include <ZelvarEngine/Rendering/ShaderRegistery.h>
+
+#include <memory>
+
+namespace ZelvarEngine::Rendering
+{
+class GPUDeviceManager
+{
+public:
+    virtual bool Initialize() = 0;
+    virtual std::shared_ptr<GraphicContext> CreateHybridContext(
+        const std::shared_ptr<Platform::GraphicWindow>& window) = 0;
+    virtual std::shared_ptr<GraphicContext> CreateRayTracingContext(
+        const std::shared_ptr<Platform::GraphicWindow>& window) = 0;
+    virtual std::shared_ptr<GraphicContext> CreateEditorGraphicContext(
+        const std::shared_ptr<Platform::GraphicWindow>& window) = 0;
+    virtual std::shared_ptr<GPUAssetManager> GetAssetManager() = 0;
+    virtual std::shared_ptr<ShaderRegistery> GetShaderRegistery() = 0;
+    virtual std::shared_ptr<MaterialFactory> CreateMaterialFactory() = 0;
+
+protected:
+    // The manager lives until the process ends and is never deleted through this interface.
+    ~GPUDeviceManager() = default;
+};
+
+// Signature of the renderer library's C entry point "CreateVulkanApplication":
+// null when the device could not be initialised.
+using CreateApplicationFunction = GPUDeviceManager* (*)();
+inline constexpr const char* kCreateVulkanApplicationSymbol = "CreateVulkanApplication";
+}  // namespace ZelvarEngine::Rendering

@@ -1,0 +1,395 @@
+#include <ZelvarEngine/Serialization/SerializationStream.h>
+
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace ZelvarEngine
+{
+namespace json = boost::json;
+
+namespace
+{
+void SetError(std::string* error, std::string message)
+{
+    if (error != nullptr)
+    {
+        *error = std::move(message);
+    }
+}
+
+bool ReadNumber(const json::value& value, float& out)
+{
+    if (value.is_double())
+    {
+        out = static_cast<float>(value.get_double());
+    }
+    else if (value.is_int64())
+    {
+        out = static_cast<float>(value.get_int64());
+    }
+    else if (value.is_uint64())
+    {
+        out = static_cast<float>(value.get_uint64());
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}
+
+void WritePretty(std::ostream& os, const json::value& value, std::string& indent)
+{
+    switch (value.kind())
+    {
+        case json::kind::object:
+        {
+            const json::object& object = value.get_object();
+            if (object.empty())
+            {
+                os << "{}";
+                return;
+            }
+            os << "{\n";
+            indent += "    ";
+            for (auto it = object.begin(); it != object.end(); ++it)
+            {
+                os << indent << json::serialize(it->key()) << ": ";
+                WritePretty(os, it->value(), indent);
+                os << (std::next(it) == object.end() ? "\n" : ",\n");
+            }
+            indent.resize(indent.size() - 4);
+            os << indent << "}";
+            return;
+        }
+        case json::kind::array:
+        {
+            const json::array& array = value.get_array();
+            const bool scalars = std::all_of(array.begin(), array.end(), [](const json::value& element) {
+                return !element.is_object() && !element.is_array();
+            });
+            if (array.empty() || scalars)
+            {
+                os << json::serialize(array);  // short numeric lists stay on one line
+                return;
+            }
+            os << "[\n";
+            indent += "    ";
+            for (auto it = array.begin(); it != array.end(); ++it)
+            {
+                os << indent;
+                WritePretty(os, *it, indent);
+                os << (std::next(it) == array.end() ? "\n" : ",\n");
+            }
+            indent.resize(indent.size() - 4);
+            os << indent << "]";
+            return;
+        }
+        default:
+            os << json::serialize(value);
+    }
+}
+}  // namespace
+
+bool SerializationStream::LoadFromString(const std::string& text, std::string* error)
+{
+    std::error_code code;
+    json::value parsed = json::parse(text, code);
+    if (code)
+    {
+        SetError(error, "invalid JSON: " + code.message());
+        return false;
+    }
+    if (!parsed.is_object())
+    {
+        SetError(error, "the JSON document is not an object");
+        return false;
+    }
+    m_object = std::move(parsed.get_object());
+    return true;
+}
+
+bool SerializationStream::LoadFromFile(const std::filesystem::path& path, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        SetError(error, "cannot open " + path.string());
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    if (file.bad())
+    {
+        SetError(error, "cannot read " + path.string());
+        return false;
+    }
+    std::string reason;
+    if (!LoadFromString(buffer.str(), &reason))
+    {
+        SetError(error, path.string() + ": " + reason);
+        return false;
+    }
+    return true;
+}
+
+bool SerializationStream::SaveToFile(const std::filesystem::path& path, std::string* error) const
+{
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file)
+        {
+            SetError(error, "cannot write " + temporary.string());
+            return false;
+        }
+        file << ToString() << '\n';
+        file.flush();
+        if (!file)
+        {
+            file.close();
+            std::filesystem::remove(temporary);
+            SetError(error, "cannot write " + temporary.string());
+            return false;
+        }
+    }
+    std::error_code code;
+    std::filesystem::rename(temporary, path, code);
+    if (code)
+    {
+        std::filesystem::remove(temporary);
+        SetError(error, "cannot replace " + path.string() + ": " + code.message());
+        return false;
+    }
+    return true;
+}
+
+std::string SerializationStream::ToString() const
+{
+    std::ostringstream os;
+    std::string indent;
+    WritePretty(os, m_object, indent);
+    return os.str();
+}
+
+bool SerializationStream::Has(const std::string& key) const { return m_object.contains(key); }
+
+void SerializationStream::Remove(const std::string& key) { m_object.erase(key); }
+
+std::vector<std::string> SerializationStream::Keys() const
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : m_object)
+    {
+        keys.emplace_back(entry.key());
+    }
+    return keys;
+}
+
+bool SerializationStream::GetString(const std::string& key, std::string& out) const
+{
+    const json::value* value = m_object.if_contains(key);
+    if (value == nullptr || !value->is_string())
+    {
+        return false;
+    }
+    out = std::string(value->get_string());
+    return true;
+}
+
+void SerializationStream::SetString(const std::string& key, const std::string& value) { m_object[key] = value; }
+
+bool SerializationStream::GetFloat(const std::string& key, float& out) const
+{
+    const json::value* value = m_object.if_contains(key);
+    return value != nullptr && ReadNumber(*value, out);
+}
+
+void SerializationStream::SetFloat(const std::string& key, float value) { m_object[key] = static_cast<double>(value); }
+
+bool SerializationStream::GetInt(const std::string& key, int64_t& out) const
+{
+    const json::value* value = m_object.if_contains(key);
+    if (value == nullptr)
+    {
+        return false;
+    }
+    if (value->is_int64())
+    {
+        out = value->get_int64();
+        return true;
+    }
+    if (value->is_uint64() && value->get_uint64() <= static_cast<uint64_t>(INT64_MAX))
+    {
+        out = static_cast<int64_t>(value->get_uint64());
+        return true;
+    }
+    return false;
+}
+
+void SerializationStream::SetInt(const std::string& key, int64_t value) { m_object[key] = value; }
+
+bool SerializationStream::GetBool(const std::string& key, bool& out) const
+{
+    const json::value* value = m_object.if_contains(key);
+    if (value == nullptr || !value->is_bool())
+    {
+        return false;
+    }
+    out = value->get_bool();
+    return true;
+}
+
+void SerializationStream::SetBool(const std::string& key, bool value) { m_object[key] = value; }
+
+bool SerializationStream::GetFloats(const std::string& key, std::vector<float>& out) const
+{
+    const json::value* value = m_object.if_contains(key);
+    if (value == nullptr || !value->is_array())
+    {
+        return false;
+    }
+    std::vector<float> result;
+    for (const json::value& element : value->get_array())
+    {
+        float number = 0.0f;
+        if (!ReadNumber(element, number))
+        {
+            return false;
+        }
+        result.push_back(number);
+    }
+    out = std::move(result);
+    return true;
+}
+
+void SerializationStream::SetFloats(const std::string& key, const std::vector<float>& values)
+{
+    json::array array;
+    for (const float value : values)
+    {
+        array.emplace_back(static_cast<double>(value));
+    }
+    m_object[key] = std::move(array);
+}
+
+bool SerializationStream::GetVector3(const std::string& key, Vector3& out) const
+{
+    std::vector<float> values;
+    if (!GetFloats(key, values) || values.size() != 3)
+    {
+        return false;
+    }
+    out = {values[0], values[1], values[2]};
+    return true;
+}
+
+void SerializationStream::SetVector3(const std::string& key, const Vector3& value)
+{
+    SetFloats(key, {value.x, value.y, value.z});
+}
+
+bool SerializationStream::GetColor(const std::string& key, Color& out) const
+{
+    std::vector<float> values;
+    if (!GetFloats(key, values) || values.size() != 4)
+    {
+        return false;
+    }
+    out = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
+void SerializationStream::SetColor(const std::string& key, const Color& value)
+{
+    SetFloats(key, {value.r, value.g, value.b, value.a});
+}
+
+bool SerializationStream::GetStrings(const std::string& key, std::vector<std::string>& out) const
+{
+    const json::value* value = m_object.if_contains(key);
+    if (value == nullptr || !value->is_array())
+    {
+        return false;
+    }
+    std::vector<std::string> result;
+    for (const json::value& element : value->get_array())
+    {
+        if (!element.is_string())
+        {
+            return false;
+        }
+        result.emplace_back(element.get_string());
+    }
+    out = std::move(result);
+    return true;
+}
+
+void SerializationStream::SetStrings(const std::string& key, const std::vector<std::string>& values)
+{
+    json::array array;
+    for (const std::string& value : values)
+    {
+        array.emplace_back(value);
+    }
+    m_object[key] = std::move(array);
+}
+
+Guid SerializationStream::GetGuid(const std::string& key) const
+{
+    std::string text;
+    return GetString(key, text) ? GuidFromString(text) : Guid{};
+}
+
+void SerializationStream::SetGuid(const std::string& key, const Guid& value) { SetString(key, GuidToString(value)); }
+
+SerializationStream SerializationStream::Object(const std::string& key) const
+{
+    const json::value* value = m_object.if_contains(key);
+    return value != nullptr && value->is_object() ? SerializationStream(value->get_object()) : SerializationStream();
+}
+
+bool SerializationStream::HasObject(const std::string& key) const
+{
+    const json::value* value = m_object.if_contains(key);
+    return value != nullptr && value->is_object();
+}
+
+std::vector<SerializationStream> SerializationStream::Array(const std::string& key) const
+{
+    std::vector<SerializationStream> result;
+    const json::value* value = m_object.if_contains(key);
+    if (value == nullptr || !value->is_array())
+    {
+        return result;
+    }
+    for (const json::value& element : value->get_array())
+    {
+        if (element.is_object())
+        {
+            result.emplace_back(element.get_object());
+        }
+    }
+    return result;
+}
+
+void SerializationStream::SetObject(const std::string& key, const SerializationStream& value)
+{
+    m_object[key] = value.m_object;
+}
+
+void SerializationStream::SetArray(const std::string& key, const std::vector<SerializationStream>& values)
+{
+    json::array array;
+    for (const SerializationStream& value : values)
+    {
+        array.emplace_back(value.m_object);
+    }
+    m_object[key] = std::move(array);
+}
+}  // namespace ZelvarEngine

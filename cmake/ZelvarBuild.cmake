@@ -1,0 +1,32 @@
+# Shared build settings: compiler cache, warnings and sanitizers.
+
+find_program(ZELVAR_CCACHE ccache)
+if(ZELVAR_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ZELVAR_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZELVAR_CCACHE})
+endif()
+
+set(ZELVAR_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address,undefined")
+if(ZELVAR_SANITIZE)
+  add_compile_options(-fsanitize=${ZELVAR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${ZELVAR_SANITIZE})
+endif()
+
+# Warnings for our own targets only (third-party headers come in as SYSTEM).
+function(zelvar_target_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wno-missing-field-initializers)
+  if(ZELVAR_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Registers a GoogleTest executable with ctest; extra arguments are its sources.
+function(zelvar_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
+  zelvar_target_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()

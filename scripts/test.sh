@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds Zelvar with the CI preset and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+cmake --preset ci
+cmake --build --preset ci
+# Widget tests need an X server; the renderer's tests run on the machine's Vulkan device.
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset ci "$@"
