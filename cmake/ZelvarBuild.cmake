@@ -2,8 +2,10 @@
 
 find_program(ZELVAR_CCACHE ccache)
 if(ZELVAR_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${ZELVAR_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZELVAR_CCACHE})
+  # A base directory lets build folders of the same checkout share cached objects.
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${ZELVAR_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
 set(ZELVAR_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address,undefined")
