@@ -22,9 +22,9 @@ public:
     // Background of the hybrid renderer and the colour of its ray misses.
     Color color{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<std::shared_ptr<GameEntity>> entities;
-    // The one material the editor's scene view draws every entity with (set by the view).
-    std::shared_ptr<Rendering::Material> material;
-    // The global ray-tracing library's material (ray generation and miss).
+    // The global ray-tracing library's material (ray generation and miss). The editor
+    // context draws every entity with this slot's material: the scene view lends it its
+    // preview material while preparing, then puts the scene's own material back.
     std::shared_ptr<Rendering::Material> globalRayTracingMaterial;
     std::vector<std::shared_ptr<Behaviour>> behaviours;
     bool rayTracingSupportEnabled = false;
