@@ -34,7 +34,8 @@ std::shared_ptr<Mesh> ShapeBuilder::CreateSphere(float radius, uint32_t segments
         {
             const uint32_t topLeft = ring * stride + segment;
             const uint32_t bottomLeft = topLeft + stride;
-            indices.insert(indices.end(), {topLeft, topLeft + 1, bottomLeft, topLeft + 1, bottomLeft + 1, bottomLeft});
+            indices.insert(indices.end(),
+                           {topLeft, topLeft + 1, bottomLeft, topLeft + 1, bottomLeft + 1, bottomLeft});
         }
     }
     return std::make_shared<Mesh>(std::move(vertices), std::move(indices), "Sphere");
@@ -62,8 +63,8 @@ std::shared_ptr<Mesh> ShapeBuilder::CreatePlane(float width, float depth, uint32
         for (uint32_t column = 0; column < subdivisions; ++column)
         {
             const uint32_t corner = row * stride + column;
-            indices.insert(indices.end(),
-                           {corner, corner + stride, corner + 1, corner + 1, corner + stride, corner + stride + 1});
+            indices.insert(indices.end(), {corner, corner + stride, corner + 1, corner + 1, corner + stride,
+                                           corner + stride + 1});
         }
     }
     return std::make_shared<Mesh>(std::move(vertices), std::move(indices), "Plane");

@@ -15,7 +15,8 @@ Texture2D::Texture2D(std::vector<uint8_t> pixels, uint32_t width, uint32_t heigh
         {
             throw std::invalid_argument("Texture2D \"" + m_name + "\": " + std::to_string(m_pixels.size()) +
                                         " bytes of pixels for " + std::to_string(width) + "x" +
-                                        std::to_string(height) + " RGBA, expected " + std::to_string(expected));
+                                        std::to_string(height) + " RGBA, expected " +
+                                        std::to_string(expected));
         }
     }
 }

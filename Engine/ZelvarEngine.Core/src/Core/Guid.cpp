@@ -8,7 +8,10 @@
 
 namespace ZelvarEngine
 {
-std::string GuidToString(const Guid& guid) { return boost::uuids::to_string(guid); }
+std::string GuidToString(const Guid& guid)
+{
+    return boost::uuids::to_string(guid);
+}
 
 Guid GuidFromString(std::string_view text)
 {
@@ -34,7 +37,8 @@ Guid GuidFromString(std::string_view text)
             ++i;
             continue;
         }
-        const auto hex = [](char c) -> int {
+        const auto hex = [](char c) -> int
+        {
             if (std::isdigit(static_cast<unsigned char>(c)))
             {
                 return c - '0';

@@ -39,11 +39,20 @@ void NotifyChanged()
 }
 }  // namespace
 
-void Logger::Log(const std::string& message) { Append(message, LogLevelLog); }
+void Logger::Log(const std::string& message)
+{
+    Append(message, LogLevelLog);
+}
 
-void Logger::LogWarning(const std::string& message) { Append(message, LogLevelWarning); }
+void Logger::LogWarning(const std::string& message)
+{
+    Append(message, LogLevelWarning);
+}
 
-void Logger::LogError(const std::string& message) { Append(message, LogLevelError); }
+void Logger::LogError(const std::string& message)
+{
+    Append(message, LogLevelError);
+}
 
 void Logger::Append(const std::string& message, int32_t level)
 {

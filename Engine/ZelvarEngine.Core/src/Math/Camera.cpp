@@ -17,8 +17,8 @@ Matrix4 Camera::ViewMatrix() const
     return inverseRotation * Matrix4::Translation(-m_transform->GetPosition());
 }
 
-PerspectiveCamera::PerspectiveCamera(std::shared_ptr<Transform> transform, float nearZ, float farZ, float aspect,
-                                     float fovAngle)
+PerspectiveCamera::PerspectiveCamera(std::shared_ptr<Transform> transform, float nearZ, float farZ,
+                                     float aspect, float fovAngle)
     : Camera(std::move(transform)), m_nearZ(nearZ), m_farZ(farZ), m_aspect(aspect), m_fovAngle(fovAngle)
 {
     UpdateProjection();
@@ -57,8 +57,8 @@ void PerspectiveCamera::UpdateProjection()
     const float xScale = m_aspect != 0.0f ? yScale / m_aspect : yScale;
     const float depthRange = m_farZ - m_nearZ;
     const float zScale = depthRange != 0.0f ? m_farZ / depthRange : 1.0f;
-    m_projection = Matrix4({xScale, 0.0f, 0.0f, 0.0f,  //
-                            0.0f, yScale, 0.0f, 0.0f,  //
+    m_projection = Matrix4({xScale, 0.0f, 0.0f, 0.0f,               //
+                            0.0f, yScale, 0.0f, 0.0f,               //
                             0.0f, 0.0f, zScale, -m_nearZ * zScale,  //
                             0.0f, 0.0f, 1.0f, 0.0f});
     m_inverseProjection = m_projection.Inverted();

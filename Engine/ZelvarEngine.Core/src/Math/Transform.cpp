@@ -44,14 +44,21 @@ struct Quaternion
 
 Transform::Transform() = default;
 
-Transform::Transform(const Vector3& position, const Vector3& scale, const Vector3& rotationAxis, float rotationAngle)
+Transform::Transform(const Vector3& position, const Vector3& scale, const Vector3& rotationAxis,
+                     float rotationAngle)
     : m_position(position), m_scale(scale), m_rotationAxis(rotationAxis), m_rotationAngle(rotationAngle)
 {
 }
 
-void Transform::SetPosition(const Vector3& position) { m_position = position; }
+void Transform::SetPosition(const Vector3& position)
+{
+    m_position = position;
+}
 
-void Transform::SetScale(const Vector3& scale) { m_scale = scale; }
+void Transform::SetScale(const Vector3& scale)
+{
+    m_scale = scale;
+}
 
 void Transform::SetRotation(const Vector3& axis, float angle)
 {
@@ -59,9 +66,15 @@ void Transform::SetRotation(const Vector3& axis, float angle)
     m_rotationAngle = angle;
 }
 
-void Transform::MoveForward(float distance) { m_position += Forward() * distance; }
+void Transform::MoveForward(float distance)
+{
+    m_position += Forward() * distance;
+}
 
-void Transform::MoveRight(float distance) { m_position += Right() * distance; }
+void Transform::MoveRight(float distance)
+{
+    m_position += Right() * distance;
+}
 
 void Transform::RotateAround(const Vector3& axis, float angle)
 {
@@ -70,16 +83,28 @@ void Transform::RotateAround(const Vector3& axis, float angle)
     combined.ToAxisAngle(m_rotationAxis, m_rotationAngle);
 }
 
-Vector3 Transform::Forward() const { return RotateMatrix().TransformDirection({0.0f, 0.0f, 1.0f}); }
+Vector3 Transform::Forward() const
+{
+    return RotateMatrix().TransformDirection({0.0f, 0.0f, 1.0f});
+}
 
-Vector3 Transform::Right() const { return RotateMatrix().TransformDirection({1.0f, 0.0f, 0.0f}); }
+Vector3 Transform::Right() const
+{
+    return RotateMatrix().TransformDirection({1.0f, 0.0f, 0.0f});
+}
 
-Vector3 Transform::Up() const { return RotateMatrix().TransformDirection({0.0f, 1.0f, 0.0f}); }
+Vector3 Transform::Up() const
+{
+    return RotateMatrix().TransformDirection({0.0f, 1.0f, 0.0f});
+}
 
 Matrix4 Transform::Matrix() const
 {
     return Matrix4::Translation(m_position) * RotateMatrix() * Matrix4::Scale(m_scale);
 }
 
-Matrix4 Transform::RotateMatrix() const { return Matrix4::Rotation(m_rotationAxis, m_rotationAngle); }
+Matrix4 Transform::RotateMatrix() const
+{
+    return Matrix4::Rotation(m_rotationAxis, m_rotationAngle);
+}
 }  // namespace ZelvarEngine

@@ -4,7 +4,10 @@
 
 namespace ZelvarEngine
 {
-float Vector3::Length() const { return std::sqrt(Dot(*this)); }
+float Vector3::Length() const
+{
+    return std::sqrt(Dot(*this));
+}
 
 Vector3 Vector3::Normalized() const
 {

@@ -2,7 +2,8 @@
 
 namespace ZelvarEngine::Platform
 {
-GraphicWindow::GraphicWindow(const WindowProperties& properties, NativeWindowHandle handle, void* displayConnection)
+GraphicWindow::GraphicWindow(const WindowProperties& properties, NativeWindowHandle handle,
+                             void* displayConnection)
     : m_handle(handle),
       m_width(properties.width),
       m_height(properties.height),

@@ -15,13 +15,25 @@ float g_mouseDeltaX = 0.0f;
 float g_mouseDeltaY = 0.0f;
 }  // namespace
 
-void Input::SetKeyDown(Key key, bool down) { g_keys[static_cast<size_t>(key)] = down; }
+void Input::SetKeyDown(Key key, bool down)
+{
+    g_keys[static_cast<size_t>(key)] = down;
+}
 
-bool Input::IsKeyDown(Key key) { return g_keys[static_cast<size_t>(key)]; }
+bool Input::IsKeyDown(Key key)
+{
+    return g_keys[static_cast<size_t>(key)];
+}
 
-void Input::SetMouseButtonDown(MouseButton button, bool down) { g_buttons[static_cast<size_t>(button)] = down; }
+void Input::SetMouseButtonDown(MouseButton button, bool down)
+{
+    g_buttons[static_cast<size_t>(button)] = down;
+}
 
-bool Input::IsMouseButtonDown(MouseButton button) { return g_buttons[static_cast<size_t>(button)]; }
+bool Input::IsMouseButtonDown(MouseButton button)
+{
+    return g_buttons[static_cast<size_t>(button)];
+}
 
 void Input::AddMouseDelta(float dx, float dy)
 {

@@ -69,9 +69,9 @@ void WritePretty(std::ostream& os, const json::value& value, std::string& indent
         case json::kind::array:
         {
             const json::array& array = value.get_array();
-            const bool scalars = std::all_of(array.begin(), array.end(), [](const json::value& element) {
-                return !element.is_object() && !element.is_array();
-            });
+            const bool scalars = std::all_of(array.begin(), array.end(),
+                                             [](const json::value& element)
+                                             { return !element.is_object() && !element.is_array(); });
             if (array.empty() || scalars)
             {
                 os << json::serialize(array);  // short numeric lists stay on one line
@@ -177,9 +177,15 @@ std::string SerializationStream::ToString() const
     return os.str();
 }
 
-bool SerializationStream::Has(const std::string& key) const { return m_object.contains(key); }
+bool SerializationStream::Has(const std::string& key) const
+{
+    return m_object.contains(key);
+}
 
-void SerializationStream::Remove(const std::string& key) { m_object.erase(key); }
+void SerializationStream::Remove(const std::string& key)
+{
+    m_object.erase(key);
+}
 
 std::vector<std::string> SerializationStream::Keys() const
 {
@@ -202,7 +208,10 @@ bool SerializationStream::GetString(const std::string& key, std::string& out) co
     return true;
 }
 
-void SerializationStream::SetString(const std::string& key, const std::string& value) { m_object[key] = value; }
+void SerializationStream::SetString(const std::string& key, const std::string& value)
+{
+    m_object[key] = value;
+}
 
 bool SerializationStream::GetFloat(const std::string& key, float& out) const
 {
@@ -210,7 +219,10 @@ bool SerializationStream::GetFloat(const std::string& key, float& out) const
     return value != nullptr && ReadNumber(*value, out);
 }
 
-void SerializationStream::SetFloat(const std::string& key, float value) { m_object[key] = static_cast<double>(value); }
+void SerializationStream::SetFloat(const std::string& key, float value)
+{
+    m_object[key] = static_cast<double>(value);
+}
 
 bool SerializationStream::GetInt(const std::string& key, int64_t& out) const
 {
@@ -232,7 +244,10 @@ bool SerializationStream::GetInt(const std::string& key, int64_t& out) const
     return false;
 }
 
-void SerializationStream::SetInt(const std::string& key, int64_t value) { m_object[key] = value; }
+void SerializationStream::SetInt(const std::string& key, int64_t value)
+{
+    m_object[key] = value;
+}
 
 bool SerializationStream::GetBool(const std::string& key, bool& out) const
 {
@@ -245,7 +260,10 @@ bool SerializationStream::GetBool(const std::string& key, bool& out) const
     return true;
 }
 
-void SerializationStream::SetBool(const std::string& key, bool value) { m_object[key] = value; }
+void SerializationStream::SetBool(const std::string& key, bool value)
+{
+    m_object[key] = value;
+}
 
 bool SerializationStream::GetFloats(const std::string& key, std::vector<float>& out) const
 {
@@ -346,12 +364,16 @@ Guid SerializationStream::GetGuid(const std::string& key) const
     return GetString(key, text) ? GuidFromString(text) : Guid{};
 }
 
-void SerializationStream::SetGuid(const std::string& key, const Guid& value) { SetString(key, GuidToString(value)); }
+void SerializationStream::SetGuid(const std::string& key, const Guid& value)
+{
+    SetString(key, GuidToString(value));
+}
 
 SerializationStream SerializationStream::Object(const std::string& key) const
 {
     const json::value* value = m_object.if_contains(key);
-    return value != nullptr && value->is_object() ? SerializationStream(value->get_object()) : SerializationStream();
+    return value != nullptr && value->is_object() ? SerializationStream(value->get_object())
+                                                  : SerializationStream();
 }
 
 bool SerializationStream::HasObject(const std::string& key) const

@@ -47,7 +47,10 @@ public:
 
     bool IsUploadedToGPU() const { return m_gpuHandle != nullptr; }
     const std::shared_ptr<Rendering::GPUMeshController>& GetGPUHandle() const { return m_gpuHandle; }
-    void SetGPUHandle(std::shared_ptr<Rendering::GPUMeshController> handle) { m_gpuHandle = std::move(handle); }
+    void SetGPUHandle(std::shared_ptr<Rendering::GPUMeshController> handle)
+    {
+        m_gpuHandle = std::move(handle);
+    }
     // Drops the GPU handle (breaking the mesh <-> controller cycle).
     void Release() { m_gpuHandle.reset(); }
 

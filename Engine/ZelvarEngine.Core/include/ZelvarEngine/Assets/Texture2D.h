@@ -39,7 +39,10 @@ public:
     const std::string& GetName() const { return m_name; }
 
     const std::shared_ptr<Rendering::GPUTexture2DController>& GetGPUHandle() const { return m_gpuHandle; }
-    void SetGPUHandle(std::shared_ptr<Rendering::GPUTexture2DController> handle) { m_gpuHandle = std::move(handle); }
+    void SetGPUHandle(std::shared_ptr<Rendering::GPUTexture2DController> handle)
+    {
+        m_gpuHandle = std::move(handle);
+    }
     void Release() { m_gpuHandle.reset(); }
 
 private:

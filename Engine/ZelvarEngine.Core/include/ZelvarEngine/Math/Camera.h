@@ -35,7 +35,8 @@ class PerspectiveCamera : public Camera
 {
 public:
     // fovAngle is the vertical field of view in degrees.
-    PerspectiveCamera(std::shared_ptr<Transform> transform, float nearZ, float farZ, float aspect, float fovAngle);
+    PerspectiveCamera(std::shared_ptr<Transform> transform, float nearZ, float farZ, float aspect,
+                      float fovAngle);
 
     void ChangeAspect(float aspect) override;
     void SetFovAngle(float degrees);

@@ -10,7 +10,8 @@ class Transform
 {
 public:
     Transform();
-    Transform(const Vector3& position, const Vector3& scale, const Vector3& rotationAxis, float rotationAngle);
+    Transform(const Vector3& position, const Vector3& scale, const Vector3& rotationAxis,
+              float rotationAngle);
 
     void SetPosition(const Vector3& position);
     void SetScale(const Vector3& scale);

@@ -30,5 +30,8 @@ struct Vector3
     Vector3 Normalized() const;
 };
 
-constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+constexpr Vector3 operator*(float s, const Vector3& v)
+{
+    return v * s;
+}
 }  // namespace ZelvarEngine

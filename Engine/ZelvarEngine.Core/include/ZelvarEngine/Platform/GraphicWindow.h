@@ -20,7 +20,8 @@ struct WindowProperties
 class GraphicWindow
 {
 public:
-    GraphicWindow(const WindowProperties& properties, NativeWindowHandle handle = 0, void* displayConnection = nullptr);
+    GraphicWindow(const WindowProperties& properties, NativeWindowHandle handle = 0,
+                  void* displayConnection = nullptr);
     GraphicWindow(const GraphicWindow&) = default;
     GraphicWindow(GraphicWindow&&) noexcept = default;
     GraphicWindow& operator=(const GraphicWindow&) = default;

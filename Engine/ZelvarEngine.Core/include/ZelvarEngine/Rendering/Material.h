@@ -19,8 +19,8 @@ namespace ZelvarEngine::Rendering
 {
 struct MaterialProperty
 {
-    int32_t index = 0;      // the uniform property's index, for the editor
-    uint32_t size = 0;      // bytes
+    int32_t index = 0;        // the uniform property's index, for the editor
+    uint32_t size = 0;        // bytes
     uint8_t* data = nullptr;  // into the material's value buffer
 };
 
@@ -44,11 +44,20 @@ public:
     // Copies `size` bytes into the named property when the sizes match and marks it changed.
     bool SetProperty(const std::string& name, const void* value, uint32_t size);
     bool SetFloat(const std::string& name, float value) { return SetProperty(name, &value, sizeof value); }
-    bool SetColor(const std::string& name, const Color& value) { return SetProperty(name, &value, sizeof value); }
+    bool SetColor(const std::string& name, const Color& value)
+    {
+        return SetProperty(name, &value, sizeof value);
+    }
     // Copies the named property out when the sizes match.
     bool GetProperty(const std::string& name, void* value, uint32_t size) const;
-    bool GetFloat(const std::string& name, float& value) const { return GetProperty(name, &value, sizeof value); }
-    bool GetColor(const std::string& name, Color& value) const { return GetProperty(name, &value, sizeof value); }
+    bool GetFloat(const std::string& name, float& value) const
+    {
+        return GetProperty(name, &value, sizeof value);
+    }
+    bool GetColor(const std::string& name, Color& value) const
+    {
+        return GetProperty(name, &value, sizeof value);
+    }
     // Assigns the named texture slot and marks it changed; false for an unknown name.
     bool SetTexture(const std::string& name, std::shared_ptr<Texture2D> texture);
 
