@@ -1,0 +1,126 @@
+// The project's assets: scans the Assets folder, keeps every asset's UUID in the ".json"
+// metadata file beside it, loads textures, model meshes and materials, and moves, renames
+// and deletes files together with their metadata.
+#pragma once
+
+#include <ZelvarEditor/CallbackList.h>
+
+#include <ZelvarEngine/Assets/Mesh.h>
+#include <ZelvarEngine/Assets/Texture2D.h>
+#include <ZelvarEngine/Core/Guid.h>
+#include <ZelvarEngine/Rendering/GPUDeviceManager.h>
+#include <ZelvarEngine/Rendering/Material.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ZelvarEditor::Core
+{
+class EngineShaderRegistry;
+
+template <typename T>
+struct AssetEntry
+{
+    ZelvarEngine::Guid uuid;
+    std::string name;
+    std::shared_ptr<T> object;
+};
+using TextureEntry = AssetEntry<ZelvarEngine::Texture2D>;
+using MeshEntry = AssetEntry<ZelvarEngine::Mesh>;
+using MaterialEntry = AssetEntry<ZelvarEngine::Rendering::Material>;
+
+class AssetRegistry
+{
+public:
+    using MaterialChangedCallback =
+        std::function<void(std::shared_ptr<ZelvarEngine::Rendering::Material> material)>;
+
+    // `projectPath` holds the "Assets" folder. `shaders` gives materials their programs and
+    // `device` creates materials and uploads meshes and textures; both may be null, then
+    // assets load on the CPU only and materials have no program.
+    AssetRegistry(std::filesystem::path projectPath, std::shared_ptr<EngineShaderRegistry> shaders,
+                  ZelvarEngine::Rendering::GPUDeviceManager* device);
+    ~AssetRegistry();
+    AssetRegistry(const AssetRegistry&) = delete;
+    AssetRegistry& operator=(const AssetRegistry&) = delete;
+
+    // Scans the Assets folder: writes missing metadata, then loads textures, models and
+    // materials. Bad files are logged and skipped. Replaces whatever was loaded before.
+    void LoadAssets();
+
+    const std::filesystem::path& GetAssetsPath() const { return m_assetsPath; }
+
+    // Copies the file at `sourcePath` into `destinationFolder` (absolute, or relative to the
+    // Assets folder) with fresh metadata and loads it. A taken name gets a "_<n>" suffix.
+    bool ImportExternalFile(const std::string& sourcePath, const std::string& destinationFolder);
+    // Creates "New Folder" (or "New Folder <n>" when taken) in `parentFolder`, relative to the
+    // Assets folder ("." for Assets itself).
+    bool CreateFolder(const std::string& parentFolder);
+
+    std::shared_ptr<ZelvarEngine::Texture2D> GetTexture(const ZelvarEngine::Guid& uuid) const;
+    std::shared_ptr<ZelvarEngine::Mesh> GetMesh(const ZelvarEngine::Guid& uuid) const;
+    std::shared_ptr<ZelvarEngine::Rendering::Material> GetMaterial(const ZelvarEngine::Guid& uuid) const;
+
+    // Listings in a stable order: by file path, a model's meshes in model order, then assets
+    // added while the editor runs.
+    std::vector<TextureEntry> GetAllTextureEntries() const;
+    std::vector<MeshEntry> GetAllMeshEntries() const;
+    std::vector<MaterialEntry> GetAllMaterialEntries() const;
+
+    std::optional<TextureEntry> GetTextureEntry(
+        const std::shared_ptr<ZelvarEngine::Texture2D>& texture) const;
+    std::optional<MeshEntry> GetMeshEntry(const std::shared_ptr<ZelvarEngine::Mesh>& mesh) const;
+    std::optional<MaterialEntry> GetMaterialEntry(
+        const std::shared_ptr<ZelvarEngine::Rendering::Material>& material) const;
+
+    // Registers a material made by the editor (its file and metadata are written by the caller).
+    void AddMaterial(const ZelvarEngine::Guid& uuid, const std::string& name,
+                     std::shared_ptr<ZelvarEngine::Rendering::Material> material);
+    // What to draw for a material without a usable program: the preview program with a white
+    // colour, or a material without program when no renderer is loaded.
+    std::shared_ptr<ZelvarEngine::Rendering::Material> GetFallbackMaterial();
+
+    // Called whenever a registered material changes; may run on any thread.
+    uint64_t RegisterMaterialChangedCallback(MaterialChangedCallback callback);
+    void UnregisterMaterialChangedCallback(uint64_t id);
+    // Announces a change of `material` to the material-changed callbacks.
+    void NotifyMaterialChanged(const std::shared_ptr<ZelvarEngine::Rendering::Material>& material);
+    // Reads the material file at `path` (absolute or relative to Assets) again into its
+    // registered material, in place, and announces the change.
+    bool ReloadMaterial(const std::string& path);
+    // Imports the model at `path` (absolute or relative to Assets) again with the settings of
+    // its metadata, replacing the data of its registered meshes in place.
+    bool ReimportModel(const std::string& path);
+
+    // Drops every asset and callback (GPU handles included).
+    void Clear();
+
+    // File operations used by the free functions below; paths are absolute or relative to
+    // the Assets folder, and never leave it.
+    bool MovePath(const std::string& sourcePath, const std::string& destinationFolder);
+    bool RenamePath(const std::string& path, const std::string& newName);
+    bool DeletePath(const std::string& path);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    std::filesystem::path m_assetsPath;
+    CallbackList<std::shared_ptr<ZelvarEngine::Rendering::Material>> m_materialChanged;
+};
+
+// Moves the file or folder at `sourcePath` into `destinationFolder` with its metadata.
+// Refuses to overwrite and to touch anything outside the Assets folder.
+bool AssetRegistry_MovePath(AssetRegistry& registry, const std::string& sourcePath,
+                            const std::string& destinationFolder);
+// Renames the file or folder at `path` to `newName` followed by the old extension, with its
+// metadata. `newName` must be a plain name (no separators, not "." or "..").
+bool AssetRegistry_RenamePath(AssetRegistry& registry, const std::string& path, const std::string& newName);
+// Deletes the file (with its metadata) or the folder with all its contents at `path`.
+bool AssetRegistry_DeletePath(AssetRegistry& registry, const std::string& path);
+}  // namespace ZelvarEditor::Core

@@ -1,0 +1,86 @@
+// The editor application: picks the project folder, loads the renderer, and owns the
+// shader registry, asset registry, open scene and selection for the editor's lifetime.
+#pragma once
+
+#include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/EngineSceneManager.h>
+#include <ZelvarEditor/EngineShaderRegistry.h>
+#include <ZelvarEditor/SelectionManager.h>
+
+#include <ZelvarEngine/Rendering/GPUDeviceManager.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ZelvarEditor::Core
+{
+enum GraphicApi : int32_t
+{
+    DirectX12 = 0,
+    Vulkan = 1,
+};
+
+struct ApplicationConfig
+{
+    std::string applicationDirectory;  // the folder of the running program: renderer, "Assets/Editor/Shaders"
+    int32_t graphicApi = Vulkan;
+};
+
+class RendererLibrary;
+
+class EngineApplication
+{
+public:
+    // The single application, set by CreateEngineApplication. It stays valid after
+    // ShutDownApplication, so late unregistrations of callbacks are harmless.
+    static EngineApplication* m_appInstance;
+
+    EngineApplication(const ApplicationConfig& config, const std::string& projectPath);
+    ~EngineApplication();
+    EngineApplication(const EngineApplication&) = delete;
+    EngineApplication& operator=(const EngineApplication&) = delete;
+
+    // Start-up stages, in this order.
+    // Compiles the editor's own shaders ("Assets/Editor/Shaders" beside the program) and the project's.
+    void CompileShaders();
+    void LoadAssets();
+    // Opens the scene at `path` (relative to the project); an empty path opens the default scene.
+    void LoadScene(const std::string& path);
+    // Releases the scene, assets and GPU handles; the objects stay usable.
+    void ShutDownApplication();
+
+    // The renderer for the configured API; null (after a logged error) when the renderer
+    // library is missing or its device could not be created.
+    ZelvarEngine::Rendering::GPUDeviceManager* GetGPUApplication() const;
+    std::shared_ptr<AssetRegistry> GetAssetManager() const { return m_assetRegistry; }
+    std::shared_ptr<SelectionManager> GetSelectionManager() const { return m_selectionManager; }
+    std::shared_ptr<EngineSceneManager> GetSceneManager() const { return m_sceneManager; }
+    std::shared_ptr<EngineShaderRegistry> GetShaderRegistry() const { return m_shaderRegistry; }
+    // The project's root folder, without a trailing separator.
+    const std::string& GetProjectPath() const { return m_projectPath; }
+    const ApplicationConfig& GetConfig() const { return m_config; }
+
+private:
+    ApplicationConfig m_config;
+    std::string m_projectPath;
+    std::unique_ptr<RendererLibrary> m_renderer;
+    std::shared_ptr<EngineShaderRegistry> m_shaderRegistry;
+    std::shared_ptr<AssetRegistry> m_assetRegistry;
+    std::shared_ptr<EngineSceneManager> m_sceneManager;
+    std::shared_ptr<SelectionManager> m_selectionManager;
+};
+
+// Creates the single application (replacing a previous one). `projectPath` chooses the
+// project folder; when empty: $ZELVAR_PROJECT, else the working directory if it has an
+// "Assets" folder, else "SampleProject" beside the program.
+EngineApplication* CreateEngineApplication(const ApplicationConfig& config, const std::string& projectPath);
+
+// Shortcuts to the services of EngineApplication::m_appInstance (null / empty without one).
+ZelvarEngine::Rendering::GPUDeviceManager* GetGPUApplication();
+std::shared_ptr<AssetRegistry> GetAssetManager();
+std::shared_ptr<SelectionManager> GetSelectionManager();
+std::shared_ptr<EngineSceneManager> GetSceneManager();
+std::shared_ptr<EngineShaderRegistry> GetShaderRegistry();
+std::string GetProjectPath();
+}  // namespace ZelvarEditor::Core

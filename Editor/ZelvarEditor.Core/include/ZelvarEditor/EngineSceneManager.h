@@ -1,0 +1,103 @@
+// The open scene: loading and saving ".zscene" files, the entity list with its UUIDs,
+// render settings, and the callbacks that keep the panels in step with all of these.
+#pragma once
+
+#include <ZelvarEditor/CallbackList.h>
+
+#include <ZelvarEngine/Core/Guid.h>
+#include <ZelvarEngine/Scene/Scene.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ZelvarEditor::Core
+{
+class AssetRegistry;
+
+struct EntityEntry
+{
+    ZelvarEngine::Guid uuid;
+    std::shared_ptr<ZelvarEngine::GameEntity> entity;
+};
+
+class EngineSceneManager
+{
+public:
+    using SceneCallback = std::function<void(std::shared_ptr<ZelvarEngine::Scene> scene)>;
+    using NotifyCallback = std::function<void()>;
+
+    // `projectPath` is the project's root folder; scene paths are relative to it.
+    // `assets` resolves the meshes and materials scenes refer to; it may be null (tests, no project).
+    EngineSceneManager(std::filesystem::path projectPath, std::shared_ptr<AssetRegistry> assets);
+
+    // Never empty: before any load this is the default scene (a camera and a light).
+    std::shared_ptr<ZelvarEngine::Scene> GetCurrentScene() const;
+    // The open scene's file relative to the project ("Assets/Scenes/Main.zscene"), or "" for
+    // the default scene that has no file yet.
+    std::string GetCurrentScenePath() const;
+
+    // Writes the open scene atomically. The default scene is written to a new
+    // "Assets/Untitled_<n>.zscene", which then becomes the scene's path.
+    bool SaveCurrentScene();
+    // Opens the scene file at `path` (relative to the project, or absolute inside it) and fires
+    // the scene-loaded and entity-list-changed callbacks. An empty path opens the default scene.
+    // On failure the error is logged and the open scene stays (a fresh default scene when none is open).
+    bool LoadScene(const std::string& path);
+    // Writes a new default scene named `name` to `path` (relative to the project, inside its
+    // Assets folder, ending in ".zscene"); opens it when `open` is set. Refuses an existing file,
+    // a name with separators or "..", and any path that leaves the Assets folder.
+    bool CreateScene(const std::string& name, const std::string& path, bool open);
+
+    // The open scene's entities in scene order, each with its UUID.
+    std::vector<EntityEntry> GetEntityList();
+    // Appends the entity under a fresh UUID, which it returns.
+    ZelvarEngine::Guid AddEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
+    bool RemoveEntity(const ZelvarEngine::Guid& uuid);
+    std::shared_ptr<ZelvarEngine::GameEntity> GetEntityByUUID(const ZelvarEngine::Guid& uuid);
+    std::shared_ptr<ZelvarEngine::Transform> GetTransformOfEntity(const ZelvarEngine::Guid& uuid);
+    // The UUID of the entity that owns `transform`; nil when no entity of the open scene does.
+    ZelvarEngine::Guid GetEntityGUIDFromTransform(const std::shared_ptr<ZelvarEngine::Transform>& transform);
+
+    void RemoveBehaviour(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour);
+    // Both fire the render-settings-changed callbacks.
+    void SetRayTracingSupportEnabled(bool enabled);
+    void SetHybridSupportEnabled(bool enabled);
+    // Fires the render-requested callbacks (the scene view repaints).
+    void RequestRender();
+
+    uint64_t RegisterSceneLoadedCallback(SceneCallback callback);
+    void UnregisterSceneLoadedCallback(uint64_t id);
+    uint64_t RegisterEntityListChangedCallback(NotifyCallback callback);
+    void UnregisterEntityListChangedCallback(uint64_t id);
+    uint64_t RegisterRenderSettingChangedCallback(SceneCallback callback);
+    void UnregisterRenderSettingChangedCallback(uint64_t id);
+    uint64_t RegisterRequestRenderCallback(NotifyCallback callback);
+    void UnregisterRequestRenderCallback(uint64_t id);
+
+    // Drops the open scene for an empty default one and forgets every callback; the manager
+    // stays usable (late unregistrations are harmless).
+    void ShutDown();
+
+private:
+    void OpenScene(std::shared_ptr<ZelvarEngine::Scene> scene,
+                   std::unordered_map<const ZelvarEngine::GameEntity*, ZelvarEngine::Guid> entityIds,
+                   std::string path);
+    const ZelvarEngine::Guid& EnsureEntityId(const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
+
+    std::filesystem::path m_projectPath;
+    std::shared_ptr<AssetRegistry> m_assets;
+    std::shared_ptr<ZelvarEngine::Scene> m_scene;
+    std::string m_scenePath;
+    std::unordered_map<const ZelvarEngine::GameEntity*, ZelvarEngine::Guid> m_entityIds;
+
+    CallbackList<std::shared_ptr<ZelvarEngine::Scene>> m_sceneLoaded;
+    CallbackList<> m_entityListChanged;
+    CallbackList<std::shared_ptr<ZelvarEngine::Scene>> m_renderSettingChanged;
+    CallbackList<> m_renderRequested;
+};
+}  // namespace ZelvarEditor::Core

@@ -1,0 +1,77 @@
+// The editor's list of shaders: one entry per shader file with metadata, compiled through
+// the renderer's shader registry, and the conversion between shader metadata and
+// ShaderCompileProperties.
+#pragma once
+
+#include <ZelvarEngine/Core/Guid.h>
+#include <ZelvarEngine/Rendering/ShaderRegistery.h>
+#include <ZelvarEngine/Serialization/SerializationStream.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ZelvarEditor::Core
+{
+struct ShaderEntry
+{
+    ZelvarEngine::Guid uuid;
+    std::string name;   // the file name without its folder, e.g. "lit.hlsl"
+    std::string error;  // compile or metadata error; empty when the program compiled
+    // Owned by the registry and valid as long as the registry; null when compilation failed.
+    ZelvarEngine::Rendering::ShaderProgram* program = nullptr;
+    std::filesystem::path path;
+};
+
+class EngineShaderRegistry
+{
+public:
+    // `projectPath` holds the "Assets" folder; new shaders go to its "Assets/Shaders".
+    // `compiler` may be null (no renderer): entries are then listed with an error text.
+    EngineShaderRegistry(std::filesystem::path projectPath,
+                         std::shared_ptr<ZelvarEngine::Rendering::ShaderRegistery> compiler);
+
+    // Compiles every shader with metadata under each folder (recursively), in path order.
+    // Errors are logged and kept in the entries.
+    void CompileShadersIn(const std::vector<std::filesystem::path>& folders);
+    // Compiles the shader at `path` again from its saved metadata and updates its entry.
+    // Programs handed out before stay valid.
+    bool RecompileShader(const std::filesystem::path& path);
+
+    std::vector<ShaderEntry> GetAllShaderEntries() const;
+    std::optional<ShaderEntry> GetShaderEntry(const ZelvarEngine::Guid& uuid) const;
+    // The registry-owned program of the shader, null when unknown or not compiled.
+    ZelvarEngine::Rendering::ShaderProgram* GetProgram(const ZelvarEngine::Guid& uuid) const;
+    // The same program as a shared reference, for objects that keep it (materials).
+    std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram> GetSharedProgram(
+        const ZelvarEngine::Guid& uuid) const;
+
+    // Fills `properties` from a metadata "data" stream. The entry pointers point into `data`
+    // and stay valid while `data` is unchanged; absent entries are null.
+    static void FillProperties(ZelvarEngine::ShaderCompileProperties& properties,
+                               const ZelvarEngine::SerializationStream& data);
+    // Writes `properties` into a metadata "data" stream; null entries remove their keys, keys
+    // this record does not describe are kept. `properties` may point into `data`.
+    static void SerializeProperties(const ZelvarEngine::ShaderCompileProperties& properties,
+                                    ZelvarEngine::SerializationStream& data);
+
+    // Writes "Assets/Shaders/<name>.hlsl" (ray tracing: "<name>.glsl") with a starting source for
+    // the stages of `properties`, and its metadata with a fresh UUID; then compiles it.
+    // Refuses names that are not identifiers and existing files.
+    bool CreateShader(const ZelvarEngine::ShaderCompileProperties& properties, const std::string& name);
+
+    void Clear();
+
+private:
+    struct Record;
+    bool Compile(const std::filesystem::path& path);
+
+    std::filesystem::path m_projectPath;
+    std::shared_ptr<ZelvarEngine::Rendering::ShaderRegistery> m_compiler;
+    std::vector<std::shared_ptr<Record>> m_records;
+    // Programs replaced by recompiles; kept so that pointers handed out stay valid.
+    std::vector<std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram>> m_retiredPrograms;
+};
+}  // namespace ZelvarEditor::Core
