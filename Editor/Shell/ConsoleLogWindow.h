@@ -1,0 +1,28 @@
+// The "Console" panel: the engine log with level filters and a "Clear" button.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui
+{
+class ConsoleLogWindowClass;
+}
+
+namespace ZelvarEditor::GUI::QT
+{
+class LogFilter;
+class LogModel;
+
+class ConsoleLogWindow : public QWidget
+{
+public:
+    explicit ConsoleLogWindow(QWidget* parent = nullptr);
+    ~ConsoleLogWindow() override;
+
+private:
+    std::unique_ptr<Ui::ConsoleLogWindowClass> m_ui;
+    LogModel* m_model;
+    LogFilter* m_filter;
+};
+}  // namespace ZelvarEditor::GUI::QT

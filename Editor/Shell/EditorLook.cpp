@@ -1,0 +1,67 @@
+#include "EditorLook.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+#include <QString>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void InitializeEditorResourcesOnce()
+{
+    static const bool initialized = []
+    {
+        Q_INIT_RESOURCE(ZelvarEditorResources);
+        return true;
+    }();
+    (void)initialized;
+}
+
+namespace ZelvarEditor::GUI::QT
+{
+QPalette CreateDarkPalette()
+{
+    const QColor dark(53, 53, 53);
+    const QColor highlight(42, 130, 218);
+    QPalette palette;
+    palette.setColor(QPalette::Window, dark);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Base, QColor(25, 25, 25));
+    palette.setColor(QPalette::AlternateBase, dark);
+    palette.setColor(QPalette::ToolTipBase, Qt::white);
+    palette.setColor(QPalette::ToolTipText, Qt::white);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Button, dark);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::BrightText, Qt::red);
+    palette.setColor(QPalette::Link, highlight);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    return palette;
+}
+
+QString EditorStyleSheet()
+{
+    return QStringLiteral(
+        "QMenuBar { background-color: #353535; color: white; }"
+        "QMenuBar::item { background-color: #353535; color: white; }"
+        "QMenuBar::item:selected { background-color: #454545; }"
+        "QMenu { background-color: #353535; color: white; }"
+        "QMenu::item:selected { background-color: #454545; }"
+        "QPushButton { background-color: #555555; color: white; border: 1px solid #666666; "
+        "border-radius: 4px; padding: 4px 4px; }"
+        "QPushButton:hover { background-color: #606060; border-color: #2a82da; }"
+        "QPushButton:pressed { background-color: #2a82da; border-color: #2a82da; }"
+        "QPushButton:disabled { background-color: #404040; color: #808080; border-color: #505050; }");
+}
+
+void ApplyEditorLook(QApplication& application)
+{
+    QApplication::setPalette(CreateDarkPalette());
+    application.setStyleSheet(EditorStyleSheet());
+}
+
+void InitializeEditorResources()
+{
+    InitializeEditorResourcesOnce();
+}
+}  // namespace ZelvarEditor::GUI::QT

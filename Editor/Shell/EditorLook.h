@@ -1,0 +1,16 @@
+// The editor's dark look: one palette and one application style sheet for every window.
+#pragma once
+
+class QApplication;
+class QPalette;
+class QString;
+
+namespace ZelvarEditor::GUI::QT
+{
+QPalette CreateDarkPalette();
+QString EditorStyleSheet();
+// Installs the palette and the style sheet on the application.
+void ApplyEditorLook(QApplication& application);
+// Registers the editor's images under ":/ZelvarEditorWindow/". Safe to call more than once.
+void InitializeEditorResources();
+}  // namespace ZelvarEditor::GUI::QT

@@ -1,0 +1,26 @@
+// Shows the log entries whose level shares a bit with a mask of levels (1 log, 2 warning, 4 error).
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+#include <cstdint>
+
+namespace ZelvarEditor::GUI::QT
+{
+class LogFilter : public QSortFilterProxyModel
+{
+public:
+    explicit LogFilter(QObject* parent = nullptr);
+
+    int32_t Mask() const { return m_mask; }
+    void SetMask(int32_t mask);
+    // Sets or clears the level's bits and re-filters.
+    void SetLevelShown(int32_t level, bool shown);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    int32_t m_mask = 0;
+};
+}  // namespace ZelvarEditor::GUI::QT

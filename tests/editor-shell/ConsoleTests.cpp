@@ -1,0 +1,159 @@
+// The console panel over the real engine logger: level filters, clearing, rows and threads.
+#include "ConsoleLogWindow.h"
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <thread>
+
+using ZelvarEditor::GUI::QT::ConsoleLogWindow;
+using ZelvarEngine::Logger;
+
+namespace
+{
+class ConsoleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Logger::ClearLogs();
+        m_console.resize(400, 500);
+        m_console.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_console));
+    }
+
+    void TearDown() override { Logger::ClearLogs(); }
+
+    QListView* List() { return m_console.findChild<QListView*>(QStringLiteral("logListView")); }
+    QCheckBox* Box(const char* name) { return m_console.findChild<QCheckBox*>(QString::fromLatin1(name)); }
+
+    // The messages the list shows, top to bottom.
+    QStringList Shown()
+    {
+        QStringList messages;
+        QAbstractItemModel* model = List()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+        {
+            messages << model->index(row, 0).data(1).toString();
+        }
+        return messages;
+    }
+
+    ConsoleLogWindow m_console;
+};
+}  // namespace
+
+TEST_F(ConsoleTest, ShowsEveryEntryInLoggingOrder)
+{
+    Logger::Log("first");
+    Logger::LogWarning("second");
+    Logger::LogError("third");
+    EXPECT_EQ(Shown(), QStringList({"first", "second", "third"}));
+    EXPECT_EQ(List()->model()->index(1, 0).data(2).toInt(), ZelvarEngine::LogLevelWarning);
+}
+
+TEST_F(ConsoleTest, CheckBoxesFilterByLevel)
+{
+    Logger::Log("log 1");
+    Logger::LogWarning("warning 1");
+    Logger::LogError("error 1");
+    Logger::Log("log 2");
+    Logger::LogWarning("warning 2");
+
+    struct Case
+    {
+        const char* uncheckedBox;
+        QStringList shown;
+    };
+    const Case cases[]{
+        {"logFilterCheckBox", {"warning 1", "error 1", "warning 2"}},
+        {"warningFilterCheckBox", {"log 1", "error 1", "log 2"}},
+        {"errorFilterCheckBox", {"log 1", "warning 1", "log 2", "warning 2"}},
+    };
+    for (const Case& c : cases)
+    {
+        QTest::mouseClick(Box(c.uncheckedBox), Qt::LeftButton);
+        EXPECT_EQ(Shown(), c.shown) << c.uncheckedBox << " unchecked";
+        QTest::mouseClick(Box(c.uncheckedBox), Qt::LeftButton);
+        EXPECT_EQ(Shown(), QStringList({"log 1", "warning 1", "error 1", "log 2", "warning 2"}))
+            << c.uncheckedBox << " checked again";
+    }
+
+    for (const char* box : {"logFilterCheckBox", "warningFilterCheckBox", "errorFilterCheckBox"})
+    {
+        QTest::mouseClick(Box(box), Qt::LeftButton);
+    }
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_EQ(Logger::GetCount(), 5u) << "filtering never changes the log";
+}
+
+TEST_F(ConsoleTest, AnEntryOfAnUnknownLevelShowsOnlyWhenItSharesABit)
+{
+    Logger::Append("odd level", 8);
+    Logger::Append("log and warning", 3);
+    EXPECT_EQ(Shown(), QStringList({"log and warning"}));
+    QTest::mouseClick(Box("logFilterCheckBox"), Qt::LeftButton);
+    EXPECT_EQ(Shown(), QStringList({"log and warning"}));
+}
+
+TEST_F(ConsoleTest, ClearEmptiesTheLogAndTheList)
+{
+    Logger::Log("one");
+    Logger::LogError("two");
+    QTest::mouseClick(m_console.findChild<QPushButton*>(QStringLiteral("clearButton")), Qt::LeftButton);
+    EXPECT_EQ(Logger::GetCount(), 0u);
+    EXPECT_TRUE(Shown().isEmpty());
+
+    Logger::Log("after clearing");
+    EXPECT_EQ(Shown(), QStringList({"after clearing"}));
+}
+
+TEST_F(ConsoleTest, EntriesLoggedOnOtherThreadsArriveOnTheGuiThread)
+{
+    std::thread worker(
+        []
+        {
+            for (int i = 0; i < 50; ++i)
+            {
+                Logger::Log("from worker " + std::to_string(i));
+            }
+        });
+    worker.join();
+    QTRY_COMPARE(Shown().size(), 50);
+    EXPECT_EQ(Shown().front(), QStringLiteral("from worker 0"));
+    EXPECT_EQ(Shown().back(), QStringLiteral("from worker 49"));
+}
+
+TEST_F(ConsoleTest, RowsGrowWithWrappedMessages)
+{
+    Logger::Log("short");
+    Logger::LogError(std::string(600, 'x'));
+    QListView* list = List();
+    QCoreApplication::processEvents();
+
+    const QRect shortRow = list->visualRect(list->model()->index(0, 0));
+    const QRect longRow = list->visualRect(list->model()->index(1, 0));
+    EXPECT_EQ(shortRow.height(), 28);
+    // 600 characters cannot fit one line of a 400-pixel panel: the row wraps to several lines.
+    const int lineHeight = QFontMetrics(list->font()).lineSpacing();
+    EXPECT_GE(longRow.height(), 3 * lineHeight + 8);
+    EXPECT_LE(longRow.width(), list->viewport()->width());
+}
+
+TEST(Console, ADestroyedConsoleNoLongerListensToTheLogger)
+{
+    {
+        ConsoleLogWindow console;
+        Logger::Log("while the console lives");
+    }
+    Logger::Log("after the console is gone");
+    std::thread([] { Logger::Log("from a worker after the console is gone"); }).join();
+    QCoreApplication::processEvents();
+    Logger::ClearLogs();
+}

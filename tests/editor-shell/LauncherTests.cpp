@@ -1,0 +1,111 @@
+// The launcher dialog: its form, accepting and rejecting it, and the graphics API it reports.
+#include "GraphicsApi.h"
+#include "ZelvarStartWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+
+using ZelvarEditor::GUI::QT::GraphicsApiDirectX12;
+using ZelvarEditor::GUI::QT::GraphicsApiVulkan;
+using ZelvarEditor::GUI::QT::ZelvarStartWindow;
+
+namespace
+{
+QComboBox* ApiBox(ZelvarStartWindow& window)
+{
+    return window.findChild<QComboBox*>(QStringLiteral("apiBox"));
+}
+
+// Runs the dialog modally and lets `action` act on it once the modal loop runs.
+int ExecWith(ZelvarStartWindow& window, const std::function<void()>& action)
+{
+    QTimer::singleShot(0, &window, action);
+    return window.exec();
+}
+}  // namespace
+
+TEST(Launcher, FormMatchesTheLaunchDialog)
+{
+    ZelvarStartWindow window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Config"));
+    EXPECT_EQ(window.minimumSize(), QSize(450, 320));
+    EXPECT_EQ(window.maximumSize(), QSize(450, 320));
+    EXPECT_FALSE(window.windowIcon().isNull());
+
+    QComboBox* apiBox = ApiBox(window);
+    ASSERT_NE(apiBox, nullptr);
+    ASSERT_EQ(apiBox->count(), 2);
+    EXPECT_EQ(apiBox->itemText(0), QStringLiteral("DirectX 12"));
+    EXPECT_EQ(apiBox->itemText(1), QStringLiteral("Vulkan"));
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("openButton"))->text(), QStringLiteral("open"));
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("closeButton"))->text(), QStringLiteral("close"));
+}
+
+TEST(Launcher, OffersOnlyTheApisOfThisPlatform)
+{
+    ZelvarStartWindow window;
+    QComboBox* apiBox = ApiBox(window);
+    auto* model = qobject_cast<QStandardItemModel*>(apiBox->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->item(GraphicsApiDirectX12)->isEnabled(), ZelvarEditor::GUI::QT::IsDirectX12Available());
+    EXPECT_TRUE(model->item(GraphicsApiVulkan)->isEnabled());
+    if (!ZelvarEditor::GUI::QT::IsDirectX12Available())
+    {
+        EXPECT_EQ(apiBox->currentIndex(), GraphicsApiVulkan);
+        EXPECT_EQ(window.SelectedApi(), GraphicsApiVulkan);
+    }
+}
+
+TEST(Launcher, SelectedApiFollowsTheCurrentItem)
+{
+    struct Case
+    {
+        int index;
+        int32_t api;
+    };
+    for (const Case& c :
+         {Case{1, GraphicsApiVulkan}, Case{0, GraphicsApiDirectX12}, Case{1, GraphicsApiVulkan}})
+    {
+        ZelvarStartWindow window;
+        ApiBox(window)->setCurrentIndex(1 - c.index);
+        ApiBox(window)->setCurrentIndex(c.index);
+        EXPECT_EQ(window.SelectedApi(), c.api) << "item " << c.index;
+    }
+}
+
+TEST(Launcher, OpenAcceptsWithTheChosenApi)
+{
+    ZelvarStartWindow window;
+    const int result = ExecWith(
+        window,
+        [&]
+        {
+            ApiBox(window)->setCurrentIndex(GraphicsApiVulkan);
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("openButton")), Qt::LeftButton);
+        });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(window.SelectedApi(), GraphicsApiVulkan);
+}
+
+TEST(Launcher, CloseButtonAndWindowFrameReject)
+{
+    const std::vector<std::pair<const char*, std::function<void(ZelvarStartWindow&)>>> dismissals{
+        {"close button",
+         [](ZelvarStartWindow& window) {
+             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
+         }},
+        {"window frame", [](ZelvarStartWindow& window) { window.close(); }},
+        {"escape key", [](ZelvarStartWindow& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+    };
+    for (const auto& [name, dismiss] : dismissals)
+    {
+        ZelvarStartWindow window;
+        EXPECT_EQ(ExecWith(window, [&window, &dismiss = dismiss] { dismiss(window); }), QDialog::Rejected)
+            << name;
+    }
+}
