@@ -1,0 +1,40 @@
+// A compute program: one module with its stage create-info and pipeline layout.
+#pragma once
+
+#include "Core/SPIRVShaderProgram.h"
+#include "Core/ShaderReflection.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ZelvarEngine::Rendering::Vulkan::Compute
+{
+class SPIRVComputeProgram : public SPIRVShaderProgram
+{
+public:
+    // Copies `size` bytes of SPIR-V.
+    SPIRVComputeProgram(const void* code, uint64_t size, VkDevice device);
+    ~SPIRVComputeProgram() override;
+
+    ProgramType GetProgramType() const override { return ProgramType::Compute; }
+    std::vector<ProgramEntryPoint> GetEntryPoints() const override;
+    std::string GetReflectionError() const override { return m_reflection.error; }
+
+    const std::vector<uint32_t>& GetCode() const { return m_code; }
+    VkShaderModule GetModule() const { return m_module; }
+    const ShaderReflection& GetReflection() const { return m_reflection; }
+    const VkPipelineShaderStageCreateInfo& GetStageCreateInfo() const { return m_stageCreateInfo; }
+    VkPipelineLayout GetPipelineLayout() const { return m_pipelineLayout; }
+    // Index = set number.
+    const std::vector<VkDescriptorSetLayout>& GetSetLayouts() const { return m_setLayouts; }
+
+private:
+    std::vector<uint32_t> m_code;
+    VkShaderModule m_module = VK_NULL_HANDLE;
+    VkPipelineShaderStageCreateInfo m_stageCreateInfo{};
+    ShaderReflection m_reflection;
+    std::string m_entryName;
+    VkPipelineLayout m_pipelineLayout = VK_NULL_HANDLE;
+    std::vector<VkDescriptorSetLayout> m_setLayouts;
+};
+}  // namespace ZelvarEngine::Rendering::Vulkan::Compute

@@ -1,0 +1,36 @@
+#include "Core/SPIRVShaderProgram.h"
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+SPIRVShaderProgram::~SPIRVShaderProgram()
+{
+    vkDestroySampler(m_device, m_sampler, nullptr);
+}
+
+void SPIRVShaderProgram::CreateSampler()
+{
+    CreateProgramSampler(m_device, m_sampler);
+}
+
+VkResult CreateProgramSampler(VkDevice device, VkSampler& outSampler)
+{
+    const VkSamplerCreateInfo samplerInfo{
+        .sType = VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO,
+        .magFilter = VK_FILTER_LINEAR,
+        .minFilter = VK_FILTER_LINEAR,
+        .mipmapMode = VK_SAMPLER_MIPMAP_MODE_LINEAR,
+        .addressModeU = VK_SAMPLER_ADDRESS_MODE_REPEAT,
+        .addressModeV = VK_SAMPLER_ADDRESS_MODE_REPEAT,
+        .addressModeW = VK_SAMPLER_ADDRESS_MODE_REPEAT,
+        .mipLodBias = 0.0f,
+        .anisotropyEnable = VK_FALSE,
+        .compareEnable = VK_FALSE,
+        .compareOp = VK_COMPARE_OP_ALWAYS,
+        .minLod = 0.0f,
+        .maxLod = 0.0f,
+        .borderColor = VK_BORDER_COLOR_INT_OPAQUE_BLACK,
+        .unnormalizedCoordinates = VK_FALSE,
+    };
+    return vkCreateSampler(device, &samplerInfo, nullptr, &outSampler);
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan

@@ -1,0 +1,61 @@
+# ZelvarEngine.Rendering.Vulkan.Programs: the shader registry, the glslang compile helper, the
+# SPIR-V program classes and their reflection. Static and position-independent, so the renderer
+# library, tools, tests and benchmarks link the same code.
+find_package(Vulkan REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glslang CONFIG REQUIRED)
+find_package(SPIRV-Tools CONFIG REQUIRED)
+find_package(SPIRV-Tools-opt CONFIG REQUIRED)
+find_package(SPIRV-Tools-link CONFIG REQUIRED)
+find_package(spirv_cross_c_shared CONFIG REQUIRED)
+
+set(programs_dir ${CMAKE_CURRENT_LIST_DIR}/..)
+
+add_library(ZelvarEngine.Rendering.Vulkan.Programs STATIC
+  ${programs_dir}/Core/GlslangCompiler.cpp
+  ${programs_dir}/Core/ProgramLayout.cpp
+  ${programs_dir}/Core/SPIRVShader.cpp
+  ${programs_dir}/Core/SPIRVShaderProgram.cpp
+  ${programs_dir}/Core/ShaderMetadata.cpp
+  ${programs_dir}/Core/ShaderReflection.cpp
+  ${programs_dir}/Core/SpirvModuleTools.cpp
+  ${programs_dir}/Core/VulkanShaderRegistery.cpp
+  ${programs_dir}/Compute/SPIRVComputeProgram.cpp
+  ${programs_dir}/Rasterization/SPIRVRasterizationProgram.cpp
+  ${programs_dir}/RayTracing/SPIRVRayTracingProgram.cpp
+)
+set_target_properties(ZelvarEngine.Rendering.Vulkan.Programs PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_include_directories(ZelvarEngine.Rendering.Vulkan.Programs PUBLIC ${programs_dir})
+target_link_libraries(ZelvarEngine.Rendering.Vulkan.Programs
+  PUBLIC ZelvarEngine.Core Vulkan::Vulkan
+  PRIVATE glslang::glslang glslang::SPIRV glslang::glslang-default-resource-limits
+          SPIRV-Tools-link SPIRV-Tools-opt SPIRV-Tools-static spirv-cross-c-shared)
+# Debian's glslang is built with its HLSL front end; the headers need to be told.
+target_compile_definitions(ZelvarEngine.Rendering.Vulkan.Programs PRIVATE ENABLE_HLSL=1)
+zelvar_target_warnings(ZelvarEngine.Rendering.Vulkan.Programs)
+
+# Shaders ship beside the executables: the renderer's built-in programs under Assets/Shaders,
+# the editor's own (the preview shader) under Assets/Editor/Shaders. Re-copied when edited.
+set(engine_shader_dir ${programs_dir}/Assets/Shaders)
+set(editor_shader_dir ${PROJECT_SOURCE_DIR}/Editor/Resources/Shaders)
+file(GLOB engine_shader_files CONFIGURE_DEPENDS ${engine_shader_dir}/*)
+file(GLOB editor_shader_files CONFIGURE_DEPENDS ${editor_shader_dir}/*)
+set(shader_stamp ${CMAKE_CURRENT_BINARY_DIR}/shaders.stamp)
+set(copy_commands COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELVAR_OUTPUT_DIR}/Assets/Shaders
+                           ${ZELVAR_OUTPUT_DIR}/Assets/Editor/Shaders)
+if(engine_shader_files)
+  list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${engine_shader_files}
+                                    ${ZELVAR_OUTPUT_DIR}/Assets/Shaders/)
+endif()
+if(editor_shader_files)
+  list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${editor_shader_files}
+                                    ${ZELVAR_OUTPUT_DIR}/Assets/Editor/Shaders/)
+endif()
+add_custom_command(OUTPUT ${shader_stamp}
+  ${copy_commands}
+  COMMAND ${CMAKE_COMMAND} -E touch ${shader_stamp}
+  DEPENDS ${engine_shader_files} ${editor_shader_files}
+  COMMENT "Copying shaders beside the executables"
+  VERBATIM)
+add_custom_target(ZelvarEngine.Rendering.Vulkan.Shaders DEPENDS ${shader_stamp})
+add_dependencies(ZelvarEngine.Rendering.Vulkan.Programs ZelvarEngine.Rendering.Vulkan.Shaders)
