@@ -1,0 +1,283 @@
+#include "Core/VulkanAssetManager.h"
+
+#include "Core/ImageBarrier.h"
+#include "Core/OneTimeCommands.h"
+#include "Core/TextureFormatTable.h"
+
+#include <cstddef>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+namespace
+{
+constexpr VkBufferUsageFlags kVertexBufferUsage =
+    VK_BUFFER_USAGE_TRANSFER_DST_BIT | VK_BUFFER_USAGE_VERTEX_BUFFER_BIT |
+    VK_BUFFER_USAGE_SHADER_DEVICE_ADDRESS_BIT |
+    VK_BUFFER_USAGE_ACCELERATION_STRUCTURE_BUILD_INPUT_READ_ONLY_BIT_KHR;
+constexpr VkBufferUsageFlags kIndexBufferUsage =
+    VK_BUFFER_USAGE_TRANSFER_DST_BIT | VK_BUFFER_USAGE_INDEX_BUFFER_BIT |
+    VK_BUFFER_USAGE_SHADER_DEVICE_ADDRESS_BIT |
+    VK_BUFFER_USAGE_ACCELERATION_STRUCTURE_BUILD_INPUT_READ_ONLY_BIT_KHR;
+constexpr VkMemoryPropertyFlags kHostMemory =
+    VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
+constexpr VkDeviceSize kVertexSize = sizeof(Vertex);
+constexpr VkDeviceSize kIndexSize = sizeof(uint32_t);
+
+void RecordBufferCopy(VkCommandBuffer commandBuffer, VkBuffer source, VkDeviceSize sourceOffset,
+                      const VulkanBuffer& destination, VkDeviceSize size)
+{
+    if (size == 0 || !destination)
+    {
+        return;
+    }
+    const VkBufferCopy region{.srcOffset = sourceOffset, .dstOffset = 0, .size = size};
+    vkCmdCopyBuffer(commandBuffer, source, destination.Get(), 1, &region);
+}
+}  // namespace
+
+VulkanAssetManager::VulkanAssetManager(VkDevice device, VkPhysicalDevice physicalDevice,
+                                       std::shared_ptr<VulkanBufferFactory> bufferFactory)
+    : m_device(device), m_physicalDevice(physicalDevice), m_bufferFactory(std::move(bufferFactory))
+{
+}
+
+VulkanAssetManager::~VulkanAssetManager()
+{
+    if (m_commandPool != VK_NULL_HANDLE)
+    {
+        vkDestroyCommandPool(m_device, m_commandPool, nullptr);
+    }
+}
+
+bool VulkanAssetManager::CreateCommandResources(uint32_t graphicsQueueFamily)
+{
+    vkGetDeviceQueue(m_device, graphicsQueueFamily, 0, &m_queue);
+    const VkCommandPoolCreateInfo poolInfo{
+        .sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
+        .flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT,
+        .queueFamilyIndex = graphicsQueueFamily,
+    };
+    if (vkCreateCommandPool(m_device, &poolInfo, nullptr, &m_commandPool) != VK_SUCCESS)
+    {
+        m_commandPool = VK_NULL_HANDLE;
+        return false;
+    }
+    const VkCommandBufferAllocateInfo bufferInfo{
+        .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
+        .commandPool = m_commandPool,
+        .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
+        .commandBufferCount = 1,
+    };
+    return vkAllocateCommandBuffers(m_device, &bufferInfo, &m_commandBuffer) == VK_SUCCESS;
+}
+
+void VulkanAssetManager::UploadMesh(const std::shared_ptr<Mesh>& mesh)
+{
+    UploadMeshes({mesh});
+}
+
+void VulkanAssetManager::UploadMeshes(const std::vector<std::shared_ptr<Mesh>>& meshes)
+{
+    MeshSet pending;
+    for (const std::shared_ptr<Mesh>& mesh : meshes)
+    {
+        if (mesh && !mesh->IsUploadedToGPU())
+        {
+            pending.insert(mesh);
+        }
+    }
+    if (pending.empty())
+    {
+        return;
+    }
+
+    std::vector<std::shared_ptr<VulkanMeshController>> controllers;
+    VkDeviceSize totalSize = 0;
+    for (const std::shared_ptr<Mesh>& mesh : pending)
+    {
+        controllers.push_back(CreateMeshBuffers(mesh));
+        totalSize += mesh->GetTotalSize();
+    }
+    // Empty meshes have nothing to copy but still count as uploaded.
+    if (totalSize > 0 && !CopyMeshesToGpu(pending, controllers, totalSize))
+    {
+        return;
+    }
+    size_t i = 0;
+    for (const std::shared_ptr<Mesh>& mesh : pending)
+    {
+        mesh->SetGPUHandle(controllers[i]);
+        m_meshes.insert_or_assign(mesh, controllers[i]);
+        ++i;
+    }
+}
+
+std::shared_ptr<VulkanMeshController> VulkanAssetManager::CreateMeshBuffers(
+    const std::shared_ptr<Mesh>& mesh) const
+{
+    auto controller = std::make_shared<VulkanMeshController>(mesh, m_device);
+    const VkMemoryAllocateFlagsInfo deviceAddress{
+        .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_FLAGS_INFO,
+        .flags = VK_MEMORY_ALLOCATE_DEVICE_ADDRESS_BIT,
+    };
+    m_bufferFactory->CreateBufferWithAllocationFlags(mesh->GetVertexCount() * kVertexSize, kVertexBufferUsage,
+                                                     VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, &deviceAddress,
+                                                     controller->GetVertexBuffer());
+    m_bufferFactory->CreateBufferWithAllocationFlags(mesh->GetIndexCount() * kIndexSize, kIndexBufferUsage,
+                                                     VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, &deviceAddress,
+                                                     controller->GetIndexBuffer());
+    return controller;
+}
+
+bool VulkanAssetManager::CopyMeshesToGpu(
+    const MeshSet& meshes, const std::vector<std::shared_ptr<VulkanMeshController>>& controllers,
+    VkDeviceSize totalSize)
+{
+    VulkanBuffer staging;
+    if (!m_bufferFactory->CreateBuffer(totalSize, VK_BUFFER_USAGE_TRANSFER_SRC_BIT, kHostMemory, staging))
+    {
+        return false;
+    }
+    auto* mapped = static_cast<std::byte*>(staging.Map());
+    if (mapped == nullptr)
+    {
+        return false;
+    }
+    VkDeviceSize position = 0;
+    for (const std::shared_ptr<Mesh>& mesh : meshes)
+    {
+        mesh->CopyVertexData(mapped + position);
+        mesh->CopyIndexData(mapped + position + mesh->GetVertexCount() * kVertexSize);
+        position += mesh->GetTotalSize();
+    }
+    staging.Unmap();
+
+    const VkResult result =
+        SubmitAndWait(m_commandBuffer, m_queue,
+                      [&](VkCommandBuffer commandBuffer)
+                      {
+                          VkDeviceSize offset = 0;
+                          size_t i = 0;
+                          for (const std::shared_ptr<Mesh>& mesh : meshes)
+                          {
+                              const VkDeviceSize vertexBytes = mesh->GetVertexCount() * kVertexSize;
+                              const VkDeviceSize indexBytes = mesh->GetIndexCount() * kIndexSize;
+                              RecordBufferCopy(commandBuffer, staging.Get(), offset,
+                                               controllers[i]->GetVertexBuffer(), vertexBytes);
+                              RecordBufferCopy(commandBuffer, staging.Get(), offset + vertexBytes,
+                                               controllers[i]->GetIndexBuffer(), indexBytes);
+                              offset += mesh->GetTotalSize();
+                              ++i;
+                          }
+                      });
+    return result == VK_SUCCESS;
+}
+
+void VulkanAssetManager::UploadTexture(const std::shared_ptr<Texture2D>& texture)
+{
+    if (!texture || m_textures.contains(texture))
+    {
+        return;
+    }
+    const VkFormat format = TextureFormatToVulkan(texture->GetFormatCode());
+    // An undefined format or an empty texture has nothing an image could hold.
+    if (format == VK_FORMAT_UNDEFINED || texture->GetByteSize() == 0)
+    {
+        return;
+    }
+    auto controller = std::make_shared<VulkanTexture2DController>(texture, m_device);
+    const VkImageCreateInfo imageInfo{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
+        .imageType = VK_IMAGE_TYPE_2D,
+        .format = format,
+        .extent = {texture->GetWidth(), texture->GetHeight(), 1},
+        .mipLevels = 1,
+        .arrayLayers = 1,
+        .samples = VK_SAMPLE_COUNT_1_BIT,
+        .tiling = VK_IMAGE_TILING_OPTIMAL,
+        .usage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT,
+        .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
+        .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
+    };
+    VulkanImage& image = controller->GetImage();
+    if (!m_bufferFactory->CreateImage(imageInfo, image) || !image.CreateView(VK_IMAGE_ASPECT_COLOR_BIT) ||
+        !CopyPixelsToImage(*texture, image))
+    {
+        return;
+    }
+    texture->SetGPUHandle(controller);
+    m_textures.emplace(texture, controller);
+}
+
+bool VulkanAssetManager::CopyPixelsToImage(const Texture2D& texture, VulkanImage& image)
+{
+    VulkanBuffer staging;
+    if (!m_bufferFactory->CreateBuffer(texture.GetByteSize(), VK_BUFFER_USAGE_TRANSFER_SRC_BIT, kHostMemory,
+                                       staging) ||
+        !staging.Write(0, texture.GetData(), texture.GetByteSize()))
+    {
+        return false;
+    }
+    const VkResult result = SubmitAndWait(
+        m_commandBuffer, m_queue,
+        [&](VkCommandBuffer commandBuffer)
+        {
+            RecordImageBarrier(commandBuffer, image.Get(), VK_IMAGE_ASPECT_COLOR_BIT,
+                               {VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 0,
+                                VK_ACCESS_TRANSFER_WRITE_BIT, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT,
+                                VK_PIPELINE_STAGE_TRANSFER_BIT});
+            const VkBufferImageCopy region{
+                .imageSubresource = {.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT, .layerCount = 1},
+                .imageExtent = {texture.GetWidth(), texture.GetHeight(), 1},
+            };
+            vkCmdCopyBufferToImage(commandBuffer, staging.Get(), image.Get(),
+                                   VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+            RecordImageBarrier(
+                commandBuffer, image.Get(), VK_IMAGE_ASPECT_COLOR_BIT,
+                {VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL,
+                 VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_SHADER_READ_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT,
+                 VK_PIPELINE_STAGE_ALL_GRAPHICS_BIT});
+        });
+    return result == VK_SUCCESS;
+}
+
+void VulkanAssetManager::ReleaseAll()
+{
+    for (auto& [texture, controller] : m_textures)
+    {
+        texture->Release();
+        controller->ReleaseImage();
+    }
+    for (auto& [mesh, controller] : m_meshes)
+    {
+        mesh->Release();
+        controller->ReleaseBuffers();
+    }
+    m_textures.clear();
+    m_meshes.clear();
+}
+
+void VulkanAssetManager::ReleaseMesh(const std::shared_ptr<Mesh>& mesh)
+{
+    const auto it = m_meshes.find(mesh);
+    if (it == m_meshes.end())
+    {
+        return;
+    }
+    it->second->ReleaseBuffers();
+    // Dropping the handle lets a later UploadMeshes upload the mesh again.
+    mesh->Release();
+    m_meshes.erase(it);
+}
+
+void VulkanAssetManager::ReleaseTexture(const std::shared_ptr<Texture2D>& texture)
+{
+    const auto it = m_textures.find(texture);
+    if (it == m_textures.end())
+    {
+        return;
+    }
+    it->second->ReleaseImage();
+    m_textures.erase(it);
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan

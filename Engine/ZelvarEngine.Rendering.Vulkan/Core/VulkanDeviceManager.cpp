@@ -1,0 +1,160 @@
+#include "Core/VulkanDeviceManager.h"
+
+#include "Core/LogicalDevice.h"
+#include "Core/PhysicalDeviceSelection.h"
+#include "Core/ProbeSurface.h"
+#include "Core/VulkanMaterialFactory.h"
+#include "Core/VulkanShaderRegistery.h"
+#include "Rasterization/VulkanEditorGraphicContext.h"
+
+#include <string>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+namespace
+{
+VulkanDeviceManager* g_currentDeviceManager = nullptr;
+
+std::optional<PhysicalDeviceSelection> SelectWithProbeSurface(const VulkanInstance& instance)
+{
+    // The probe surface exists only for the selection.
+    const ProbeSurface probe(instance.instance, instance.headlessSurfaceEnabled);
+    if (probe.Get() == VK_NULL_HANDLE)
+    {
+        return std::nullopt;
+    }
+    return SelectPhysicalDevice(instance.instance, probe.Get());
+}
+}  // namespace
+
+VulkanDeviceManager* VulkanDeviceManager::GetCurrent()
+{
+    return g_currentDeviceManager;
+}
+
+VulkanDeviceManager::~VulkanDeviceManager()
+{
+    if (g_currentDeviceManager == this)
+    {
+        g_currentDeviceManager = nullptr;
+    }
+    if (m_device != VK_NULL_HANDLE)
+    {
+        vkDeviceWaitIdle(m_device);
+    }
+    m_assetManager.reset();
+    m_shaderRegistry.reset();
+    m_bufferFactory.reset();
+    if (m_device != VK_NULL_HANDLE)
+    {
+        vkDestroyDevice(m_device, nullptr);
+    }
+    DestroyVulkanInstance(m_instance);
+}
+
+bool VulkanDeviceManager::Initialize()
+{
+    if (const VkResult result = CreateVulkanInstance(m_instance); result != VK_SUCCESS)
+    {
+        return Fail("the Vulkan instance could not be created (VkResult " + std::to_string(result) + ")");
+    }
+    const std::optional<PhysicalDeviceSelection> selection = SelectWithProbeSurface(m_instance);
+    if (!selection)
+    {
+        return Fail(
+            "no Vulkan device offers graphics, compute and transfer queues, presentation and the "
+            "ray-tracing extensions");
+    }
+    m_physicalDevice = selection->physicalDevice;
+    if (const VkResult result = CreateLogicalDevice(*selection, m_device); result != VK_SUCCESS)
+    {
+        m_device = VK_NULL_HANDLE;
+        return Fail("the logical device could not be created (VkResult " + std::to_string(result) + ")");
+    }
+    m_graphicsQueueFamily = selection->graphicsQueueFamily;
+    m_presentQueueFamily = selection->presentQueueFamily;
+    QueryRayTracingProperties();
+    g_currentDeviceManager = this;
+
+    m_bufferFactory = std::make_shared<VulkanBufferFactory>(m_device, m_physicalDevice);
+    m_shaderRegistry = std::make_shared<VulkanShaderRegistery>(m_device);
+    m_shaderRegistry->LoadInternalPrograms();
+    m_assetManager = std::make_shared<VulkanAssetManager>(m_device, m_physicalDevice, m_bufferFactory);
+    if (!m_assetManager->CreateCommandResources(m_graphicsQueueFamily))
+    {
+        return Fail("the asset manager's command buffer could not be created");
+    }
+    return true;
+}
+
+bool VulkanDeviceManager::Fail(std::string reason)
+{
+    m_failureReason = std::move(reason);
+    return false;
+}
+
+void VulkanDeviceManager::QueryRayTracingProperties()
+{
+    m_rayTracingPipelineProperties = {
+        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_RAY_TRACING_PIPELINE_PROPERTIES_KHR};
+    m_accelerationStructureProperties = {
+        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ACCELERATION_STRUCTURE_PROPERTIES_KHR,
+        .pNext = &m_rayTracingPipelineProperties,
+    };
+    VkPhysicalDeviceProperties2 properties{
+        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2,
+        .pNext = &m_accelerationStructureProperties,
+    };
+    vkGetPhysicalDeviceProperties2(m_physicalDevice, &properties);
+}
+
+std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateHybridContext(
+    const std::shared_ptr<Platform::GraphicWindow>& /*window*/)
+{
+    return nullptr;
+}
+
+std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateRayTracingContext(
+    const std::shared_ptr<Platform::GraphicWindow>& /*window*/)
+{
+    return nullptr;
+}
+
+std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateEditorGraphicContext(
+    const std::shared_ptr<Platform::GraphicWindow>& window)
+{
+    if (!window || m_device == VK_NULL_HANDLE)
+    {
+        return nullptr;
+    }
+    auto context = std::make_shared<Rasterization::VulkanEditorGraphicContext>(m_instance.instance,
+                                                                               m_presentQueueFamily, window);
+    const bool ready = context->CreateSurface() && context->CreateSwapchain(context->GetImageUsage()) &&
+                       context->CreateDepthResources() && context->CreateRenderPass() &&
+                       context->CreateCommandResources() && context->CreateSyncObjects();
+    return ready ? HandOver(context) : nullptr;
+}
+
+std::shared_ptr<GraphicContext> VulkanDeviceManager::HandOver(
+    const std::shared_ptr<VulkanGraphicContext>& context) const
+{
+    context->SetAssetManager(m_assetManager);
+    context->SetShaderRegistery(m_shaderRegistry);
+    return context;
+}
+
+std::shared_ptr<GPUAssetManager> VulkanDeviceManager::GetAssetManager()
+{
+    return m_assetManager;
+}
+
+std::shared_ptr<ShaderRegistery> VulkanDeviceManager::GetShaderRegistery()
+{
+    return m_shaderRegistry;
+}
+
+std::shared_ptr<MaterialFactory> VulkanDeviceManager::CreateMaterialFactory()
+{
+    return std::make_shared<VulkanMaterialFactory>();
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan

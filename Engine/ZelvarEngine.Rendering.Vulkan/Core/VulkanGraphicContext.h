@@ -1,0 +1,117 @@
+// Common base of the renderer's contexts for one window: the surface and swapchain, one
+// command buffer with its frame fence and semaphores, the "_CameraData" and "_LightData"
+// uniform blocks, and the frame protocol every context's Render follows. Frames are strictly
+// sequential: each is complete when Render returns.
+#pragma once
+
+#include "Core/CameraBlock.h"
+#include "Core/FrameReadback.h"
+#include "Core/LightBlock.h"
+#include "Core/VulkanAssetManager.h"
+#include "Core/VulkanBuffer.h"
+#include "Core/VulkanBufferFactory.h"
+#include "Core/VulkanSwapchain.h"
+
+#include <ZelvarEngine/Math/Camera.h>
+#include <ZelvarEngine/Platform/GraphicWindow.h>
+#include <ZelvarEngine/Rendering/GraphicContext.h>
+#include <ZelvarEngine/Scene/Scene.h>
+
+#include <vulkan/vulkan.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+class VulkanShaderRegistery;
+
+class VulkanGraphicContext : public GraphicContext
+{
+public:
+    VulkanGraphicContext(VkInstance instance, uint32_t presentQueueFamily,
+                         std::shared_ptr<Platform::GraphicWindow> window);
+    ~VulkanGraphicContext() override;
+    VulkanGraphicContext(const VulkanGraphicContext&) = delete;
+    VulkanGraphicContext& operator=(const VulkanGraphicContext&) = delete;
+
+    void WaitIdle() override;
+    void SetAssetManager(const std::shared_ptr<GPUAssetManager>& assetManager) override;
+    void SetShaderRegistery(const std::shared_ptr<ShaderRegistery>& registry) override;
+    void Resize(uint32_t width, uint32_t height) override;
+    void ReleaseSurface() override;
+    bool ReadLastFrame(FramePixels& pixels) override;
+
+    // Set-up steps, called in order by the device manager.
+    bool CreateSurface();
+    bool CreateSwapchain(VkImageUsageFlags usage);
+    bool CreateCommandResources();
+    bool CreateSyncObjects();
+
+    VkImageUsageFlags GetImageUsage() const { return m_imageUsage; }
+    VkSurfaceFormatKHR GetSurfaceFormat() const { return m_surfaceFormat; }
+    VkExtent2D GetExtent() const { return m_swapchain.GetExtent(); }
+    const VulkanSwapchain& GetSwapchain() const { return m_swapchain; }
+    bool HasSurface() const { return m_surface != VK_NULL_HANDLE; }
+    const std::shared_ptr<VulkanAssetManager>& GetAssetManager() const { return m_assetManager; }
+    const std::shared_ptr<VulkanShaderRegistery>& GetShaderRegistery() const { return m_shaderRegistry; }
+    const VulkanBuffer& GetCameraBuffer() const { return m_cameraBuffer; }
+    const VulkanBuffer& GetLightBuffer() const { return m_lightBuffer; }
+    uint32_t GetCameraBlockSize() const { return m_cameraBlockSize; }
+    uint32_t GetLightBlockSize() const { return m_lightBlockSize; }
+
+    // Frames of offscreen windows are copied back for ReadLastFrame unless switched off.
+    void SetFrameCapture(bool capture) { m_captureFrames = capture; }
+
+protected:
+    // Re-reads the capabilities, then replaces the swapchain; waits for the queues first.
+    bool RecreateSwapchain(VkImageUsageFlags usage);
+
+    bool SetCamera(const Scene& scene);
+    void UpdateCamera();
+    bool CreateLightBuffer(const std::vector<DirectionalLight>& directionalLights,
+                           const std::vector<PointLight>& pointLights);
+
+    // Acquires an image, records the frame through `record` (command buffer, image index),
+    // submits, presents and waits for the frame to finish. An out-of-date swapchain is
+    // recreated (through Resize) and that frame skipped; a window without a swapchain draws
+    // nothing. Returns the frame's Vulkan result.
+    int RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record);
+
+    VkDevice m_device = VK_NULL_HANDLE;
+    VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
+    std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
+    VkImageUsageFlags m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    std::shared_ptr<Camera> m_camera;
+    CameraBlock m_cameraData;
+    VulkanBuffer m_cameraBuffer;
+    uint32_t m_cameraBlockSize = 0;
+    VulkanBuffer m_lightBuffer;
+    uint32_t m_lightBlockSize = 0;
+    VulkanSwapchain m_swapchain;
+
+private:
+    bool RefreshCapabilities();
+    VkResult SubmitAndPresent(uint32_t imageIndex);
+
+    std::shared_ptr<Platform::GraphicWindow> m_window;
+    VkInstance m_instance;
+    VkQueue m_graphicsQueue = VK_NULL_HANDLE;
+    VkQueue m_presentQueue = VK_NULL_HANDLE;
+    uint32_t m_graphicsQueueFamily = 0;
+    uint32_t m_presentQueueFamily = 0;
+    VkCommandPool m_commandPool = VK_NULL_HANDLE;
+    VkCommandBuffer m_commandBuffer = VK_NULL_HANDLE;
+    VkSemaphore m_imageAvailable = VK_NULL_HANDLE;
+    VkSemaphore m_renderFinished = VK_NULL_HANDLE;
+    VkFence m_frameFence = VK_NULL_HANDLE;
+    VkSurfaceKHR m_surface = VK_NULL_HANDLE;
+    VkSurfaceFormatKHR m_surfaceFormat{};
+    VkSurfaceCapabilitiesKHR m_capabilities{};
+    std::shared_ptr<VulkanAssetManager> m_assetManager;
+    std::shared_ptr<VulkanShaderRegistery> m_shaderRegistry;
+    FrameReadback m_readback;
+    bool m_captureFrames = false;
+};
+}  // namespace ZelvarEngine::Rendering::Vulkan

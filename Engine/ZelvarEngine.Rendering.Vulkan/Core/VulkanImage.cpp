@@ -1,0 +1,79 @@
+#include "Core/VulkanImage.h"
+
+#include <utility>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+VulkanImage::VulkanImage(VkDevice device, VkImage image, VkDeviceMemory memory, VkFormat format,
+                         VkExtent3D extent)
+    : m_device(device), m_image(image), m_memory(memory), m_format(format), m_extent(extent)
+{
+}
+
+VulkanImage::~VulkanImage()
+{
+    Reset();
+}
+
+VulkanImage::VulkanImage(VulkanImage&& other) noexcept
+    : m_device(other.m_device),
+      m_image(std::exchange(other.m_image, VK_NULL_HANDLE)),
+      m_memory(std::exchange(other.m_memory, VK_NULL_HANDLE)),
+      m_view(std::exchange(other.m_view, VK_NULL_HANDLE)),
+      m_format(other.m_format),
+      m_extent(other.m_extent)
+{
+}
+
+VulkanImage& VulkanImage::operator=(VulkanImage&& other) noexcept
+{
+    if (this != &other)
+    {
+        Reset();
+        m_device = other.m_device;
+        m_image = std::exchange(other.m_image, VK_NULL_HANDLE);
+        m_memory = std::exchange(other.m_memory, VK_NULL_HANDLE);
+        m_view = std::exchange(other.m_view, VK_NULL_HANDLE);
+        m_format = other.m_format;
+        m_extent = other.m_extent;
+    }
+    return *this;
+}
+
+bool VulkanImage::CreateView(VkImageAspectFlags aspect)
+{
+    const VkImageViewCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
+        .image = m_image,
+        .viewType = VK_IMAGE_VIEW_TYPE_2D,
+        .format = m_format,
+        .subresourceRange = {.aspectMask = aspect, .levelCount = 1, .layerCount = 1},
+    };
+    VkImageView view = VK_NULL_HANDLE;
+    if (vkCreateImageView(m_device, &info, nullptr, &view) != VK_SUCCESS)
+    {
+        return false;
+    }
+    m_view = view;
+    return true;
+}
+
+void VulkanImage::Reset()
+{
+    if (m_view != VK_NULL_HANDLE)
+    {
+        vkDestroyImageView(m_device, m_view, nullptr);
+    }
+    if (m_image != VK_NULL_HANDLE)
+    {
+        vkDestroyImage(m_device, m_image, nullptr);
+    }
+    if (m_memory != VK_NULL_HANDLE)
+    {
+        vkFreeMemory(m_device, m_memory, nullptr);
+    }
+    m_view = VK_NULL_HANDLE;
+    m_image = VK_NULL_HANDLE;
+    m_memory = VK_NULL_HANDLE;
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan

@@ -1,0 +1,18 @@
+// Creates the renderer's one Vulkan instance: the window-system extensions and, when the
+// validation switch is on, the Khronos validation layer with a debug messenger.
+#pragma once
+
+#include <vulkan/vulkan.h>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+struct VulkanInstance
+{
+    VkInstance instance = VK_NULL_HANDLE;
+    VkDebugUtilsMessengerEXT messenger = VK_NULL_HANDLE;
+    bool headlessSurfaceEnabled = false;
+};
+
+VkResult CreateVulkanInstance(VulkanInstance& created);
+void DestroyVulkanInstance(VulkanInstance& instance);
+}  // namespace ZelvarEngine::Rendering::Vulkan

@@ -1,0 +1,52 @@
+// A surface's swapchain with one 2D view per image, and the choices made for it: the
+// surface format (R8G8B8A8_UNORM / sRGB-nonlinear when offered, else the first offered) and
+// the frame extent (the surface's current extent, or the window size where the surface lets
+// the application choose).
+#pragma once
+
+#include <vulkan/vulkan.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+VkSurfaceFormatKHR ChooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& offered);
+// A zero window size gives a zero extent: nothing is drawn until the window has a size.
+VkExtent2D ChooseFrameExtent(const VkSurfaceCapabilitiesKHR& capabilities, uint32_t windowWidth,
+                             uint32_t windowHeight);
+
+class VulkanSwapchain
+{
+public:
+    explicit VulkanSwapchain(VkDevice device) : m_device(device) {}
+    ~VulkanSwapchain() { Destroy(); }
+    VulkanSwapchain(const VulkanSwapchain&) = delete;
+    VulkanSwapchain& operator=(const VulkanSwapchain&) = delete;
+
+    // Replaces the current swapchain (handed over as the old one, then destroyed) by one of
+    // `extent`. A zero extent leaves no swapchain and succeeds. `usage` gains transfer-source
+    // where the surface supports it, so that frames can be read back.
+    bool Recreate(VkSurfaceKHR surface, const VkSurfaceCapabilitiesKHR& capabilities,
+                  VkSurfaceFormatKHR format, VkExtent2D extent, VkImageUsageFlags usage);
+    void Destroy();
+
+    explicit operator bool() const { return m_swapchain != VK_NULL_HANDLE; }
+    VkSwapchainKHR Get() const { return m_swapchain; }
+    VkExtent2D GetExtent() const { return m_extent; }
+    VkImageUsageFlags GetUsage() const { return m_usage; }
+    const std::vector<VkImage>& GetImages() const { return m_images; }
+    const std::vector<VkImageView>& GetImageViews() const { return m_imageViews; }
+
+private:
+    void DestroyImageViews();
+    void CreateImageViews(VkFormat format);
+
+    VkDevice m_device;
+    VkSwapchainKHR m_swapchain = VK_NULL_HANDLE;
+    VkExtent2D m_extent{};
+    VkImageUsageFlags m_usage = 0;
+    std::vector<VkImage> m_images;
+    std::vector<VkImageView> m_imageViews;
+};
+}  // namespace ZelvarEngine::Rendering::Vulkan

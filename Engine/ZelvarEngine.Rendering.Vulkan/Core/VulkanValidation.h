@@ -1,0 +1,33 @@
+// Optional Khronos validation: the ZELVAR_VULKAN_VALIDATION=1 switch, the debug messenger
+// that logs what the layer reports, and a process-wide count of validation errors.
+#pragma once
+
+#include "Core/RendererExport.h"
+
+#include <vulkan/vulkan.h>
+
+#include <cstdint>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+inline constexpr const char* kValidationLayerName = "VK_LAYER_KHRONOS_validation";
+inline constexpr const char* kValidationEnvironmentVariable = "ZELVAR_VULKAN_VALIDATION";
+
+// True when the environment variable is exactly "1".
+bool IsValidationRequested();
+bool IsValidationLayerInstalled();
+
+// Messenger settings: warnings and errors of every message type go to the debug callback.
+VkDebugUtilsMessengerCreateInfoEXT MakeDebugMessengerCreateInfo();
+VkResult CreateDebugMessenger(VkInstance instance, VkDebugUtilsMessengerEXT& messenger);
+void DestroyDebugMessenger(VkInstance instance, VkDebugUtilsMessengerEXT messenger);
+
+// Set once an instance was created with the validation layer and messenger.
+void MarkValidationActive();
+bool IsValidationActive();
+// Number of error messages the layer has reported in this process.
+uint64_t GetValidationErrorCount();
+}  // namespace ZelvarEngine::Rendering::Vulkan
+
+// For components that load the library at run time (the command-line renderer).
+extern "C" ZELVAR_RENDERER_EXPORT uint64_t ZelvarVulkanValidationErrorCount();

@@ -1,0 +1,101 @@
+#include "Rasterization/ForwardRenderPass.h"
+
+#include <array>
+
+namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+{
+bool CreateDepthAttachment(const VulkanBufferFactory& factory, VkExtent2D extent, VulkanImage& depth)
+{
+    const VkImageCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
+        .imageType = VK_IMAGE_TYPE_2D,
+        .format = kDepthFormat,
+        .extent = {extent.width, extent.height, 1},
+        .mipLevels = 1,
+        .arrayLayers = 1,
+        .samples = VK_SAMPLE_COUNT_1_BIT,
+        .tiling = VK_IMAGE_TILING_OPTIMAL,
+        .usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT,
+        .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
+        .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
+    };
+    return factory.CreateImage(info, depth) && depth.CreateView(VK_IMAGE_ASPECT_DEPTH_BIT);
+}
+
+VkResult CreateForwardRenderPass(VkDevice device, VkFormat colorFormat, VkRenderPass& renderPass)
+{
+    const std::array<VkAttachmentDescription, 2> attachments{{
+        {
+            .format = colorFormat,
+            .samples = VK_SAMPLE_COUNT_1_BIT,
+            .loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR,
+            .storeOp = VK_ATTACHMENT_STORE_OP_STORE,
+            .stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE,
+            .stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE,
+            .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
+            .finalLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR,
+        },
+        {
+            .format = kDepthFormat,
+            .samples = VK_SAMPLE_COUNT_1_BIT,
+            .loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR,
+            .storeOp = VK_ATTACHMENT_STORE_OP_DONT_CARE,
+            .stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE,
+            .stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE,
+            .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
+            .finalLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL,
+        },
+    }};
+    const VkAttachmentReference colorReference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
+    const VkAttachmentReference depthReference{1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
+    const VkSubpassDescription subpass{
+        .pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS,
+        .colorAttachmentCount = 1,
+        .pColorAttachments = &colorReference,
+        .pDepthStencilAttachment = &depthReference,
+    };
+    const VkRenderPassCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO,
+        .attachmentCount = static_cast<uint32_t>(attachments.size()),
+        .pAttachments = attachments.data(),
+        .subpassCount = 1,
+        .pSubpasses = &subpass,
+    };
+    return vkCreateRenderPass(device, &info, nullptr, &renderPass);
+}
+
+bool CreateFramebuffers(VkDevice device, VkRenderPass renderPass, const std::vector<VkImageView>& colorViews,
+                        VkImageView depthView, VkExtent2D extent, std::vector<VkFramebuffer>& framebuffers)
+{
+    DestroyFramebuffers(device, framebuffers);
+    for (VkImageView colorView : colorViews)
+    {
+        const std::array<VkImageView, 2> attachments{colorView, depthView};
+        const VkFramebufferCreateInfo info{
+            .sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO,
+            .renderPass = renderPass,
+            .attachmentCount = static_cast<uint32_t>(attachments.size()),
+            .pAttachments = attachments.data(),
+            .width = extent.width,
+            .height = extent.height,
+            .layers = 1,
+        };
+        VkFramebuffer framebuffer = VK_NULL_HANDLE;
+        if (vkCreateFramebuffer(device, &info, nullptr, &framebuffer) != VK_SUCCESS)
+        {
+            return false;
+        }
+        framebuffers.push_back(framebuffer);
+    }
+    return true;
+}
+
+void DestroyFramebuffers(VkDevice device, std::vector<VkFramebuffer>& framebuffers)
+{
+    for (VkFramebuffer framebuffer : framebuffers)
+    {
+        vkDestroyFramebuffer(device, framebuffer, nullptr);
+    }
+    framebuffers.clear();
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

@@ -1,0 +1,55 @@
+#include "Rasterization/MaterialDescriptorPool.h"
+
+#include <set>
+#include <utility>
+
+namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+{
+void DescriptorPoolSizes::AddProgram(const ProgramLayout& layout)
+{
+    for (const BindingRecord& record : layout.bindings)
+    {
+        Add(record.type, LayoutDescriptorCount(record));
+    }
+    // The set layouts hold one sampler binding per (set, binding), however many stages declare it.
+    std::set<std::pair<uint32_t, uint32_t>> samplerBindings;
+    for (const BindingRecord& record : layout.samplers)
+    {
+        if (samplerBindings.insert({record.set, record.binding}).second)
+        {
+            Add(VK_DESCRIPTOR_TYPE_SAMPLER, LayoutDescriptorCount(record));
+        }
+    }
+}
+
+void DescriptorPoolSizes::Add(VkDescriptorType type, uint32_t count)
+{
+    if (count > 0)
+    {
+        m_counts[type] += count;
+    }
+}
+
+std::vector<VkDescriptorPoolSize> DescriptorPoolSizes::Get() const
+{
+    std::vector<VkDescriptorPoolSize> sizes;
+    for (const auto& [type, count] : m_counts)
+    {
+        sizes.push_back({type, count});
+    }
+    return sizes;
+}
+
+VkResult CreateDescriptorPool(VkDevice device, const DescriptorPoolSizes& sizes, uint32_t maxSets,
+                              VkDescriptorPool& pool)
+{
+    const std::vector<VkDescriptorPoolSize> poolSizes = sizes.Get();
+    const VkDescriptorPoolCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO,
+        .maxSets = maxSets,
+        .poolSizeCount = static_cast<uint32_t>(poolSizes.size()),
+        .pPoolSizes = poolSizes.data(),
+    };
+    return vkCreateDescriptorPool(device, &info, nullptr, &pool);
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

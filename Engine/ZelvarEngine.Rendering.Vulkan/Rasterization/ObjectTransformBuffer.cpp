@@ -1,0 +1,54 @@
+#include "Rasterization/ObjectTransformBuffer.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+{
+bool ObjectTransformBuffer::Resize(const VulkanBufferFactory& factory, uint32_t count)
+{
+    if (count == m_count && (count == 0 || m_buffer))
+    {
+        return true;
+    }
+    Reset();
+    if (count == 0)
+    {
+        return true;
+    }
+    if (!factory.CreateAlignedHostBuffer(sizeof(ObjectTransform), count, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT,
+                                         m_buffer, m_stride))
+    {
+        return false;
+    }
+    m_count = count;
+    return true;
+}
+
+void ObjectTransformBuffer::Update(const TrackedEntities& entities, const Matrix4& view)
+{
+    auto* mapped = static_cast<std::byte*>(m_buffer.Map());
+    if (mapped == nullptr)
+    {
+        return;
+    }
+    for (const TrackedEntity& tracked : entities.Get())
+    {
+        if (tracked.index >= m_count || !tracked.entity || !tracked.entity->transform)
+        {
+            continue;
+        }
+        const Transform& transform = *tracked.entity->transform;
+        const Matrix4 model = transform.Matrix();
+        const ObjectTransform element{model, transform.RotateMatrix(), view * model};
+        std::memcpy(mapped + static_cast<size_t>(tracked.index) * m_stride, &element, sizeof element);
+    }
+    m_buffer.Unmap();
+}
+
+void ObjectTransformBuffer::Reset()
+{
+    m_buffer.Reset();
+    m_count = 0;
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

@@ -1,0 +1,43 @@
+// The "_ObjectTransformData" storage buffer: one 192-byte element per tracked entity (model,
+// rotation, view x model), at a stride aligned for dynamic storage-buffer offsets. Entity i
+// reads its element through the dynamic offset i x stride.
+#pragma once
+
+#include "Core/VulkanBuffer.h"
+#include "Core/VulkanBufferFactory.h"
+#include "Rasterization/TrackedEntities.h"
+
+#include <ZelvarEngine/Math/Matrix4.h>
+
+#include <cstdint>
+
+namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+{
+struct ObjectTransform
+{
+    Matrix4 model;
+    Matrix4 rotation;
+    Matrix4 viewModel;
+};
+static_assert(sizeof(ObjectTransform) == 192);
+
+class ObjectTransformBuffer
+{
+public:
+    // Makes room for exactly `count` elements; a new buffer only when the count changed.
+    // Zero elements leave no buffer. False when the buffer cannot be created.
+    bool Resize(const VulkanBufferFactory& factory, uint32_t count);
+    // Writes every tracked entity's element.
+    void Update(const TrackedEntities& entities, const Matrix4& view);
+    void Reset();
+
+    VkBuffer Get() const { return m_buffer.Get(); }
+    uint32_t GetStride() const { return m_stride; }
+    uint32_t GetCount() const { return m_count; }
+
+private:
+    VulkanBuffer m_buffer;
+    uint32_t m_stride = 0;
+    uint32_t m_count = 0;
+};
+}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

@@ -1,0 +1,21 @@
+#include "Rasterization/SceneDrawState.h"
+
+#include "Rasterization/SceneMeshes.h"
+
+namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+{
+SceneDrawState CaptureSceneDrawState(const std::vector<std::shared_ptr<GameEntity>>& entities,
+                                     const std::shared_ptr<Material>& material)
+{
+    SceneDrawState state;
+    state.entities.reserve(entities.size());
+    for (const std::shared_ptr<GameEntity>& entity : entities)
+    {
+        const std::shared_ptr<Mesh> mesh = entity ? GetEntityMesh(*entity) : nullptr;
+        state.entities.push_back({entity.get(), mesh.get(), mesh ? mesh->GetGPUHandle().get() : nullptr});
+    }
+    state.material = material.get();
+    state.program = material ? material->program.get() : nullptr;
+    return state;
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

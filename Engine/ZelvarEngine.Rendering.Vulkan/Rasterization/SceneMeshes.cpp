@@ -1,0 +1,55 @@
+#include "Rasterization/SceneMeshes.h"
+
+#include <optional>
+#include <set>
+
+namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+{
+namespace
+{
+// The mesh (possibly empty) of a renderer kind that carries one; nothing for other kinds.
+std::optional<std::shared_ptr<Mesh>> RendererMesh(const Renderer* renderer)
+{
+    if (const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer))
+    {
+        return meshRenderer->mesh;
+    }
+    if (const auto* reflectionRenderer = dynamic_cast<const GBufferRTReflectionRenderer*>(renderer))
+    {
+        return reflectionRenderer->mesh;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> GetEntityMesh(const GameEntity& entity)
+{
+    if (std::optional<std::shared_ptr<Mesh>> mesh = RendererMesh(entity.renderer.get()))
+    {
+        return *mesh;
+    }
+    return entity.rayTracingComponent ? entity.rayTracingComponent->mesh : nullptr;
+}
+
+void UploadSceneMeshes(GPUAssetManager& assetManager,
+                       const std::vector<std::shared_ptr<GameEntity>>& entities)
+{
+    std::set<std::shared_ptr<Mesh>> meshes;
+    for (const std::shared_ptr<GameEntity>& entity : entities)
+    {
+        if (!entity)
+        {
+            continue;
+        }
+        if (std::optional<std::shared_ptr<Mesh>> mesh = RendererMesh(entity->renderer.get()); mesh && *mesh)
+        {
+            meshes.insert(std::move(*mesh));
+        }
+        if (entity->rayTracingComponent && entity->rayTracingComponent->mesh)
+        {
+            meshes.insert(entity->rayTracingComponent->mesh);
+        }
+    }
+    assetManager.UploadMeshes({meshes.begin(), meshes.end()});
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

@@ -1,0 +1,68 @@
+// The scene view's renderer: a forward rasterizer that draws every entity of a scene with
+// the scene's one material (the view lends it its lit preview material while preparing), a
+// fixed white directional light and the scene's camera. Each drawn entity has its own
+// pipeline module; all share the material's descriptor sets and differ only by their
+// dynamic offset into the per-object transform buffer.
+#pragma once
+
+#include "Core/VulkanGraphicContext.h"
+#include "Core/VulkanImage.h"
+#include "Rasterization/ObjectTransformBuffer.h"
+#include "Rasterization/SceneDrawState.h"
+#include "Rasterization/TrackedEntities.h"
+#include "Rasterization/VulkanRasterizationMaterial.h"
+#include "Rasterization/VulkanRasterizationPipelineModule.h"
+
+#include <memory>
+#include <vector>
+
+namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+{
+class VulkanEditorGraphicContext : public VulkanGraphicContext
+{
+public:
+    VulkanEditorGraphicContext(VkInstance instance, uint32_t presentQueueFamily,
+                               std::shared_ptr<Platform::GraphicWindow> window);
+    ~VulkanEditorGraphicContext() override;
+
+    int Render() override;
+    bool PrepareScene(const std::shared_ptr<Scene>& scene) override;
+    // Rebuilds the swapchain, depth image and framebuffers at the surface's size; the
+    // pipelines stay (viewport and scissor are dynamic).
+    void Resize(uint32_t width, uint32_t height) override;
+
+    // Set-up steps after the swapchain.
+    bool CreateDepthResources();
+    bool CreateRenderPass();
+
+    const VulkanImage& GetDepthImage() const { return m_depth; }
+    const std::vector<VkFramebuffer>& GetFramebuffers() const { return m_framebuffers; }
+    const TrackedEntities& GetTrackedEntities() const { return m_trackedEntities; }
+    const std::vector<std::shared_ptr<VulkanRasterizationPipelineModule>>& GetPipelineModules() const
+    {
+        return m_pipelineModules;
+    }
+    const ObjectTransformBuffer& GetTransformBuffer() const { return m_transforms; }
+
+private:
+    // Brings the tracked entities, transform buffer and pipelines up to date with the scene
+    // when its entities, a drawn mesh or the material changed since the last build.
+    void SyncSceneEntities();
+    void BuildPipelines();
+    bool CreateMaterialDescriptors();
+    void RecordScenePass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
+    void DestroyDescriptorPool();
+
+    ObjectTransformBuffer m_transforms;
+    VkRenderPass m_renderPass = VK_NULL_HANDLE;
+    std::vector<VkFramebuffer> m_framebuffers;
+    VulkanImage m_depth;
+    TrackedEntities m_trackedEntities;
+    std::vector<std::shared_ptr<VulkanRasterizationPipelineModule>> m_pipelineModules;
+    std::shared_ptr<VulkanRasterizationMaterial> m_rasterizationMaterial;
+    std::shared_ptr<Material> m_sceneMaterial;
+    std::shared_ptr<Scene> m_scene;
+    VkDescriptorPool m_descriptorPool = VK_NULL_HANDLE;
+    SceneDrawState m_builtState;
+};
+}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
