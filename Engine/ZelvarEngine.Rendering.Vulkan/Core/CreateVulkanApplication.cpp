@@ -1,5 +1,5 @@
-// The library's C entry point.
-#include "Core/RendererExport.h"
+#include "Core/CreateVulkanApplication.h"
+
 #include "Core/VulkanDeviceManager.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
@@ -20,9 +20,7 @@ void ReportInitializationFailure(const std::string& reason)
 }
 }  // namespace
 
-// Null when the device could not be initialised: no usable device, or the built-in programs
-// could not be loaded. A successful manager lives until the process ends.
-extern "C" ZELVAR_RENDERER_EXPORT ZelvarEngine::Rendering::GPUDeviceManager* CreateVulkanApplication()
+extern "C" ZelvarEngine::Rendering::GPUDeviceManager* CreateVulkanApplication()
 {
     auto manager = std::make_unique<ZelvarEngine::Rendering::Vulkan::VulkanDeviceManager>();
     try

@@ -23,6 +23,7 @@ namespace
 // What an argument list asks for.
 struct CompileDescription
 {
+    std::string sourceName;  // how diagnostics name the source
     std::string entry;
     std::string profile;
     std::filesystem::path includeDirectory;
@@ -179,7 +180,7 @@ std::vector<uint32_t> CompileStage(std::string_view source, const CompileDescrip
     glslang::TShader shader(stage);
     const char* text = source.data();
     const int length = static_cast<int>(source.size());
-    const char* name = "";
+    const char* name = description.sourceName.c_str();
     shader.setStringsWithLengthsAndNames(&text, &length, &name, 1);
     std::string preamble = description.preamble;
     if (!hlsl)
@@ -275,15 +276,16 @@ GlslangCompiler::~GlslangCompiler()
     glslang::FinalizeProcess();
 }
 
-std::vector<uint32_t> GlslangCompiler::Compile(std::string_view source,
+std::vector<uint32_t> GlslangCompiler::Compile(std::string_view source, const std::string& sourceName,
                                                std::span<const std::wstring> arguments,
                                                ShaderLanguage language,
                                                std::span<const LibraryEntry> libraryEntries,
                                                std::string& error) const
 {
-    const std::optional<CompileDescription> description = ParseArguments(arguments, error);
+    std::optional<CompileDescription> description = ParseArguments(arguments, error);
     if (!description)
         return {};
+    description->sourceName = sourceName;
 
     std::vector<uint32_t> words;
     if (description->profile.starts_with("lib_"))

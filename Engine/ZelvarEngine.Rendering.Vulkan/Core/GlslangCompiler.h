@@ -44,10 +44,11 @@ public:
 
     // Compiles `source` as `arguments` describe. A "lib_" target compiles one module per entry of
     // `libraryEntries` and links them into one module. Returns the SPIR-V words, or nothing with
-    // `error` set to the compiler's diagnostics (warnings included) verbatim.
-    std::vector<uint32_t> Compile(std::string_view source, std::span<const std::wstring> arguments,
-                                  ShaderLanguage language, std::span<const LibraryEntry> libraryEntries,
-                                  std::string& error) const;
+    // `error` set to the compiler's diagnostics (warnings included) verbatim; diagnostics name the
+    // source `sourceName`.
+    std::vector<uint32_t> Compile(std::string_view source, const std::string& sourceName,
+                                  std::span<const std::wstring> arguments, ShaderLanguage language,
+                                  std::span<const LibraryEntry> libraryEntries, std::string& error) const;
 };
 
 // The front end a shader file is written for: ".glsl" files are GLSL, every other file HLSL.

@@ -71,8 +71,8 @@ std::vector<uint32_t> VulkanShaderRegistery::Compile(const std::vector<char>& so
 {
     const std::span<const std::wstring> arguments(m_compilerArguments.data(),
                                                   static_cast<size_t>(argumentCount));
-    return m_compiler.Compile(std::string_view(source.data(), source.size()), arguments, language,
-                              libraryEntries, error);
+    return m_compiler.Compile(std::string_view(source.data(), source.size()), m_sourceName, arguments,
+                              language, libraryEntries, error);
 }
 
 std::shared_ptr<SPIRVShader> VulkanShaderRegistery::CompileStage(const std::vector<char>& source,
@@ -168,6 +168,7 @@ ShaderProgram* VulkanShaderRegistery::CreateProgram(const char* source, size_t s
                                                     std::string& error)
 {
     m_compilerArguments[kIncludeArgument] = properties.includeDirectory;
+    m_sourceName.clear();
     const std::vector<char> buffer(source, source + sourceSize);
     switch (properties.programType)
     {
@@ -220,6 +221,7 @@ std::shared_ptr<ShaderProgram> VulkanShaderRegistery::CompileProgram(const std::
         return nullptr;
     }
     m_compilerArguments[kIncludeArgument] = filePath.parent_path().wstring();
+    m_sourceName = filePath.filename().string();
 
     const ShaderMetadata metadata = ShaderMetadata::Load(filePath);
     const std::string type = metadata.Type();

@@ -85,5 +85,6 @@ private:
     VkDevice m_device;
     GlslangCompiler m_compiler;
     std::array<std::wstring, 16> m_compilerArguments;
+    std::string m_sourceName;  // the file being compiled, for diagnostics; empty for in-memory sources
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan

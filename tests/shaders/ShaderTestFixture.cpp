@@ -1,0 +1,121 @@
+#include "ShaderTestFixture.h"
+
+#include "OffscreenDevice.h"
+
+#include "Compute/SPIRVComputeProgram.h"
+#include "Rasterization/SPIRVRasterizationProgram.h"
+#include "RayTracing/SPIRVRayTracingProgram.h"
+
+#include <ZelvarEngine/Platform/Application.h>
+
+#include <boost/json/object.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <utility>
+
+namespace ZelvarTests
+{
+using namespace ZelvarEngine::Rendering::Vulkan;
+
+namespace
+{
+std::vector<std::string>& Messages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+ZelvarTools::OffscreenDevice& Device()
+{
+    static const std::unique_ptr<ZelvarTools::OffscreenDevice> device = []
+    {
+        std::string error;
+        auto created = ZelvarTools::OffscreenDevice::Create(
+            [](const std::string& message) { Messages().push_back(message); }, error);
+        if (!created)
+            throw std::runtime_error(error);
+        return created;
+    }();
+    return *device;
+}
+
+std::vector<uint32_t> Words(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint32_t> words(bytes.size() / sizeof(uint32_t));
+    std::memcpy(words.data(), bytes.data(), words.size() * sizeof(uint32_t));
+    return words;
+}
+}  // namespace
+
+std::string MetadataJson(const std::string& uuid, const std::string& type, const MetadataEntries& entries)
+{
+    boost::json::object data{{"type", type}, {"model", "6_6"}};
+    for (const auto& [key, value] : entries) data[key] = value;
+    return boost::json::serialize(boost::json::object{{"uuid", uuid}, {"data", data}});
+}
+
+VkDevice TestDevice()
+{
+    return Device().GetDevice();
+}
+
+std::vector<std::string> TakeValidationMessages()
+{
+    return std::exchange(Messages(), {});
+}
+
+std::vector<std::vector<uint32_t>> ProgramModules(const SPIRVShaderProgram& program)
+{
+    if (const auto* raster = dynamic_cast<const Rasterization::SPIRVRasterizationProgram*>(&program))
+    {
+        std::vector<std::vector<uint32_t>> modules;
+        for (const auto& shader :
+             {raster->GetVertexShader(), raster->GetGeometryShader(), raster->GetPixelShader()})
+            if (shader)
+                modules.push_back(Words(shader->GetCode()));
+        return modules;
+    }
+    if (const auto* compute = dynamic_cast<const Compute::SPIRVComputeProgram*>(&program))
+        return {compute->GetCode()};
+    if (const auto* library = dynamic_cast<const RayTracing::SPIRVRayTracingProgram*>(&program))
+        return {library->GetCode()};
+    return {};
+}
+
+void ShaderTest::SetUp()
+{
+    registry = std::make_unique<VulkanShaderRegistery>(TestDevice());
+    std::random_device random;
+    scratch = std::filesystem::temp_directory_path() / ("zelvar-shader-test-" + std::to_string(random()));
+    std::filesystem::create_directories(scratch);
+}
+
+void ShaderTest::TearDown()
+{
+    registry.reset();
+    EXPECT_EQ(TakeValidationMessages(), std::vector<std::string>{});
+    std::filesystem::remove_all(scratch);
+}
+
+std::filesystem::path ShaderTest::WriteShader(const std::string& fileName, const std::string& source,
+                                              const std::string& metadata)
+{
+    const std::filesystem::path path = scratch / fileName;
+    std::ofstream(path, std::ios::binary) << source;
+    if (!metadata.empty())
+        std::ofstream(path.string() + ".json", std::ios::binary) << metadata;
+    return path;
+}
+
+std::shared_ptr<SPIRVShaderProgram> ShaderTest::Compile(const std::string& fileName,
+                                                        const std::string& source,
+                                                        const std::string& metadata, std::string& error)
+{
+    const std::filesystem::path path = WriteShader(fileName, source, metadata);
+    return std::dynamic_pointer_cast<SPIRVShaderProgram>(registry->CompileProgram(path.wstring(), error));
+}
+}  // namespace ZelvarTests
