@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +39,8 @@ class AssetRegistry
 public:
     using MaterialChangedCallback =
         std::function<void(std::shared_ptr<ZelvarEngine::Rendering::Material> material)>;
+    using PathMovedCallback =
+        std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
 
     // `projectPath` holds the "Assets" folder. `shaders` gives materials their programs and
     // `device` creates materials and uploads meshes and textures; both may be null, then
@@ -98,6 +99,10 @@ public:
     // its metadata, replacing the data of its registered meshes in place.
     bool ReimportModel(const std::string& path);
 
+    // Called after a file or folder was moved or renamed, with both absolute paths.
+    uint64_t RegisterPathMovedCallback(PathMovedCallback callback);
+    void UnregisterPathMovedCallback(uint64_t id);
+
     // Drops every asset and callback (GPU handles included).
     void Clear();
 
@@ -112,6 +117,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_assetsPath;
     CallbackList<std::shared_ptr<ZelvarEngine::Rendering::Material>> m_materialChanged;
+    CallbackList<const std::filesystem::path&, const std::filesystem::path&> m_pathMoved;
 };
 
 // Moves the file or folder at `sourcePath` into `destinationFolder` with its metadata.

@@ -27,8 +27,6 @@ struct ApplicationConfig
     int32_t graphicApi = Vulkan;
 };
 
-class RendererLibrary;
-
 class EngineApplication
 {
 public:
@@ -64,7 +62,7 @@ public:
 private:
     ApplicationConfig m_config;
     std::string m_projectPath;
-    std::unique_ptr<RendererLibrary> m_renderer;
+    ZelvarEngine::Rendering::GPUDeviceManager* m_device = nullptr;
     std::shared_ptr<EngineShaderRegistry> m_shaderRegistry;
     std::shared_ptr<AssetRegistry> m_assetRegistry;
     std::shared_ptr<EngineSceneManager> m_sceneManager;

@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ZelvarEditor::Core
@@ -34,6 +37,9 @@ public:
     // `projectPath` is the project's root folder; scene paths are relative to it.
     // `assets` resolves the meshes and materials scenes refer to; it may be null (tests, no project).
     EngineSceneManager(std::filesystem::path projectPath, std::shared_ptr<AssetRegistry> assets);
+    ~EngineSceneManager();
+    EngineSceneManager(const EngineSceneManager&) = delete;
+    EngineSceneManager& operator=(const EngineSceneManager&) = delete;
 
     // Never empty: before any load this is the default scene (a camera and a light).
     std::shared_ptr<ZelvarEngine::Scene> GetCurrentScene() const;
@@ -84,16 +90,29 @@ public:
     void ShutDown();
 
 private:
-    void OpenScene(std::shared_ptr<ZelvarEngine::Scene> scene,
-                   std::unordered_map<const ZelvarEngine::GameEntity*, ZelvarEngine::Guid> entityIds,
+    using EntityIds = std::unordered_map<const ZelvarEngine::GameEntity*, ZelvarEngine::Guid>;
+    using PendingReferences = std::map<std::pair<const void*, std::string>, std::string>;
+
+    // Makes `scene` the open scene and tells the panels.
+    void OpenScene(std::shared_ptr<ZelvarEngine::Scene> scene, EntityIds entityIds, PendingReferences pending,
                    std::string path);
-    const ZelvarEngine::Guid& EnsureEntityId(const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
+    // The entity's UUID, given one first when it has none (an entity added to the scene directly).
+    ZelvarEngine::Guid EnsureEntityId(const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
+    bool WriteScene(const std::filesystem::path& file, const std::string& name,
+                    const ZelvarEngine::Scene& scene, const EntityIds& entityIds,
+                    const PendingReferences& pending);
+    // The scene file a path names, when it lies inside the project; logs why not otherwise.
+    std::optional<std::filesystem::path> SceneFileOf(const std::string& path,
+                                                     const std::string& action) const;
+    void OnPathMoved(const std::filesystem::path& from, const std::filesystem::path& to);
 
     std::filesystem::path m_projectPath;
     std::shared_ptr<AssetRegistry> m_assets;
+    uint64_t m_pathMovedCallback = 0;
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
     std::string m_scenePath;
-    std::unordered_map<const ZelvarEngine::GameEntity*, ZelvarEngine::Guid> m_entityIds;
+    EntityIds m_entityIds;
+    PendingReferences m_pendingReferences;
 
     CallbackList<std::shared_ptr<ZelvarEngine::Scene>> m_sceneLoaded;
     CallbackList<> m_entityListChanged;

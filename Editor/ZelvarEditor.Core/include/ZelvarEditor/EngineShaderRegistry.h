@@ -62,6 +62,7 @@ public:
     // Refuses names that are not identifiers and existing files.
     bool CreateShader(const ZelvarEngine::ShaderCompileProperties& properties, const std::string& name);
 
+    // Forgets every entry; programs handed out stay valid.
     void Clear();
 
 private:

@@ -1,0 +1,272 @@
+#include "Assets/AssetMetadata.h"
+#include "Assets/AssetPaths.h"
+#include "Assets/AssetRegistryImpl.h"
+#include "Assets/FileFormats.h"
+#include "Assets/TextureLoader.h"
+
+#include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/Importers/AssimpModel3DImporter.h>
+#include <ZelvarEditor/Importers/MaterialImporter.h>
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <map>
+
+namespace ZelvarEditor::Core
+{
+using ZelvarEngine::Logger;
+using ZelvarEngine::SerializationStream;
+
+namespace
+{
+bool IsShaderSourceFile(const std::filesystem::path& path)
+{
+    const std::string extension = LowerExtension(path);
+    return extension == ".hlsl" || extension == ".hlsli" || extension == ".glsl";
+}
+
+// The model's mesh list in model order. Each imported mesh keeps the entry of the same name
+// (the n-th mesh of a name takes the n-th entry of that name) with its UUID and imported name.
+std::vector<SerializationStream> MatchMeshEntries(
+    const std::vector<std::shared_ptr<ZelvarEngine::Mesh>>& meshes,
+    const std::vector<SerializationStream>& stored)
+{
+    std::map<std::string, std::vector<SerializationStream>> byName;
+    for (const SerializationStream& entry : stored)
+    {
+        std::string name;
+        entry.GetString("name", name);
+        byName[name].push_back(entry);
+    }
+    std::map<std::string, size_t> used;
+    std::vector<SerializationStream> result;
+    for (const auto& mesh : meshes)
+    {
+        const std::vector<SerializationStream>& candidates = byName[mesh->GetName()];
+        size_t& index = used[mesh->GetName()];
+        SerializationStream entry = index < candidates.size() ? candidates[index] : SerializationStream();
+        ++index;
+        entry.SetString("name", mesh->GetName());
+        if (entry.GetGuid("uuid").is_nil())
+        {
+            entry.SetGuid("uuid", GuidGenerator::GenerateGUID());
+        }
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+}  // namespace
+
+bool AssetRegistry::Impl::LoadFile(const std::filesystem::path& file)
+{
+    if (IsMetadataFile(file) || IsShaderSourceFile(file) || file.filename().string().starts_with("."))
+    {
+        return true;  // shader metadata is written by its author; hidden files are not assets
+    }
+    std::string error;
+    const auto metadata = ReadOrCreateMetadata(file, error);
+    if (!metadata)
+    {
+        Logger::LogError("Skipped asset " + file.string() + ": bad metadata " +
+                         MetadataPathOf(file).string() + ": " + error);
+        return false;
+    }
+    const ZelvarEngine::Guid uuid = metadata->GetGuid("uuid");
+    if (FindRecord(textures, uuid) != nullptr || FindRecord(meshes, uuid) != nullptr ||
+        FindRecord(materials, uuid) != nullptr)
+    {
+        Logger::LogError("Skipped asset " + file.string() + ": its UUID " +
+                         GuidGenerator::GUIDToString(uuid) +
+                         " belongs to another asset (a copied metadata file?).");
+        return false;
+    }
+    if (IsTextureFile(file))
+    {
+        return LoadTextureFile(file, uuid);
+    }
+    if (AssimpModel3DImporter::IsModelFile(file))
+    {
+        return LoadModelFile(file, *metadata);
+    }
+    if (LowerExtension(file) == ".zmat")
+    {
+        return LoadMaterialFile(file, uuid);
+    }
+    return true;
+}
+
+bool AssetRegistry::Impl::LoadTextureFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid)
+{
+    std::string error;
+    auto texture = LoadTexture(file, file.stem().string(), error);
+    if (texture == nullptr)
+    {
+        Logger::LogError("Failed to load texture " + file.string() + ": " + error);
+        return false;
+    }
+    if (device != nullptr)
+    {
+        device->GetAssetManager()->UploadTexture(texture);
+    }
+    textures.push_back({{uuid, file.stem().string(), std::move(texture)}, file});
+    return true;
+}
+
+bool AssetRegistry::Impl::LoadModelFile(const std::filesystem::path& file, SerializationStream metadata)
+{
+    ModelImportProperties properties;
+    AssimpModel3DImporter::FillPropertiesFromStream(metadata.Object("transform"), properties);
+    std::string error;
+    const auto imported = AssimpModel3DImporter::Import(file, properties, error);
+    if (imported.empty())
+    {
+        Logger::LogError("Failed to import model " + file.string() + ": " + error);
+        return false;
+    }
+
+    const std::vector<SerializationStream> entries = MatchMeshEntries(imported, metadata.Array("meshes"));
+    SerializationStream updated = metadata;
+    updated.SetArray("meshes", entries);
+    if (!metadata.HasObject("transform"))
+    {
+        SerializationStream transform;
+        AssimpModel3DImporter::SerializePropertiesToStream(properties, transform);
+        updated.SetObject("transform", transform);
+    }
+    if (updated.ToString() != metadata.ToString() && !updated.SaveToFile(MetadataPathOf(file), &error))
+    {
+        Logger::LogWarning("Could not record the meshes of " + file.string() + " in its metadata: " + error);
+    }
+
+    for (size_t i = 0; i < imported.size(); ++i)
+    {
+        std::string name;
+        if (!entries[i].GetString("imported_name", name) || name.empty())
+        {
+            name = imported[i]->GetName();
+        }
+        meshes.push_back({{entries[i].GetGuid("uuid"), name, imported[i]}, file});
+    }
+    if (device != nullptr)
+    {
+        device->GetAssetManager()->UploadMeshes(imported);
+    }
+    return true;
+}
+
+std::shared_ptr<ZelvarEngine::Rendering::Material> AssetRegistry::Impl::MakeMaterial(
+    const std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram>& program)
+{
+    if (program == nullptr || device == nullptr)
+    {
+        return std::make_shared<ZelvarEngine::Rendering::Material>(nullptr);
+    }
+    if (materialFactory == nullptr)
+    {
+        materialFactory = device->CreateMaterialFactory();
+    }
+    return materialFactory->CreateMaterial(program);
+}
+
+bool AssetRegistry::Impl::ReadMaterialStream(const std::filesystem::path& file, SerializationStream& stream,
+                                             std::string& error) const
+{
+    if (!stream.LoadFromFile(file, &error))
+    {
+        return false;
+    }
+    int64_t version = 0;
+    if (stream.GetInt("version", version) && version > kMaterialVersion)
+    {
+        error = "material version " + std::to_string(version) + " is newer than this editor reads (" +
+                std::to_string(kMaterialVersion) + ")";
+        return false;
+    }
+    if (!stream.Has("shader"))
+    {
+        error = "missing key \"shader\"";
+        return false;
+    }
+    return true;
+}
+
+void AssetRegistry::Impl::ApplyMaterialValues(const std::filesystem::path& file,
+                                              const SerializationStream& stream,
+                                              ZelvarEngine::Rendering::Material& material) const
+{
+    std::string warnings;
+    const auto findTexture = [this](const ZelvarEngine::Guid& uuid)
+    {
+        const auto* record = FindRecord(textures, uuid);
+        return record != nullptr ? record->entry.object : nullptr;
+    };
+    MaterialImporter::ApplyValues(stream, material, findTexture, warnings);
+    // Without a program every value is left over; that is reported once, as the missing program.
+    if (!warnings.empty() && material.program != nullptr)
+    {
+        Logger::LogWarning("Material " + file.string() + ": " + warnings);
+    }
+}
+
+bool AssetRegistry::Impl::LoadMaterialFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid)
+{
+    SerializationStream stream;
+    std::string error;
+    if (!ReadMaterialStream(file, stream, error))
+    {
+        Logger::LogError("Failed to load material " + file.string() + ": " + error);
+        return false;
+    }
+    const ZelvarEngine::Guid shaderUUID = MaterialImporter::ReadShaderUUID(stream);
+    const auto program = shaders != nullptr ? shaders->GetSharedProgram(shaderUUID) : nullptr;
+    auto material = MakeMaterial(program);
+    material->shaderUUID = shaderUUID;
+    ApplyMaterialValues(file, stream, *material);
+    if (program == nullptr && device != nullptr)
+    {
+        const auto entry = shaders != nullptr ? shaders->GetShaderEntry(shaderUUID) : std::nullopt;
+        Logger::LogError("Material " + file.string() + " has no usable program: " +
+                         (entry ? "shader " + entry->name + " failed to compile"
+                                : "shader " + GuidGenerator::GUIDToString(shaderUUID) + " does not exist"));
+    }
+    materials.push_back({{uuid, file.stem().string(), std::move(material)}, file});
+    return true;
+}
+
+void AssetRegistry::Impl::Rebase(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    const auto rebase = [&](auto& records)
+    {
+        for (auto& record : records)
+        {
+            if (IsSameOrInside(record.file, from))
+            {
+                const std::filesystem::path relative = record.file.lexically_relative(from);
+                record.file = relative == "." ? to : to / relative;
+            }
+        }
+    };
+    rebase(textures);
+    rebase(meshes);
+    rebase(materials);
+    // Textures and materials are named after their files; meshes after the model's meshes.
+    const auto rename = [&](auto& records)
+    {
+        for (auto& record : records)
+        {
+            record.entry.name = record.file.stem().string();
+        }
+    };
+    rename(textures);
+    rename(materials);
+}
+
+void AssetRegistry::Impl::Forget(const std::filesystem::path& path)
+{
+    const auto forget = [&](auto& records)
+    { std::erase_if(records, [&](const auto& record) { return IsSameOrInside(record.file, path); }); };
+    forget(textures);
+    forget(meshes);
+    forget(materials);
+}
+}  // namespace ZelvarEditor::Core

@@ -1,0 +1,71 @@
+#include "Assets/AssetPaths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace ZelvarEditor::Core
+{
+namespace
+{
+std::filesystem::path Canonical(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::path result = std::filesystem::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : result;
+}
+}  // namespace
+
+std::filesystem::path MetadataPathOf(const std::filesystem::path& asset)
+{
+    std::filesystem::path metadata = asset;
+    metadata += ".json";
+    return metadata;
+}
+
+bool IsMetadataFile(const std::filesystem::path& path)
+{
+    return LowerExtension(path) == ".json";
+}
+
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& root, const std::string& path)
+{
+    if (path.find('\0') != std::string::npos)
+    {
+        return std::nullopt;
+    }
+    const std::filesystem::path canonicalRoot = Canonical(std::filesystem::absolute(root));
+    const std::filesystem::path given(path);
+    const std::filesystem::path candidate = Canonical(given.is_absolute() ? given : canonicalRoot / given);
+    if (!IsSameOrInside(candidate, canonicalRoot))
+    {
+        return std::nullopt;
+    }
+    return candidate;
+}
+
+bool IsSameOrInside(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    const std::filesystem::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+std::string RelativeText(const std::filesystem::path& root, const std::filesystem::path& path)
+{
+    return path.lexically_relative(root).generic_string();
+}
+
+std::string LowerExtension(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+}  // namespace ZelvarEditor::Core

@@ -1,0 +1,252 @@
+#include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/EditorPreview.h>
+#include <ZelvarEditor/Importers/AssimpModel3DImporter.h>
+
+#include "Assets/AssetMetadata.h"
+#include "Assets/AssetPaths.h"
+#include "Assets/AssetRegistryImpl.h"
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <system_error>
+
+namespace ZelvarEditor::Core
+{
+using ZelvarEngine::Logger;
+
+AssetRegistry::AssetRegistry(std::filesystem::path projectPath, std::shared_ptr<EngineShaderRegistry> shaders,
+                             ZelvarEngine::Rendering::GPUDeviceManager* device)
+    : m_impl(std::make_unique<Impl>()), m_assetsPath(std::move(projectPath) / "Assets")
+{
+    m_impl->assetsPath = m_assetsPath;
+    m_impl->shaders = std::move(shaders);
+    m_impl->device = device;
+}
+
+AssetRegistry::~AssetRegistry() = default;
+
+void AssetRegistry::LoadAssets()
+{
+    m_impl->textures.clear();
+    m_impl->meshes.clear();
+    m_impl->materials.clear();
+    std::error_code error;
+    if (!std::filesystem::is_directory(m_assetsPath, error))
+    {
+        Logger::LogError("The project has no Assets folder at " + m_assetsPath.string() + ".");
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(m_assetsPath, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    {
+        if (it->is_regular_file(error))
+        {
+            files.push_back(it->path());
+        }
+    }
+    if (error)
+    {
+        Logger::LogError("Could not list the Assets folder " + m_assetsPath.string() + ": " +
+                         error.message());
+    }
+    std::sort(files.begin(), files.end());
+    // Materials refer to textures, so they load last.
+    const auto isMaterial = [](const std::filesystem::path& file) { return LowerExtension(file) == ".zmat"; };
+    std::stable_partition(files.begin(), files.end(), [&](const auto& file) { return !isMaterial(file); });
+    for (const std::filesystem::path& file : files)
+    {
+        m_impl->LoadFile(file);
+    }
+}
+
+std::shared_ptr<ZelvarEngine::Texture2D> AssetRegistry::GetTexture(const ZelvarEngine::Guid& uuid) const
+{
+    const auto* record = FindRecord(m_impl->textures, uuid);
+    return record != nullptr ? record->entry.object : nullptr;
+}
+
+std::shared_ptr<ZelvarEngine::Mesh> AssetRegistry::GetMesh(const ZelvarEngine::Guid& uuid) const
+{
+    const auto* record = FindRecord(m_impl->meshes, uuid);
+    return record != nullptr ? record->entry.object : nullptr;
+}
+
+std::shared_ptr<ZelvarEngine::Rendering::Material> AssetRegistry::GetMaterial(
+    const ZelvarEngine::Guid& uuid) const
+{
+    const auto* record = FindRecord(m_impl->materials, uuid);
+    return record != nullptr ? record->entry.object : nullptr;
+}
+
+std::vector<TextureEntry> AssetRegistry::GetAllTextureEntries() const
+{
+    return EntriesOf(m_impl->textures);
+}
+
+std::vector<MeshEntry> AssetRegistry::GetAllMeshEntries() const
+{
+    return EntriesOf(m_impl->meshes);
+}
+
+std::vector<MaterialEntry> AssetRegistry::GetAllMaterialEntries() const
+{
+    return EntriesOf(m_impl->materials);
+}
+
+std::optional<TextureEntry> AssetRegistry::GetTextureEntry(
+    const std::shared_ptr<ZelvarEngine::Texture2D>& texture) const
+{
+    const auto* record = FindRecord(m_impl->textures, texture);
+    return record != nullptr ? std::optional(record->entry) : std::nullopt;
+}
+
+std::optional<MeshEntry> AssetRegistry::GetMeshEntry(const std::shared_ptr<ZelvarEngine::Mesh>& mesh) const
+{
+    const auto* record = FindRecord(m_impl->meshes, mesh);
+    return record != nullptr ? std::optional(record->entry) : std::nullopt;
+}
+
+std::optional<MaterialEntry> AssetRegistry::GetMaterialEntry(
+    const std::shared_ptr<ZelvarEngine::Rendering::Material>& material) const
+{
+    const auto* record = FindRecord(m_impl->materials, material);
+    return record != nullptr ? std::optional(record->entry) : std::nullopt;
+}
+
+void AssetRegistry::AddMaterial(const ZelvarEngine::Guid& uuid, const std::string& name,
+                                std::shared_ptr<ZelvarEngine::Rendering::Material> material)
+{
+    if (uuid.is_nil() || material == nullptr)
+    {
+        Logger::LogError("Cannot register material \"" + name + "\": it needs a UUID and a material.");
+        return;
+    }
+    // The material's file, when the editor wrote it where the name says, is found by UUID later.
+    std::erase_if(m_impl->materials, [&](const auto& record) { return record.entry.uuid == uuid; });
+    m_impl->materials.push_back({{uuid, name, std::move(material)}, {}});
+}
+
+std::shared_ptr<ZelvarEngine::Rendering::Material> AssetRegistry::GetFallbackMaterial()
+{
+    if (m_impl->fallbackMaterial == nullptr)
+    {
+        m_impl->fallbackMaterial = m_impl->device != nullptr && m_impl->shaders != nullptr
+                                       ? CreatePreviewMaterial(*m_impl->device, *m_impl->shaders)
+                                       : std::make_shared<ZelvarEngine::Rendering::Material>(nullptr);
+    }
+    return m_impl->fallbackMaterial;
+}
+
+uint64_t AssetRegistry::RegisterMaterialChangedCallback(MaterialChangedCallback callback)
+{
+    return m_materialChanged.Add(std::move(callback));
+}
+
+void AssetRegistry::UnregisterMaterialChangedCallback(uint64_t id)
+{
+    m_materialChanged.Remove(id);
+}
+
+void AssetRegistry::NotifyMaterialChanged(const std::shared_ptr<ZelvarEngine::Rendering::Material>& material)
+{
+    m_materialChanged.Invoke(material);
+}
+
+bool AssetRegistry::ReloadMaterial(const std::string& path)
+{
+    const auto file = ResolveInside(m_assetsPath, path);
+    const auto record = file ? std::find_if(m_impl->materials.begin(), m_impl->materials.end(),
+                                            [&](const auto& candidate) { return candidate.file == *file; })
+                             : m_impl->materials.end();
+    if (record == m_impl->materials.end())
+    {
+        Logger::LogError("Cannot reload material " + path + ": it is not a loaded material of the project.");
+        return false;
+    }
+    ZelvarEngine::SerializationStream stream;
+    std::string error;
+    if (!m_impl->ReadMaterialStream(*file, stream, error))
+    {
+        Logger::LogError("Failed to reload material " + file->string() + ": " + error);
+        return false;
+    }
+    m_impl->ApplyMaterialValues(*file, stream, *record->entry.object);
+    NotifyMaterialChanged(record->entry.object);
+    return true;
+}
+
+bool AssetRegistry::ReimportModel(const std::string& path)
+{
+    const auto file = ResolveInside(m_assetsPath, path);
+    if (!file || !AssimpModel3DImporter::IsModelFile(*file))
+    {
+        Logger::LogError("Cannot re-import " + path + ": it is not a model file of the project.");
+        return false;
+    }
+    // Keep the mesh objects that scenes hold: load into a scratch list, then copy the data over.
+    std::vector<AssetRecord<ZelvarEngine::Mesh>> previous;
+    std::erase_if(m_impl->meshes,
+                  [&](auto& record)
+                  {
+                      if (record.file != *file)
+                      {
+                          return false;
+                      }
+                      previous.push_back(std::move(record));
+                      return true;
+                  });
+    std::string error;
+    const auto metadata = ReadOrCreateMetadata(*file, error);
+    if (!metadata || !m_impl->LoadModelFile(*file, *metadata))
+    {
+        if (!metadata)
+        {
+            Logger::LogError("Cannot re-import " + file->string() + ": bad metadata: " + error);
+        }
+        m_impl->meshes.insert(m_impl->meshes.end(), previous.begin(), previous.end());
+        return false;
+    }
+    for (auto& record : m_impl->meshes)
+    {
+        const auto* old = FindRecord(previous, record.entry.uuid);
+        if (record.file == *file && old != nullptr)
+        {
+            const auto gpu = m_impl->device != nullptr ? m_impl->device->GetAssetManager() : nullptr;
+            if (gpu != nullptr)
+            {
+                gpu->ReleaseMesh(old->entry.object);
+            }
+            *old->entry.object = std::move(*record.entry.object);
+            record.entry.object = old->entry.object;
+            if (gpu != nullptr)
+            {
+                // The handle came with the scratch mesh's data; upload for this object instead.
+                record.entry.object->Release();
+                gpu->UploadMesh(record.entry.object);
+            }
+        }
+    }
+    return true;
+}
+
+uint64_t AssetRegistry::RegisterPathMovedCallback(PathMovedCallback callback)
+{
+    return m_pathMoved.Add(std::move(callback));
+}
+
+void AssetRegistry::UnregisterPathMovedCallback(uint64_t id)
+{
+    m_pathMoved.Remove(id);
+}
+
+void AssetRegistry::Clear()
+{
+    m_impl->textures.clear();
+    m_impl->meshes.clear();
+    m_impl->materials.clear();
+    m_impl->fallbackMaterial.reset();
+    m_materialChanged.Clear();
+    m_pathMoved.Clear();
+}
+}  // namespace ZelvarEditor::Core

@@ -1,0 +1,85 @@
+// What the asset registry keeps: one record per loaded asset with the file it came from.
+#pragma once
+
+#include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/EngineShaderRegistry.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace ZelvarEditor::Core
+{
+template <typename T>
+struct AssetRecord
+{
+    AssetEntry<T> entry;
+    std::filesystem::path file;  // the asset's file; for meshes the model file
+};
+
+template <typename T>
+const AssetRecord<T>* FindRecord(const std::vector<AssetRecord<T>>& records, const ZelvarEngine::Guid& uuid)
+{
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&](const AssetRecord<T>& record)
+                                 { return !uuid.is_nil() && record.entry.uuid == uuid; });
+    return it != records.end() ? &*it : nullptr;
+}
+
+template <typename T>
+const AssetRecord<T>* FindRecord(const std::vector<AssetRecord<T>>& records, const std::shared_ptr<T>& object)
+{
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&](const AssetRecord<T>& record)
+                                 { return object != nullptr && record.entry.object == object; });
+    return it != records.end() ? &*it : nullptr;
+}
+
+template <typename T>
+std::vector<AssetEntry<T>> EntriesOf(const std::vector<AssetRecord<T>>& records)
+{
+    std::vector<AssetEntry<T>> entries;
+    entries.reserve(records.size());
+    for (const AssetRecord<T>& record : records)
+    {
+        entries.push_back(record.entry);
+    }
+    return entries;
+}
+
+struct AssetRegistry::Impl
+{
+    std::filesystem::path assetsPath;
+    std::shared_ptr<EngineShaderRegistry> shaders;
+    ZelvarEngine::Rendering::GPUDeviceManager* device = nullptr;
+    std::shared_ptr<ZelvarEngine::Rendering::MaterialFactory> materialFactory;
+    std::shared_ptr<ZelvarEngine::Rendering::Material> fallbackMaterial;
+
+    std::vector<AssetRecord<ZelvarEngine::Texture2D>> textures;
+    std::vector<AssetRecord<ZelvarEngine::Mesh>> meshes;
+    std::vector<AssetRecord<ZelvarEngine::Rendering::Material>> materials;
+
+    // Loads one asset file (texture, model or material) after making sure it has metadata;
+    // other files only get their metadata. Problems are logged; false when the file is unusable.
+    bool LoadFile(const std::filesystem::path& file);
+    bool LoadTextureFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid);
+    bool LoadModelFile(const std::filesystem::path& file, ZelvarEngine::SerializationStream metadata);
+    bool LoadMaterialFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid);
+    // A material of `program` from the renderer, or one without program when there is none.
+    std::shared_ptr<ZelvarEngine::Rendering::Material> MakeMaterial(
+        const std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram>& program);
+    // Loads a material file and checks its version and "shader"; false with `error` when unusable.
+    bool ReadMaterialStream(const std::filesystem::path& file, ZelvarEngine::SerializationStream& stream,
+                            std::string& error) const;
+    // Writes the file's values and textures into `material`, logging what does not fit.
+    void ApplyMaterialValues(const std::filesystem::path& file,
+                             const ZelvarEngine::SerializationStream& stream,
+                             ZelvarEngine::Rendering::Material& material) const;
+
+    // Records under `from` now live under `to` (a moved or renamed file or folder).
+    void Rebase(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Forgets the records of files at or under `path`.
+    void Forget(const std::filesystem::path& path);
+};
+}  // namespace ZelvarEditor::Core

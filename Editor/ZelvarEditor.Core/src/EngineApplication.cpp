@@ -1,0 +1,130 @@
+#include <ZelvarEditor/EngineApplication.h>
+
+#include "Platform/RendererLibrary.h"
+#include "ProjectLocation.h"
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+namespace ZelvarEditor::Core
+{
+using ZelvarEngine::Logger;
+
+EngineApplication* EngineApplication::m_appInstance = nullptr;
+
+namespace
+{
+std::unique_ptr<EngineApplication>& ApplicationHolder()
+{
+    static std::unique_ptr<EngineApplication> application;
+    return application;
+}
+}  // namespace
+
+EngineApplication::EngineApplication(const ApplicationConfig& config, const std::string& projectPath)
+    : m_config(config), m_projectPath(ChooseProjectPath(projectPath, config.applicationDirectory).string())
+{
+    if (m_config.graphicApi != Vulkan)
+    {
+        Logger::LogWarning("DirectX 12 is not available on this platform; using Vulkan.");
+        m_config.graphicApi = Vulkan;
+    }
+    Logger::Log("Project: " + m_projectPath);
+    m_device = RendererLibrary::LoadVulkanRenderer(m_config.applicationDirectory);
+    m_shaderRegistry = std::make_shared<EngineShaderRegistry>(
+        m_projectPath, m_device != nullptr ? m_device->GetShaderRegistery() : nullptr);
+    m_assetRegistry = std::make_shared<AssetRegistry>(m_projectPath, m_shaderRegistry, m_device);
+    m_sceneManager = std::make_shared<EngineSceneManager>(m_projectPath, m_assetRegistry);
+    m_selectionManager = std::make_shared<SelectionManager>();
+}
+
+EngineApplication::~EngineApplication()
+{
+    if (m_appInstance == this)
+    {
+        m_appInstance = nullptr;
+    }
+}
+
+void EngineApplication::CompileShaders()
+{
+    const std::filesystem::path editorShaders =
+        std::filesystem::path(m_config.applicationDirectory) / "Assets" / "Editor" / "Shaders";
+    m_shaderRegistry->CompileShadersIn({editorShaders, std::filesystem::path(m_projectPath) / "Assets"});
+}
+
+void EngineApplication::LoadAssets()
+{
+    m_assetRegistry->LoadAssets();
+}
+
+void EngineApplication::LoadScene(const std::string& path)
+{
+    if (!m_sceneManager->LoadScene(path) && !path.empty())
+    {
+        Logger::LogWarning("Opened the default scene instead of " + path + ".");
+    }
+}
+
+void EngineApplication::ShutDownApplication()
+{
+    m_sceneManager->ShutDown();
+    m_assetRegistry->Clear();
+    m_shaderRegistry->Clear();
+}
+
+ZelvarEngine::Rendering::GPUDeviceManager* EngineApplication::GetGPUApplication() const
+{
+    return m_device;
+}
+
+EngineApplication* CreateEngineApplication(const ApplicationConfig& config, const std::string& projectPath)
+{
+    auto& holder = ApplicationHolder();
+    holder.reset();
+    holder = std::make_unique<EngineApplication>(config, projectPath);
+    EngineApplication::m_appInstance = holder.get();
+    return holder.get();
+}
+
+namespace
+{
+// What `getter` gives on the current application; empty without one.
+template <typename Result>
+Result FromApplication(Result (EngineApplication::*getter)() const)
+{
+    const EngineApplication* application = EngineApplication::m_appInstance;
+    return application != nullptr ? (application->*getter)() : Result{};
+}
+}  // namespace
+
+ZelvarEngine::Rendering::GPUDeviceManager* GetGPUApplication()
+{
+    return FromApplication(&EngineApplication::GetGPUApplication);
+}
+
+std::shared_ptr<AssetRegistry> GetAssetManager()
+{
+    return FromApplication(&EngineApplication::GetAssetManager);
+}
+
+std::shared_ptr<SelectionManager> GetSelectionManager()
+{
+    return FromApplication(&EngineApplication::GetSelectionManager);
+}
+
+std::shared_ptr<EngineSceneManager> GetSceneManager()
+{
+    return FromApplication(&EngineApplication::GetSceneManager);
+}
+
+std::shared_ptr<EngineShaderRegistry> GetShaderRegistry()
+{
+    return FromApplication(&EngineApplication::GetShaderRegistry);
+}
+
+std::string GetProjectPath()
+{
+    return EngineApplication::m_appInstance != nullptr ? EngineApplication::m_appInstance->GetProjectPath()
+                                                       : std::string();
+}
+}  // namespace ZelvarEditor::Core

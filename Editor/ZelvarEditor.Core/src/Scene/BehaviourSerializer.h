@@ -1,0 +1,21 @@
+// The scene file form of the five behaviours: a "type" and the behaviour's parameters.
+#pragma once
+
+#include "Scene/SceneReferences.h"
+
+#include <ZelvarEngine/Scene/Behaviour.h>
+#include <ZelvarEngine/Serialization/SerializationStream.h>
+
+#include <memory>
+#include <optional>
+
+namespace ZelvarEditor::Core
+{
+// Nothing for a behaviour type the scene file cannot describe.
+std::optional<ZelvarEngine::SerializationStream> WriteBehaviour(const ZelvarEngine::Behaviour& behaviour,
+                                                                const SceneReferences& references);
+// Null, with `error` set, for an unknown "type".
+std::shared_ptr<ZelvarEngine::Behaviour> ReadBehaviour(const ZelvarEngine::SerializationStream& stream,
+                                                       SceneReferences& references,
+                                                       const std::string& context, std::string& error);
+}  // namespace ZelvarEditor::Core

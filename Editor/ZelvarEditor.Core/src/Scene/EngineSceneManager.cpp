@@ -1,0 +1,359 @@
+#include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/EngineSceneManager.h>
+#include <ZelvarEditor/GuidGenerator.h>
+
+#include "Assets/AssetPaths.h"
+#include "Scene/SceneSerializer.h"
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace ZelvarEditor::Core
+{
+using ZelvarEngine::Logger;
+
+EngineSceneManager::EngineSceneManager(std::filesystem::path projectPath,
+                                       std::shared_ptr<AssetRegistry> assets)
+    : m_projectPath(std::move(projectPath)), m_assets(std::move(assets)), m_scene(CreateDefaultScene())
+{
+    if (m_assets != nullptr)
+    {
+        m_pathMovedCallback = m_assets->RegisterPathMovedCallback(
+            [this](const std::filesystem::path& from, const std::filesystem::path& to)
+            { OnPathMoved(from, to); });
+    }
+}
+
+EngineSceneManager::~EngineSceneManager()
+{
+    if (m_assets != nullptr)
+    {
+        m_assets->UnregisterPathMovedCallback(m_pathMovedCallback);
+    }
+}
+
+std::shared_ptr<ZelvarEngine::Scene> EngineSceneManager::GetCurrentScene() const
+{
+    return m_scene;
+}
+
+std::string EngineSceneManager::GetCurrentScenePath() const
+{
+    return m_scenePath;
+}
+
+std::optional<std::filesystem::path> EngineSceneManager::SceneFileOf(const std::string& path,
+                                                                     const std::string& action) const
+{
+    const auto file = ResolveInside(m_projectPath, path);
+    if (!file)
+    {
+        Logger::LogError("Cannot " + action + " scene " + path + ": it lies outside the project " +
+                         m_projectPath.string() + ".");
+    }
+    return file;
+}
+
+bool EngineSceneManager::WriteScene(const std::filesystem::path& file, const std::string& name,
+                                    const ZelvarEngine::Scene& scene, const EntityIds& entityIds,
+                                    const PendingReferences& pending)
+{
+    const ZelvarEngine::SerializationStream stream =
+        Core::WriteScene(scene, name, entityIds, m_assets.get(), pending);
+    std::string error;
+    std::error_code folderError;
+    std::filesystem::create_directories(file.parent_path(), folderError);
+    if (!stream.SaveToFile(file, &error))
+    {
+        Logger::LogError("Failed to save scene " + file.string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool EngineSceneManager::SaveCurrentScene()
+{
+    std::string path = m_scenePath;
+    if (path.empty())
+    {
+        // The default scene has no file yet: give it the first free "Untitled" name.
+        for (int n = 0; path.empty() || std::filesystem::exists(m_projectPath / path); ++n)
+        {
+            path = "Assets/Untitled_" + std::to_string(n) + ".zscene";
+        }
+    }
+    const auto file = SceneFileOf(path, "save");
+    if (!file)
+    {
+        return false;
+    }
+    GetEntityList();  // entities added to the scene directly get their UUIDs before writing
+    if (!WriteScene(*file, file->stem().string(), *m_scene, m_entityIds, m_pendingReferences))
+    {
+        return false;
+    }
+    m_scenePath = path;
+    Logger::Log("Saved scene " + file->string());
+    return true;
+}
+
+bool EngineSceneManager::LoadScene(const std::string& path)
+{
+    if (path.empty())
+    {
+        OpenScene(CreateDefaultScene(), {}, {}, "");
+        return true;
+    }
+    const auto file = SceneFileOf(path, "open");
+    if (!file)
+    {
+        return false;
+    }
+    ZelvarEngine::SerializationStream stream;
+    std::string error;
+    LoadedScene loaded;
+    if (!stream.LoadFromFile(*file, &error) || !ReadScene(stream, m_assets.get(), loaded, error))
+    {
+        Logger::LogError("Failed to open scene " + file->string() + ": " + error);
+        return false;
+    }
+    for (const std::string& warning : loaded.warnings)
+    {
+        Logger::LogWarning("Scene " + file->string() + ": " + warning);
+    }
+    OpenScene(loaded.scene, std::move(loaded.entityIds), std::move(loaded.pendingReferences),
+              RelativeText(ResolveInside(m_projectPath, ".").value_or(m_projectPath), *file));
+    return true;
+}
+
+bool EngineSceneManager::CreateScene(const std::string& name, const std::string& path, bool open)
+{
+    const std::string what = "Cannot create scene \"" + name + "\" at " + path + ": ";
+    if (!IsPlainName(name))
+    {
+        Logger::LogError(what + "a scene name cannot be empty, \".\", \"..\" or hold separators.");
+        return false;
+    }
+    const auto assets = ResolveInside(m_projectPath, "Assets");
+    const auto file = assets ? ResolveInside(*assets, (m_projectPath / path).string()) : std::nullopt;
+    if (!file || *file == *assets)
+    {
+        Logger::LogError(what + "scenes must lie inside the project's Assets folder.");
+        return false;
+    }
+    if (LowerExtension(*file) != ".zscene")
+    {
+        Logger::LogError(what + "a scene file ends in \".zscene\".");
+        return false;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(*file, error))
+    {
+        Logger::LogError(what + "the file exists already.");
+        return false;
+    }
+    const auto scene = CreateDefaultScene();
+    if (!WriteScene(*file, name, *scene, {}, {}))
+    {
+        return false;
+    }
+    Logger::Log("Created scene " + file->string());
+    const std::string relative =
+        RelativeText(ResolveInside(m_projectPath, ".").value_or(m_projectPath), *file);
+    if (open)
+    {
+        OpenScene(scene, {}, {}, relative);
+    }
+    return true;
+}
+
+void EngineSceneManager::OpenScene(std::shared_ptr<ZelvarEngine::Scene> scene, EntityIds entityIds,
+                                   PendingReferences pending, std::string path)
+{
+    m_scene = std::move(scene);
+    m_entityIds = std::move(entityIds);
+    m_pendingReferences = std::move(pending);
+    m_scenePath = std::move(path);
+    m_sceneLoaded.Invoke(m_scene);
+    m_entityListChanged.Invoke();
+}
+
+ZelvarEngine::Guid EngineSceneManager::EnsureEntityId(const std::shared_ptr<ZelvarEngine::GameEntity>& entity)
+{
+    auto [it, added] = m_entityIds.try_emplace(entity.get());
+    if (added)
+    {
+        it->second = GuidGenerator::GenerateGUID();
+    }
+    return it->second;
+}
+
+std::vector<EntityEntry> EngineSceneManager::GetEntityList()
+{
+    // Entities may have been taken out of the scene's list directly: forget their UUIDs.
+    std::erase_if(m_entityIds,
+                  [&](const auto& id)
+                  {
+                      return std::none_of(m_scene->entities.begin(), m_scene->entities.end(),
+                                          [&](const auto& entity) { return entity.get() == id.first; });
+                  });
+    std::vector<EntityEntry> entries;
+    entries.reserve(m_scene->entities.size());
+    for (const auto& entity : m_scene->entities)
+    {
+        entries.push_back({EnsureEntityId(entity), entity});
+    }
+    return entries;
+}
+
+ZelvarEngine::Guid EngineSceneManager::AddEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity)
+{
+    if (entity == nullptr)
+    {
+        Logger::LogError("Cannot add an empty entity to the scene.");
+        return {};
+    }
+    if (std::find(m_scene->entities.begin(), m_scene->entities.end(), entity) == m_scene->entities.end())
+    {
+        m_scene->entities.push_back(entity);
+    }
+    const ZelvarEngine::Guid uuid = EnsureEntityId(entity);
+    m_entityListChanged.Invoke();
+    return uuid;
+}
+
+bool EngineSceneManager::RemoveEntity(const ZelvarEngine::Guid& uuid)
+{
+    const auto entity = GetEntityByUUID(uuid);
+    if (entity == nullptr)
+    {
+        Logger::LogError("Cannot remove entity " + GuidGenerator::GUIDToString(uuid) +
+                         ": it is not in the scene.");
+        return false;
+    }
+    std::erase(m_scene->entities, entity);
+    m_entityIds.erase(entity.get());
+    m_entityListChanged.Invoke();
+    return true;
+}
+
+std::shared_ptr<ZelvarEngine::GameEntity> EngineSceneManager::GetEntityByUUID(const ZelvarEngine::Guid& uuid)
+{
+    for (const EntityEntry& entry : GetEntityList())
+    {
+        if (entry.uuid == uuid && !uuid.is_nil())
+        {
+            return entry.entity;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ZelvarEngine::Transform> EngineSceneManager::GetTransformOfEntity(
+    const ZelvarEngine::Guid& uuid)
+{
+    const auto entity = GetEntityByUUID(uuid);
+    return entity != nullptr ? entity->transform : nullptr;
+}
+
+ZelvarEngine::Guid EngineSceneManager::GetEntityGUIDFromTransform(
+    const std::shared_ptr<ZelvarEngine::Transform>& transform)
+{
+    for (const EntityEntry& entry : GetEntityList())
+    {
+        if (transform != nullptr && entry.entity->transform == transform)
+        {
+            return entry.uuid;
+        }
+    }
+    return {};
+}
+
+void EngineSceneManager::RemoveBehaviour(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour)
+{
+    std::erase(m_scene->behaviours, behaviour);
+}
+
+void EngineSceneManager::SetRayTracingSupportEnabled(bool enabled)
+{
+    m_scene->rayTracingSupportEnabled = enabled;
+    m_renderSettingChanged.Invoke(m_scene);
+}
+
+void EngineSceneManager::SetHybridSupportEnabled(bool enabled)
+{
+    m_scene->hybridSupportEnabled = enabled;
+    m_renderSettingChanged.Invoke(m_scene);
+}
+
+void EngineSceneManager::RequestRender()
+{
+    m_renderRequested.Invoke();
+}
+
+uint64_t EngineSceneManager::RegisterSceneLoadedCallback(SceneCallback callback)
+{
+    return m_sceneLoaded.Add(std::move(callback));
+}
+
+void EngineSceneManager::UnregisterSceneLoadedCallback(uint64_t id)
+{
+    m_sceneLoaded.Remove(id);
+}
+
+uint64_t EngineSceneManager::RegisterEntityListChangedCallback(NotifyCallback callback)
+{
+    return m_entityListChanged.Add(std::move(callback));
+}
+
+void EngineSceneManager::UnregisterEntityListChangedCallback(uint64_t id)
+{
+    m_entityListChanged.Remove(id);
+}
+
+uint64_t EngineSceneManager::RegisterRenderSettingChangedCallback(SceneCallback callback)
+{
+    return m_renderSettingChanged.Add(std::move(callback));
+}
+
+void EngineSceneManager::UnregisterRenderSettingChangedCallback(uint64_t id)
+{
+    m_renderSettingChanged.Remove(id);
+}
+
+uint64_t EngineSceneManager::RegisterRequestRenderCallback(NotifyCallback callback)
+{
+    return m_renderRequested.Add(std::move(callback));
+}
+
+void EngineSceneManager::UnregisterRequestRenderCallback(uint64_t id)
+{
+    m_renderRequested.Remove(id);
+}
+
+void EngineSceneManager::ShutDown()
+{
+    m_sceneLoaded.Clear();
+    m_entityListChanged.Clear();
+    m_renderSettingChanged.Clear();
+    m_renderRequested.Clear();
+    m_scene = CreateDefaultScene();
+    m_scenePath.clear();
+    m_entityIds.clear();
+    m_pendingReferences.clear();
+}
+
+void EngineSceneManager::OnPathMoved(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // The open scene's file moved (or a folder holding it): keep saving where it now is.
+    const auto project = ResolveInside(m_projectPath, ".");
+    const auto file = m_scenePath.empty() || !project ? std::nullopt : ResolveInside(*project, m_scenePath);
+    if (file && IsSameOrInside(*file, from))
+    {
+        const std::filesystem::path relative = file->lexically_relative(from);
+        m_scenePath = RelativeText(*project, relative == "." ? to : to / relative);
+    }
+}
+}  // namespace ZelvarEditor::Core

@@ -1,0 +1,392 @@
+#include "Scene/SceneSerializer.h"
+
+#include "Assets/FileFormats.h"
+#include "Scene/BehaviourSerializer.h"
+
+#include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
+#include <ZelvarEditor/GuidGenerator.h>
+
+#include <algorithm>
+#include <set>
+
+namespace ZelvarEditor::Core
+{
+using ZelvarEngine::SerializationStream;
+using ZelvarEngine::Vector3;
+
+namespace
+{
+SerializationStream WriteTransform(const ZelvarEngine::Transform& transform)
+{
+    SerializationStream stream;
+    stream.SetVector3("position", transform.GetPosition());
+    stream.SetVector3("scale", transform.GetScale());
+    stream.SetVector3("rotationAxis", transform.GetRotationAxis());
+    stream.SetFloat("rotationAngle", transform.GetRotationAngle());
+    return stream;
+}
+
+void ReadTransform(const SerializationStream& stream, ZelvarEngine::Transform& transform)
+{
+    Vector3 position = transform.GetPosition();
+    Vector3 scale = transform.GetScale();
+    Vector3 axis = transform.GetRotationAxis();
+    float angle = transform.GetRotationAngle();
+    stream.GetVector3("position", position);
+    stream.GetVector3("scale", scale);
+    stream.GetVector3("rotationAxis", axis);
+    stream.GetFloat("rotationAngle", angle);
+    transform = ZelvarEngine::Transform(position, scale, axis, angle);
+}
+
+SerializationStream WriteCamera(const ZelvarEngine::Camera& camera)
+{
+    SerializationStream stream;
+    stream.SetObject("transform", WriteTransform(*camera.GetTransform()));
+    if (const auto* perspective = dynamic_cast<const ZelvarEngine::PerspectiveCamera*>(&camera))
+    {
+        stream.SetFloat("nearZ", perspective->GetNearZ());
+        stream.SetFloat("farZ", perspective->GetFarZ());
+        stream.SetFloat("aspect", perspective->GetAspect());
+        stream.SetFloat("fovAngle", perspective->GetFovAngle());
+    }
+    return stream;
+}
+
+std::shared_ptr<ZelvarEngine::PerspectiveCamera> ReadCamera(const SerializationStream& stream)
+{
+    auto transform = std::make_shared<ZelvarEngine::Transform>();
+    ReadTransform(stream.Object("transform"), *transform);
+    float nearZ = 0.1f;
+    float farZ = 1000.0f;
+    float aspect = 16.0f / 9.0f;
+    float fovAngle = 45.0f;
+    stream.GetFloat("nearZ", nearZ);
+    stream.GetFloat("farZ", farZ);
+    stream.GetFloat("aspect", aspect);
+    stream.GetFloat("fovAngle", fovAngle);
+    return std::make_shared<ZelvarEngine::PerspectiveCamera>(transform, nearZ, farZ, aspect, fovAngle);
+}
+
+SerializationStream WriteDirectionalLight(const ZelvarEngine::DirectionalLight& light)
+{
+    SerializationStream stream;
+    stream.SetColor("color", light.color);
+    stream.SetVector3("direction", light.direction);
+    stream.SetFloat("intensity", light.intensity);
+    return stream;
+}
+
+ZelvarEngine::DirectionalLight ReadDirectionalLight(const SerializationStream& stream)
+{
+    ZelvarEngine::DirectionalLight light;
+    stream.GetColor("color", light.color);
+    stream.GetVector3("direction", light.direction);
+    stream.GetFloat("intensity", light.intensity);
+    return light;
+}
+
+SerializationStream WritePointLight(const ZelvarEngine::PointLight& light)
+{
+    SerializationStream stream;
+    stream.SetColor("color", light.color);
+    stream.SetVector3("position", light.position);
+    stream.SetFloat("intensity", light.intensity);
+    stream.SetFloats("attenuation", {light.attenuationC0, light.attenuationC1, light.attenuationC2});
+    stream.SetFloat("radius", light.radius);
+    return stream;
+}
+
+ZelvarEngine::PointLight ReadPointLight(const SerializationStream& stream)
+{
+    ZelvarEngine::PointLight light;
+    stream.GetColor("color", light.color);
+    stream.GetVector3("position", light.position);
+    stream.GetFloat("intensity", light.intensity);
+    std::vector<float> attenuation;
+    if (stream.GetFloats("attenuation", attenuation) && attenuation.size() == 3)
+    {
+        light.attenuationC0 = attenuation[0];
+        light.attenuationC1 = attenuation[1];
+        light.attenuationC2 = attenuation[2];
+    }
+    stream.GetFloat("radius", light.radius);
+    return light;
+}
+
+SerializationStream WriteRenderer(const ZelvarEngine::Renderer& renderer, const SceneReferences& references)
+{
+    SerializationStream stream;
+    if (const auto* spline = dynamic_cast<const ZelvarEngine::SplineRenderer*>(&renderer))
+    {
+        stream.SetString("type", "SplineRenderer");
+        stream.SetFloat("width", spline->width);
+        stream.SetInt("segmentCount", spline->segmentCount);
+        stream.SetFloat("tileFactor", spline->tileFactor);
+        stream.SetVector3("point1", spline->curve.point1);
+        stream.SetVector3("point2", spline->curve.point2);
+        stream.SetVector3("point3", spline->curve.point3);
+    }
+    else
+    {
+        const auto* mesh = dynamic_cast<const ZelvarEngine::MeshRenderer*>(&renderer);
+        const auto* reflective = dynamic_cast<const ZelvarEngine::GBufferRTReflectionRenderer*>(&renderer);
+        stream.SetString("type", mesh != nullptr ? "MeshRenderer" : "GBufferRTReflectionRenderer");
+        references.WriteMesh(stream, "mesh", &renderer, mesh != nullptr ? mesh->mesh : reflective->mesh);
+    }
+    references.WriteMaterial(stream, "material", &renderer, renderer.material);
+    return stream;
+}
+
+std::shared_ptr<ZelvarEngine::Renderer> ReadRenderer(const SerializationStream& stream,
+                                                     SceneReferences& references, const std::string& context,
+                                                     std::vector<std::string>& warnings)
+{
+    std::string type;
+    stream.GetString("type", type);
+    std::shared_ptr<ZelvarEngine::Renderer> renderer;
+    if (type == "SplineRenderer")
+    {
+        auto spline = std::make_shared<ZelvarEngine::SplineRenderer>();
+        stream.GetFloat("width", spline->width);
+        int64_t segments = spline->segmentCount;
+        stream.GetInt("segmentCount", segments);
+        spline->segmentCount = static_cast<int32_t>(std::clamp<int64_t>(segments, 1, 10000));
+        stream.GetFloat("tileFactor", spline->tileFactor);
+        stream.GetVector3("point1", spline->curve.point1);
+        stream.GetVector3("point2", spline->curve.point2);
+        stream.GetVector3("point3", spline->curve.point3);
+        spline->isChanged = true;
+        renderer = spline;
+    }
+    else if (type == "MeshRenderer")
+    {
+        auto mesh = std::make_shared<ZelvarEngine::MeshRenderer>();
+        mesh->mesh = references.ReadMesh(stream, "mesh", mesh.get(), context);
+        renderer = mesh;
+    }
+    else if (type == "GBufferRTReflectionRenderer")
+    {
+        auto reflective = std::make_shared<ZelvarEngine::GBufferRTReflectionRenderer>();
+        reflective->mesh = references.ReadMesh(stream, "mesh", reflective.get(), context);
+        renderer = reflective;
+    }
+    else
+    {
+        warnings.push_back(context + ": unknown renderer type \"" + type + "\"; the entity has no renderer");
+        return nullptr;
+    }
+    renderer->material = references.ReadMaterial(stream, "material", renderer.get(), context);
+    return renderer;
+}
+
+SerializationStream WriteEntity(const ZelvarEngine::GameEntity& entity, const ZelvarEngine::Guid& uuid,
+                                const SceneReferences& references)
+{
+    SerializationStream stream;
+    stream.SetGuid("uuid", uuid);
+    stream.SetString("name", entity.name);
+    stream.SetObject("transform", WriteTransform(*entity.transform));
+    if (entity.renderer != nullptr &&
+        (dynamic_cast<const ZelvarEngine::MeshRenderer*>(entity.renderer.get()) ||
+         dynamic_cast<const ZelvarEngine::SplineRenderer*>(entity.renderer.get()) ||
+         dynamic_cast<const ZelvarEngine::GBufferRTReflectionRenderer*>(entity.renderer.get())))
+    {
+        stream.SetObject("renderer", WriteRenderer(*entity.renderer, references));
+    }
+    if (const auto& component = entity.rayTracingComponent)
+    {
+        SerializationStream rayTracing;
+        references.WriteMesh(rayTracing, "mesh", component.get(), component->mesh);
+        references.WriteMaterial(rayTracing, "material", component.get(), component->material);
+        stream.SetObject("rayTracing", rayTracing);
+    }
+    return stream;
+}
+}  // namespace
+
+std::shared_ptr<ZelvarEngine::Scene> CreateDefaultScene()
+{
+    auto scene = std::make_shared<ZelvarEngine::Scene>();
+    // Eight units back, two up, looking 10 degrees down at the origin.
+    auto transform = std::make_shared<ZelvarEngine::Transform>(
+        Vector3{0.0f, 2.0f, -8.0f}, Vector3{1.0f, 1.0f, 1.0f}, Vector3{1.0f, 0.0f, 0.0f}, 10.0f);
+    scene->camera =
+        std::make_shared<ZelvarEngine::PerspectiveCamera>(transform, 0.1f, 1000.0f, 16.0f / 9.0f, 45.0f);
+    scene->directionalLights.push_back({{1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, -1.0f, 0.5f}, 1.0f});
+    scene->color = {0.1f, 0.1f, 0.15f, 1.0f};
+    return scene;
+}
+
+SerializationStream WriteScene(const ZelvarEngine::Scene& scene, const std::string& name,
+                               const EntityIds& entityIds, const AssetRegistry* assets,
+                               const PendingReferences& pending)
+{
+    PendingReferences pendingCopy = pending;
+    SceneReferences references(assets, pendingCopy);
+    references.entityOfTransform = [&](const std::shared_ptr<ZelvarEngine::Transform>& transform)
+    {
+        for (const auto& entity : scene.entities)
+        {
+            if (entity->transform == transform)
+            {
+                const auto id = entityIds.find(entity.get());
+                return id != entityIds.end() ? id->second : ZelvarEngine::Guid{};
+            }
+        }
+        return ZelvarEngine::Guid{};
+    };
+
+    SerializationStream stream;
+    stream.SetInt("version", kSceneVersion);
+    stream.SetString("name", name);
+    if (scene.camera != nullptr)
+    {
+        stream.SetObject("camera", WriteCamera(*scene.camera));
+    }
+    stream.SetColor("color", scene.color);
+    stream.SetBool("rayTracingSupport", scene.rayTracingSupportEnabled);
+    stream.SetBool("hybridSupport", scene.hybridSupportEnabled);
+    references.WriteMaterial(stream, "globalRayTracingMaterial", &scene, scene.globalRayTracingMaterial);
+
+    std::vector<SerializationStream> lights;
+    for (const auto& light : scene.directionalLights)
+    {
+        lights.push_back(WriteDirectionalLight(light));
+    }
+    stream.SetArray("directionalLights", lights);
+    lights.clear();
+    for (const auto& light : scene.pointLights)
+    {
+        lights.push_back(WritePointLight(light));
+    }
+    stream.SetArray("pointLights", lights);
+
+    std::vector<SerializationStream> entities;
+    for (const auto& entity : scene.entities)
+    {
+        const auto id = entityIds.find(entity.get());
+        entities.push_back(
+            WriteEntity(*entity, id != entityIds.end() ? id->second : ZelvarEngine::Guid{}, references));
+    }
+    stream.SetArray("entities", entities);
+
+    std::vector<SerializationStream> behaviours;
+    for (const auto& behaviour : scene.behaviours)
+    {
+        if (auto written = WriteBehaviour(*behaviour, references))
+        {
+            behaviours.push_back(std::move(*written));
+        }
+    }
+    stream.SetArray("behaviours", behaviours);
+    return stream;
+}
+
+bool ReadScene(const SerializationStream& stream, const AssetRegistry* assets, LoadedScene& loaded,
+               std::string& error)
+{
+    int64_t version = 0;
+    if (!stream.GetInt("version", version))
+    {
+        error = "missing key \"version\" (not a scene file?)";
+        return false;
+    }
+    if (version < 1 || version > kSceneVersion)
+    {
+        error = "scene version " + std::to_string(version) + " is not one this editor reads (1 to " +
+                std::to_string(kSceneVersion) + ")";
+        return false;
+    }
+    auto scene = std::make_shared<ZelvarEngine::Scene>();
+    SceneReferences references(assets, loaded.pendingReferences);
+    std::vector<std::string>& warnings = loaded.warnings;
+
+    if (stream.HasObject("camera"))
+    {
+        scene->camera = ReadCamera(stream.Object("camera"));
+    }
+    else
+    {
+        scene->camera = CreateDefaultScene()->camera;
+        warnings.push_back("the scene has no camera; a default camera was added");
+    }
+    stream.GetColor("color", scene->color);
+    stream.GetBool("rayTracingSupport", scene->rayTracingSupportEnabled);
+    stream.GetBool("hybridSupport", scene->hybridSupportEnabled);
+    scene->globalRayTracingMaterial =
+        references.ReadMaterial(stream, "globalRayTracingMaterial", scene.get(), "render settings");
+    for (const auto& light : stream.Array("directionalLights"))
+    {
+        scene->directionalLights.push_back(ReadDirectionalLight(light));
+    }
+    for (const auto& light : stream.Array("pointLights"))
+    {
+        scene->pointLights.push_back(ReadPointLight(light));
+    }
+
+    std::set<ZelvarEngine::Guid> usedIds;
+    for (const auto& entityStream : stream.Array("entities"))
+    {
+        auto entity = std::make_shared<ZelvarEngine::GameEntity>();
+        entityStream.GetString("name", entity->name);
+        ReadTransform(entityStream.Object("transform"), *entity->transform);
+        ZelvarEngine::Guid uuid = entityStream.GetGuid("uuid");
+        const std::string context = "entity \"" + entity->name + "\"";
+        if (uuid.is_nil() || usedIds.contains(uuid))
+        {
+            warnings.push_back(context + " had a missing or repeated UUID and got a new one");
+            uuid = GuidGenerator::GenerateGUID();
+        }
+        usedIds.insert(uuid);
+        if (entityStream.HasObject("renderer"))
+        {
+            entity->renderer = ReadRenderer(entityStream.Object("renderer"), references, context, warnings);
+        }
+        if (entityStream.HasObject("rayTracing"))
+        {
+            const SerializationStream rayTracing = entityStream.Object("rayTracing");
+            auto component = std::make_shared<ZelvarEngine::RayTracingComponent>();
+            component->mesh = references.ReadMesh(rayTracing, "mesh", component.get(), context);
+            component->material = references.ReadMaterial(rayTracing, "material", component.get(), context);
+            entity->rayTracingComponent = component;
+        }
+        loaded.entityIds[entity.get()] = uuid;
+        scene->entities.push_back(entity);
+    }
+
+    references.transformOfEntity =
+        [&](const ZelvarEngine::Guid& uuid) -> std::shared_ptr<ZelvarEngine::Transform>
+    {
+        for (const auto& entity : scene->entities)
+        {
+            if (loaded.entityIds[entity.get()] == uuid)
+            {
+                return entity->transform;
+            }
+        }
+        return nullptr;
+    };
+    const auto behaviourStreams = stream.Array("behaviours");
+    for (size_t i = 0; i < behaviourStreams.size(); ++i)
+    {
+        const std::string context = "behaviour " + std::to_string(i);
+        std::string behaviourError;
+        auto behaviour = ReadBehaviour(behaviourStreams[i], references, context, behaviourError);
+        if (behaviour == nullptr)
+        {
+            warnings.push_back(context + ": " + behaviourError + "; it was left out");
+            continue;
+        }
+        // A camera navigator flies the camera of the scene it belongs to.
+        if (auto* navigator = dynamic_cast<BasicCameraNavigator*>(behaviour.get()))
+        {
+            navigator->SetCamera(scene->camera);
+        }
+        scene->behaviours.push_back(std::move(behaviour));
+    }
+    warnings.insert(warnings.end(), references.Warnings().begin(), references.Warnings().end());
+    loaded.scene = scene;
+    return true;
+}
+}  // namespace ZelvarEditor::Core

@@ -1,0 +1,263 @@
+#include <ZelvarEditor/EngineShaderRegistry.h>
+#include <ZelvarEditor/GuidGenerator.h>
+
+#include "Assets/AssetPaths.h"
+#include "Shaders/ShaderTemplates.h"
+
+#include <ZelvarEngine/Logging/Logger.h>
+#include <ZelvarEngine/Platform/Application.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+namespace ZelvarEditor::Core
+{
+using ZelvarEngine::Logger;
+
+struct EngineShaderRegistry::Record
+{
+    ShaderEntry entry;
+    std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram> program;
+};
+
+namespace
+{
+bool IsShaderSource(const std::filesystem::path& path)
+{
+    const std::string extension = LowerExtension(path);
+    return extension == ".hlsl" || extension == ".glsl";
+}
+
+bool IsIdentifier(const std::string& name)
+{
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front())))
+    {
+        return false;
+    }
+    // Bytes of multi-byte UTF-8 characters count as letters.
+    return std::all_of(name.begin(), name.end(),
+                       [](char c)
+                       {
+                           const auto byte = static_cast<unsigned char>(c);
+                           return byte >= 0x80 || std::isalnum(byte) || c == '_';
+                       });
+}
+
+std::vector<std::filesystem::path> ShaderFilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+    {
+        return files;
+    }
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    {
+        if (it->is_regular_file(error) && IsShaderSource(it->path()) &&
+            std::filesystem::exists(MetadataPathOf(it->path()), error))
+        {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool WriteTextFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file.flush());
+}
+}  // namespace
+
+EngineShaderRegistry::EngineShaderRegistry(std::filesystem::path projectPath,
+                                           std::shared_ptr<ZelvarEngine::Rendering::ShaderRegistery> compiler)
+    : m_projectPath(std::move(projectPath)), m_compiler(std::move(compiler))
+{
+}
+
+void EngineShaderRegistry::CompileShadersIn(const std::vector<std::filesystem::path>& folders)
+{
+    for (const std::filesystem::path& folder : folders)
+    {
+        for (const std::filesystem::path& file : ShaderFilesIn(folder))
+        {
+            Compile(file);
+        }
+    }
+}
+
+bool EngineShaderRegistry::RecompileShader(const std::filesystem::path& path)
+{
+    return Compile(path);
+}
+
+bool EngineShaderRegistry::Compile(const std::filesystem::path& path)
+{
+    const std::filesystem::path metadataPath = MetadataPathOf(path);
+    ZelvarEngine::SerializationStream metadata;
+    std::string readError;
+    const bool metadataRead = metadata.LoadFromFile(metadataPath, &readError);
+    const ZelvarEngine::Guid uuid = metadata.GetGuid("uuid");
+
+    auto existing = std::find_if(m_records.begin(), m_records.end(),
+                                 [&](const auto& record) { return record->entry.path == path; });
+    std::shared_ptr<Record> record = existing != m_records.end() ? *existing : std::make_shared<Record>();
+    if (existing == m_records.end())
+    {
+        m_records.push_back(record);
+    }
+    if (record->program != nullptr)
+    {
+        m_retiredPrograms.push_back(record->program);
+    }
+    record->entry = {uuid, path.filename().string(), {}, nullptr, path};
+    record->program.reset();
+
+    if (!metadataRead)
+    {
+        record->entry.error = "Failed to read shader metadata " + metadataPath.string() + ": " + readError;
+    }
+    else if (uuid.is_nil())
+    {
+        record->entry.error = "Shader metadata " + metadataPath.string() + " has no valid \"uuid\".";
+    }
+    else if (const auto owner = std::find_if(m_records.begin(), m_records.end(),
+                                             [&](const auto& other)
+                                             { return other != record && other->entry.uuid == uuid; });
+             owner != m_records.end())
+    {
+        record->entry.error = "Shader " + path.string() + " uses the UUID " +
+                              GuidGenerator::GUIDToString(uuid) + " of " + (*owner)->entry.path.string() +
+                              ".";
+    }
+    else if (m_compiler == nullptr)
+    {
+        // The missing renderer is reported once by the application, not once per shader.
+        record->entry.error = "No renderer is loaded; the shader was not compiled.";
+        return false;
+    }
+    else
+    {
+        std::string compileError;
+        try
+        {
+            record->program =
+                m_compiler->CompileProgram(ZelvarEngine::Platform::CharToString(path.c_str()), compileError);
+        }
+        catch (const std::exception& exception)
+        {
+            compileError = "Invalid shader metadata " + metadataPath.string() + ": " + exception.what();
+        }
+        if (record->program == nullptr && compileError.empty())
+        {
+            compileError = "The renderer compiled no program from " + path.string() + ".";
+        }
+        record->entry.error = record->program == nullptr ? compileError : std::string();
+    }
+    record->entry.program = record->program.get();
+    if (!record->entry.error.empty())
+    {
+        Logger::LogError("Shader " + path.string() + ": " + record->entry.error);
+    }
+    return record->program != nullptr;
+}
+
+std::vector<ShaderEntry> EngineShaderRegistry::GetAllShaderEntries() const
+{
+    std::vector<ShaderEntry> entries;
+    entries.reserve(m_records.size());
+    for (const auto& record : m_records)
+    {
+        entries.push_back(record->entry);
+    }
+    return entries;
+}
+
+std::optional<ShaderEntry> EngineShaderRegistry::GetShaderEntry(const ZelvarEngine::Guid& uuid) const
+{
+    for (const auto& record : m_records)
+    {
+        if (record->entry.uuid == uuid && !uuid.is_nil())
+        {
+            return record->entry;
+        }
+    }
+    return std::nullopt;
+}
+
+ZelvarEngine::Rendering::ShaderProgram* EngineShaderRegistry::GetProgram(const ZelvarEngine::Guid& uuid) const
+{
+    return GetSharedProgram(uuid).get();
+}
+
+std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram> EngineShaderRegistry::GetSharedProgram(
+    const ZelvarEngine::Guid& uuid) const
+{
+    for (const auto& record : m_records)
+    {
+        if (record->entry.uuid == uuid && !uuid.is_nil())
+        {
+            return record->program;
+        }
+    }
+    return nullptr;
+}
+
+bool EngineShaderRegistry::CreateShader(const ZelvarEngine::ShaderCompileProperties& properties,
+                                        const std::string& name)
+{
+    if (!IsIdentifier(name))
+    {
+        Logger::LogError(
+            "Cannot create shader \"" + name +
+            "\": a shader name starts with a letter or \"_\" and holds only letters, digits and \"_\".");
+        return false;
+    }
+    const std::filesystem::path folder = m_projectPath / "Assets" / "Shaders";
+    const std::filesystem::path path = folder / (name + ShaderExtensionFor(properties.programType));
+    std::error_code error;
+    if (std::filesystem::exists(path, error) || std::filesystem::exists(MetadataPathOf(path), error))
+    {
+        Logger::LogError("Cannot create shader " + path.string() + ": the file exists already.");
+        return false;
+    }
+    std::filesystem::create_directories(folder, error);
+
+    ZelvarEngine::SerializationStream data;
+    SerializeProperties(properties, data);
+    ZelvarEngine::SerializationStream metadata;
+    metadata.SetGuid("uuid", GuidGenerator::GenerateGUID());
+    metadata.SetObject("data", data);
+
+    std::string saveError;
+    if (!WriteTextFile(path, MakeShaderSource(properties)) ||
+        !metadata.SaveToFile(MetadataPathOf(path), &saveError))
+    {
+        Logger::LogError("Failed to write shader " + path.string() + ": " +
+                         (saveError.empty() ? std::string("cannot write the file") : saveError));
+        std::filesystem::remove(path, error);
+        return false;
+    }
+    Logger::Log("Created shader " + path.string());
+    Compile(path);
+    return true;
+}
+
+void EngineShaderRegistry::Clear()
+{
+    // Programs handed out as raw pointers must outlive the entries.
+    for (const auto& record : m_records)
+    {
+        if (record->program != nullptr)
+        {
+            m_retiredPrograms.push_back(record->program);
+        }
+    }
+    m_records.clear();
+}
+}  // namespace ZelvarEditor::Core
