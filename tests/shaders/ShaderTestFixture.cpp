@@ -63,6 +63,11 @@ VkDevice TestDevice()
     return Device().GetDevice();
 }
 
+VkPhysicalDevice TestPhysicalDevice()
+{
+    return Device().GetPhysicalDevice();
+}
+
 std::vector<std::string> TakeValidationMessages()
 {
     return std::exchange(Messages(), {});

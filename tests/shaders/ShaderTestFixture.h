@@ -32,6 +32,7 @@ std::string MetadataJson(const std::string& uuid, const std::string& type, const
 
 // The validated device shared by every test of the process.
 VkDevice TestDevice();
+VkPhysicalDevice TestPhysicalDevice();
 // Validation messages since the last call.
 std::vector<std::string> TakeValidationMessages();
 

@@ -1,21 +1,23 @@
 // The editor's preview shader: a Blinn-Phong surface of one colour, lit by the scene's
 // directional and point lights. Used by the scene view and the mesh viewer.
 //
-// Engine matrices are row-major in memory and multiply column vectors: mul(M, v).
+// Engine matrices are row-major in memory and multiply column vectors: every matrix below is
+// read row-major and multiplied as mul(M, v).
+#pragma pack_matrix(row_major)
 
 struct CameraData
 {
-    row_major float4x4 projection;
-    row_major float4x4 inverseViewProjection;
-    row_major float4x4 view;
+    float4x4 projection;
+    float4x4 inverseViewProjection;
+    float4x4 view;
     float3 cameraPosition;
 };
 
 struct ObjectTransform
 {
-    row_major float4x4 model;
-    row_major float4x4 rotation;
-    row_major float4x4 viewModel;
+    float4x4 model;
+    float4x4 rotation;
+    float4x4 viewModel;
 };
 
 struct DirectionalLight

@@ -65,14 +65,13 @@ void VulkanShaderRegistery::SetArgument(int index, const std::string& value)
 }
 
 std::vector<uint32_t> VulkanShaderRegistery::Compile(const std::vector<char>& source, int argumentCount,
-                                                     ShaderLanguage language,
                                                      const std::vector<LibraryEntry>& libraryEntries,
                                                      std::string& error)
 {
     const std::span<const std::wstring> arguments(m_compilerArguments.data(),
                                                   static_cast<size_t>(argumentCount));
     return m_compiler.Compile(std::string_view(source.data(), source.size()), m_sourceName, arguments,
-                              language, libraryEntries, error);
+                              m_sourceLanguage, libraryEntries, error);
 }
 
 std::shared_ptr<SPIRVShader> VulkanShaderRegistery::CompileStage(const std::vector<char>& source,
@@ -80,7 +79,7 @@ std::shared_ptr<SPIRVShader> VulkanShaderRegistery::CompileStage(const std::vect
                                                                  const std::string& entryName,
                                                                  std::string& error)
 {
-    const std::vector<uint32_t> code = Compile(source, kBaseArgumentCount, ShaderLanguage::Hlsl, {}, error);
+    const std::vector<uint32_t> code = Compile(source, kBaseArgumentCount, {}, error);
     if (code.empty())
         return nullptr;
     auto shader = std::make_shared<SPIRVShader>(code.data(), code.size() * sizeof(uint32_t), stage, m_device,
@@ -131,16 +130,16 @@ std::unique_ptr<SPIRVShaderProgram> VulkanShaderRegistery::CompileRaster(const s
 }
 
 std::unique_ptr<SPIRVShaderProgram> VulkanShaderRegistery::CompileRayTracing(
-    const std::vector<char>& source, const std::string& model, ShaderLanguage language,
-    const std::vector<LibraryEntry>& entries, std::string& error)
+    const std::vector<char>& source, const std::string& model, const std::vector<LibraryEntry>& entries,
+    std::string& error)
 {
     const bool global =
         std::any_of(entries.begin(), entries.end(),
                     [](const LibraryEntry& e) { return e.stage == VK_SHADER_STAGE_RAYGEN_BIT_KHR; });
     SetArgument(kEntryArgument, "");
     SetArgument(kTargetArgument, "lib_" + model);
-    const std::vector<uint32_t> code = Compile(
-        source, global ? kGlobalLibraryArgumentCount : kLocalLibraryArgumentCount, language, entries, error);
+    const std::vector<uint32_t> code =
+        Compile(source, global ? kGlobalLibraryArgumentCount : kLocalLibraryArgumentCount, entries, error);
     if (code.empty())
         return nullptr;
     return Checked(std::make_unique<RayTracing::SPIRVRayTracingProgram>(
@@ -155,7 +154,7 @@ std::unique_ptr<SPIRVShaderProgram> VulkanShaderRegistery::CompileCompute(const 
 {
     SetArgument(kEntryArgument, entry);
     SetArgument(kTargetArgument, "cs_" + model);
-    const std::vector<uint32_t> code = Compile(source, kBaseArgumentCount, ShaderLanguage::Hlsl, {}, error);
+    const std::vector<uint32_t> code = Compile(source, kBaseArgumentCount, {}, error);
     if (code.empty())
         return nullptr;
     return Checked(
@@ -169,6 +168,9 @@ ShaderProgram* VulkanShaderRegistery::CreateProgram(const char* source, size_t s
 {
     m_compilerArguments[kIncludeArgument] = properties.includeDirectory;
     m_sourceName.clear();
+    // In-memory ray-tracing libraries are GLSL: the HLSL front end has no ray-tracing stages.
+    m_sourceLanguage =
+        properties.programType == ProgramType::RayTracing ? ShaderLanguage::Glsl : ShaderLanguage::Hlsl;
     const std::vector<char> buffer(source, source + sourceSize);
     switch (properties.programType)
     {
@@ -186,8 +188,7 @@ ShaderProgram* VulkanShaderRegistery::CreateProgram(const char* source, size_t s
             AddEntry(entries, VK_SHADER_STAGE_MISS_BIT_KHR, properties.secondEntry);
             AddEntry(entries, VK_SHADER_STAGE_CLOSEST_HIT_BIT_KHR, properties.closestHitEntry);
             AddEntry(entries, VK_SHADER_STAGE_ANY_HIT_BIT_KHR, properties.anyHitEntry);
-            return CompileRayTracing(buffer, properties.shaderModel, ShaderLanguage::Glsl, entries, error)
-                .release();
+            return CompileRayTracing(buffer, properties.shaderModel, entries, error).release();
         }
         case ProgramType::Compute:
             if (!properties.mainEntry)
@@ -222,6 +223,7 @@ std::shared_ptr<ShaderProgram> VulkanShaderRegistery::CompileProgram(const std::
     }
     m_compilerArguments[kIncludeArgument] = filePath.parent_path().wstring();
     m_sourceName = filePath.filename().string();
+    m_sourceLanguage = LanguageOfFile(path);
 
     const ShaderMetadata metadata = ShaderMetadata::Load(filePath);
     const std::string type = metadata.Type();
@@ -241,7 +243,7 @@ std::shared_ptr<ShaderProgram> VulkanShaderRegistery::CompileProgram(const std::
         for (const auto& [key, stage] : kLibraryEntryKeys)
             if (std::optional<std::string> name = metadata.Entry(key))
                 entries.push_back(LibraryEntry{.stage = stage, .name = *name});
-        program = CompileRayTracing(source, metadata.Model(), LanguageOfFile(path), entries, error);
+        program = CompileRayTracing(source, metadata.Model(), entries, error);
     }
     else if (type == "Compute")
         program = CompileCompute(source, metadata.Model(), metadata.RequiredEntry("csMain"), error);

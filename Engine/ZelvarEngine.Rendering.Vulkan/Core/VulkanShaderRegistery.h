@@ -72,19 +72,22 @@ private:
                                                       std::string& error);
     // A library with a ray-generation entry is global, one without it local.
     std::unique_ptr<SPIRVShaderProgram> CompileRayTracing(const std::vector<char>& source,
-                                                          const std::string& model, ShaderLanguage language,
+                                                          const std::string& model,
                                                           const std::vector<LibraryEntry>& entries,
                                                           std::string& error);
     std::unique_ptr<SPIRVShaderProgram> CompileCompute(const std::vector<char>& source,
                                                        const std::string& model, const std::string& entry,
                                                        std::string& error);
-    std::vector<uint32_t> Compile(const std::vector<char>& source, int argumentCount, ShaderLanguage language,
+    std::vector<uint32_t> Compile(const std::vector<char>& source, int argumentCount,
                                   const std::vector<LibraryEntry>& libraryEntries, std::string& error);
     void SetArgument(int index, const std::string& value);
 
     VkDevice m_device;
     GlslangCompiler m_compiler;
     std::array<std::wstring, 16> m_compilerArguments;
-    std::string m_sourceName;  // the file being compiled, for diagnostics; empty for in-memory sources
+    // What is being compiled: the file name for diagnostics (empty for in-memory sources) and its
+    // front end.
+    std::string m_sourceName;
+    ShaderLanguage m_sourceLanguage = ShaderLanguage::Hlsl;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan

@@ -2,21 +2,23 @@
 // world-space position, its world-space normal and a reflection mask, which the ray-tracing
 // pass reads to trace reflections.
 //
-// Engine matrices are row-major in memory and multiply column vectors: mul(M, v).
+// Engine matrices are row-major in memory and multiply column vectors: every matrix below is
+// read row-major and multiplied as mul(M, v).
+#pragma pack_matrix(row_major)
 
 struct CameraData
 {
-    row_major float4x4 projection;
-    row_major float4x4 inverseViewProjection;
-    row_major float4x4 view;
+    float4x4 projection;
+    float4x4 inverseViewProjection;
+    float4x4 view;
     float3 cameraPosition;
 };
 
 struct ObjectTransform
 {
-    row_major float4x4 model;
-    row_major float4x4 rotation;
-    row_major float4x4 viewModel;
+    float4x4 model;
+    float4x4 rotation;
+    float4x4 viewModel;
 };
 
 [[vk::binding(0, 0)]] ConstantBuffer<CameraData> _CameraData;
