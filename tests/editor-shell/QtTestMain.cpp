@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv)
 {
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Layouts and preferences the tests store never reach the user's own settings.
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZelvarEngineTests"));
     QApplication::setApplicationName(QStringLiteral("ZelvarEditorShellTests"));

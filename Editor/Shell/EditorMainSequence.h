@@ -1,0 +1,12 @@
+// The editor program's main sequence: launcher, editor core start-up behind the splash,
+// the main window and the event loop, and saving the open scene's path on quit.
+#pragma once
+
+class QApplication;
+
+namespace ZelvarEditor::GUI::QT
+{
+// Runs the editor on an application created from the program's arguments. Returns the event
+// loop's exit code, or 0 when the launcher is dismissed.
+int RunEditor(QApplication& application);
+}  // namespace ZelvarEditor::GUI::QT

@@ -1,0 +1,37 @@
+#include "EditorPreferences.h"
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <QSettings>
+
+namespace ZelvarEditor::GUI::QT
+{
+namespace
+{
+const QString kLastOpenedSceneKey = QStringLiteral("scene/lastOpenedPath");
+}
+
+QString EditorPreferences::FilePath(const std::string& projectPath)
+{
+    return QString::fromStdString(projectPath) + QStringLiteral("/ZelvarEditorPrefs.ini");
+}
+
+std::string EditorPreferences::ReadLastOpenedScene(const std::string& projectPath)
+{
+    const QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    return preferences.value(kLastOpenedSceneKey).toString().toStdString();
+}
+
+void EditorPreferences::WriteLastOpenedScene(const std::string& projectPath, const std::string& scenePath)
+{
+    QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    preferences.setValue(kLastOpenedSceneKey, QString::fromStdString(scenePath));
+    preferences.sync();
+    if (preferences.status() != QSettings::NoError)
+    {
+        ZelvarEngine::Logger::LogWarning("Could not save the editor preferences to " +
+                                         FilePath(projectPath).toStdString() +
+                                         "; the last opened scene will not be reopened.");
+    }
+}
+}  // namespace ZelvarEditor::GUI::QT

@@ -1,0 +1,168 @@
+#include "SceneHierarchyWindow.h"
+
+#include "ui_SceneHierarchyWindow.h"
+
+#include "GameEntityItemDelegate.h"
+#include "GameEntityModel.h"
+
+#include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEditor/GuidGenerator.h>
+
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include <filesystem>
+#include <string_view>
+
+namespace ZelvarEditor::GUI::QT
+{
+namespace
+{
+constexpr std::string_view kEntitySelectionPrefix = "GameEntity:";
+
+// Selections that name objects of the open scene (as opposed to asset files).
+bool IsSceneSelection(std::string_view selection)
+{
+    return selection.starts_with(kEntitySelectionPrefix) || selection == "Light" || selection == "Camera" ||
+           selection == "RenderSettings" || selection == "Behaviours";
+}
+
+void Publish(const std::string& selection)
+{
+    Core::GetSelectionManager()->SetSelectedObject(selection);
+}
+}  // namespace
+
+SceneHierarchyWindow::SceneHierarchyWindow(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::SceneHierarchyWindowClass>())
+{
+    m_ui->setupUi(this);
+    m_ui->otherComponents->setStyleSheet(QStringLiteral(
+        "\n\t\t\tQListWidget::item:selected {\n\t\t\t\tbackground-color: #2a82da;\n\t\t\t}\n\t\t"));
+    m_ui->otherComponents->setFocusPolicy(Qt::NoFocus);
+    AddSettingsEntries();
+    UpdateSceneLabel();
+
+    const auto sceneManager = Core::GetSceneManager();
+    m_model = new GameEntityModel(sceneManager.get(), this);
+    QListView* entityList = m_ui->gameEntityList;
+    entityList->setModel(m_model);
+    entityList->setItemDelegate(new GameEntityItemDelegate(this));
+    entityList->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    entityList->installEventFilter(this);
+
+    connect(entityList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { OnEntityChosen(current); });
+    connect(m_ui->otherComponents, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* current) { OnSettingsEntryChosen(current); });
+    connect(m_ui->addEntityButton, &QPushButton::clicked, this, &SceneHierarchyWindow::OnAddEntityRequested);
+
+    m_sceneLoadedCallbackId =
+        sceneManager->RegisterSceneLoadedCallback([this](const auto& /*scene*/) { OnSceneLoaded(); });
+}
+
+SceneHierarchyWindow::~SceneHierarchyWindow()
+{
+    Core::GetSceneManager()->UnregisterSceneLoadedCallback(m_sceneLoadedCallbackId);
+}
+
+void SceneHierarchyWindow::AddSettingsEntries()
+{
+    const std::array<std::pair<const char*, const char*>, 4> entries{{
+        {"Lights", "Light"},
+        {"Camera", "Camera"},
+        {"Render Settings", "RenderSettings"},
+        {"Behaviours", "Behaviours"},
+    }};
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        auto* item = new QListWidgetItem(QString::fromLatin1(entries[i].first), m_ui->otherComponents);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        m_settingsEntries[i] = {item, entries[i].second};
+    }
+}
+
+void SceneHierarchyWindow::UpdateSceneLabel()
+{
+    const std::string scenePath = Core::GetSceneManager()->GetCurrentScenePath();
+    m_ui->scaneLabel->setText(scenePath.empty()
+                                  ? QStringLiteral("Default Scene")
+                                  : QString::fromStdString(std::filesystem::path(scenePath).stem().string()));
+}
+
+void SceneHierarchyWindow::OnSceneLoaded()
+{
+    UpdateSceneLabel();
+    // Whatever was chosen belonged to the scene that is gone; the inspector must let go of it too.
+    m_ui->otherComponents->setCurrentItem(nullptr);
+    m_ui->otherComponents->clearSelection();
+    m_ui->gameEntityList->setCurrentIndex(QModelIndex());
+    m_ui->gameEntityList->clearSelection();
+    if (IsSceneSelection(Core::GetSelectionManager()->GetSelectedObject()))
+    {
+        Publish(std::string());
+    }
+}
+
+void SceneHierarchyWindow::OnEntityChosen(const QModelIndex& current)
+{
+    if (!current.isValid())
+    {
+        return;
+    }
+    // One choice at a time: the settings entry loses its mark so it can be chosen again.
+    m_ui->otherComponents->setCurrentItem(nullptr);
+    m_ui->otherComponents->clearSelection();
+    Publish(std::string(kEntitySelectionPrefix) +
+            current.data(GameEntityModel::UuidRole).toString().toStdString());
+}
+
+void SceneHierarchyWindow::OnSettingsEntryChosen(QListWidgetItem* current)
+{
+    for (const auto& [item, selection] : m_settingsEntries)
+    {
+        if (item == current)
+        {
+            m_ui->gameEntityList->setCurrentIndex(QModelIndex());
+            m_ui->gameEntityList->clearSelection();
+            Publish(selection);
+            return;
+        }
+    }
+}
+
+void SceneHierarchyWindow::OnAddEntityRequested()
+{
+    // The list shows the new entity through the entity-list-changed callback; it is not selected.
+    Core::GetSceneManager()->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("new entity"));
+}
+
+bool SceneHierarchyWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->gameEntityList && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+        m_ui->gameEntityList->currentIndex().isValid())
+    {
+        DeleteCurrentEntity();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SceneHierarchyWindow::DeleteCurrentEntity()
+{
+    const QModelIndex current = m_ui->gameEntityList->currentIndex();
+    const QString name = current.data(Qt::DisplayRole).toString();
+    const QString uuid = current.data(GameEntityModel::UuidRole).toString();
+    const auto answer = QMessageBox::question(this, tr("Delete Entity"),
+                                              tr("Are you sure you want to delete entity \"%1\"?").arg(name),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+    {
+        return;
+    }
+    Core::GetSceneManager()->RemoveEntity(Core::GuidGenerator::GenerateGUIDFromString(uuid.toStdString()));
+    m_ui->gameEntityList->clearSelection();
+    Publish(std::string());
+}
+}  // namespace ZelvarEditor::GUI::QT

@@ -1,0 +1,213 @@
+#include "ZelvarEditorWindow.h"
+
+#include "ui_ZelvarEditorWindow.h"
+
+#include "ConsoleLogWindow.h"
+#include "EditorDockWidget.h"
+#include "EditorLook.h"
+#include "SceneEditorWindow.h"
+#include "SceneHierarchyWindow.h"
+
+#include <ZelvarEditor/EngineApplication.h>
+
+#include <QCloseEvent>
+#include <QSettings>
+#include <QTimer>
+
+#include <array>
+#include <utility>
+
+namespace ZelvarEditor::GUI::QT
+{
+namespace
+{
+enum RenderMode : int
+{
+    RenderModeHybrid = 1,
+    RenderModeRayTracing = 2,
+};
+
+// Thin dark handles between the docked panels.
+const QString kSplitterStyle =
+    QStringLiteral("QMainWindow::separator { width: 3px; height: 3px; background-color: #222222; }");
+}  // namespace
+
+ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::ZelvarEditorWindowClass>())
+{
+    InitializeEditorResources();
+    m_ui->setupUi(this);
+    ConnectActions();
+
+    const auto sceneManager = Core::GetSceneManager();
+    m_sceneLoadedCallbackId =
+        sceneManager->RegisterSceneLoadedCallback([this](const auto& /*scene*/) { RefreshRenderModes(); });
+    m_renderSettingCallbackId = sceneManager->RegisterRenderSettingChangedCallback(
+        [this](const auto& /*scene*/) { RefreshRenderModes(); });
+    RefreshRenderModes();
+    CenterRunBar();
+
+    CreateDockManager();
+    CreatePanels();
+    ArrangeDefaultLayout();
+    // A saved layout is applied once the event loop runs, over the default one.
+    QTimer::singleShot(0, this, &ZelvarEditorWindow::RestoreLayout);
+    BindWindowMenu();
+}
+
+ZelvarEditorWindow::~ZelvarEditorWindow()
+{
+    const auto sceneManager = Core::GetSceneManager();
+    sceneManager->UnregisterSceneLoadedCallback(m_sceneLoadedCallbackId);
+    sceneManager->UnregisterRenderSettingChangedCallback(m_renderSettingCallbackId);
+}
+
+void ZelvarEditorWindow::ConnectActions()
+{
+    connect(m_ui->saveMenuItem, &QAction::triggered, this,
+            [] { Core::GetSceneManager()->SaveCurrentScene(); });
+    connect(m_ui->closeMenuItem, &QAction::triggered, this, &QCoreApplication::quit);
+}
+
+void ZelvarEditorWindow::RefreshRenderModes()
+{
+    const auto scene = Core::GetSceneManager()->GetCurrentScene();
+    QComboBox* box = m_ui->renderModeBox;
+    box->clear();
+    if (scene->hybridSupportEnabled)
+    {
+        box->addItem(QStringLiteral("Hybrid"), RenderModeHybrid);
+    }
+    if (scene->rayTracingSupportEnabled)
+    {
+        box->addItem(QStringLiteral("Ray Tracing"), RenderModeRayTracing);
+    }
+    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+    m_ui->runButton->setEnabled(box->count() > 0);
+}
+
+void ZelvarEditorWindow::CenterRunBar()
+{
+    QHBoxLayout* bar = m_ui->horizontalLayout;
+    bar->insertStretch(0, 1);
+    bar->setAlignment(m_ui->runButton, Qt::AlignHCenter);
+    bar->setAlignment(m_ui->renderModeBox, Qt::AlignHCenter);
+    bar->addStretch(1);
+}
+
+void ZelvarEditorWindow::CreateDockManager()
+{
+    // An inner main window hosts the panels so that they dock below the run bar.
+    m_dockManager = new QMainWindow(m_ui->windowDocker);
+    // QMainWindow's constructor always makes a top-level window; this one is a plain child.
+    m_dockManager->setWindowFlags(Qt::Widget);
+    m_dockManager->setObjectName(QStringLiteral("dockManager"));
+    m_dockManager->setDockNestingEnabled(true);
+    m_dockManager->setStyleSheet(m_dockManager->styleSheet() + kSplitterStyle);
+    m_ui->verticalLayout_2->addWidget(m_dockManager);
+}
+
+void ZelvarEditorWindow::CreatePanels()
+{
+    const auto dock = [this](const QString& title, QWidget* panel)
+    { return new EditorDockWidget(title, panel, m_dockManager); };
+    m_consoleDock = dock(QStringLiteral("Console"), new ConsoleLogWindow(m_dockManager));
+    // The asset browser and the inspector come with their own panels; until then their docks are empty.
+    m_assetBrowserDock = dock(QStringLiteral("Browser"), new QWidget(m_dockManager));
+    m_inspecterDock = dock(QStringLiteral("Inspecter"), new QWidget(m_dockManager));
+    m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
+    m_sceneHierarchyDock = dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(m_dockManager));
+}
+
+void ZelvarEditorWindow::ArrangeDefaultLayout()
+{
+    // Hierarchy and scene view side by side at the top left, console and asset browser beneath
+    // them, the inspector along the whole right edge.
+    m_dockManager->addDockWidget(Qt::RightDockWidgetArea, m_inspecterDock);
+    m_dockManager->addDockWidget(Qt::LeftDockWidgetArea, m_sceneHierarchyDock);
+    m_dockManager->splitDockWidget(m_sceneHierarchyDock, m_consoleDock, Qt::Vertical);
+    m_dockManager->splitDockWidget(m_consoleDock, m_assetBrowserDock, Qt::Horizontal);
+    m_dockManager->splitDockWidget(m_sceneHierarchyDock, m_sceneViewDock, Qt::Horizontal);
+    ApplyDefaultProportions();
+}
+
+void ZelvarEditorWindow::ApplyDefaultProportions()
+{
+    const int width = m_dockManager->width();
+    const int height = m_dockManager->height();
+    const int leftWidth = static_cast<int>(0.7 * width);
+    m_dockManager->resizeDocks({m_sceneViewDock, m_inspecterDock}, {leftWidth, static_cast<int>(0.3 * width)},
+                               Qt::Horizontal);
+    m_dockManager->resizeDocks({m_sceneHierarchyDock, m_sceneViewDock},
+                               {static_cast<int>(0.25 * leftWidth), static_cast<int>(0.75 * leftWidth)},
+                               Qt::Horizontal);
+    m_dockManager->resizeDocks({m_sceneViewDock, m_consoleDock}, {height / 2, height / 2}, Qt::Vertical);
+    m_dockManager->resizeDocks({m_consoleDock, m_assetBrowserDock}, {leftWidth / 2, leftWidth / 2},
+                               Qt::Horizontal);
+}
+
+void ZelvarEditorWindow::RestoreLayout()
+{
+    QSettings settings;
+    bool restored = false;
+    if (settings.contains(QString::fromLatin1(kDockStateKey)))
+    {
+        restored =
+            m_dockManager->restoreState(settings.value(QString::fromLatin1(kDockStateKey)).toByteArray());
+        if (!restored)
+        {
+            settings.remove(QString::fromLatin1(kDockStateKey));
+        }
+    }
+    if (!restored)
+    {
+        // The window has its real size now; give the default layout its proportions on it.
+        ApplyDefaultProportions();
+    }
+    SyncWindowMenu();
+}
+
+std::array<std::pair<QAction*, EditorDockWidget*>, 5> ZelvarEditorWindow::WindowMenuItems() const
+{
+    return {{
+        {m_ui->consoleWindowMenuItem, m_consoleDock},
+        {m_ui->inspecterMenuItem, m_inspecterDock},
+        {m_ui->assetBrowserMenuItem, m_assetBrowserDock},
+        {m_ui->sceneViewMenuItem, m_sceneViewDock},
+        {m_ui->sceneHierarchyMenuItem, m_sceneHierarchyDock},
+    }};
+}
+
+void ZelvarEditorWindow::BindWindowMenu()
+{
+    for (const auto& [item, dock] : WindowMenuItems())
+    {
+        item->setChecked(!dock->IsClosed());
+        // The menu reopens closed panels; it never closes one.
+        connect(item, &QAction::triggered, this,
+                [item = item, dock = dock]
+                {
+                    if (dock->IsClosed())
+                    {
+                        dock->ToggleView(true);
+                    }
+                    item->setChecked(!dock->IsClosed());
+                });
+        connect(dock, &EditorDockWidget::Closed, item, [item = item] { item->setChecked(false); });
+    }
+}
+
+void ZelvarEditorWindow::SyncWindowMenu()
+{
+    for (const auto& [item, dock] : WindowMenuItems())
+    {
+        item->setChecked(!dock->IsClosed());
+    }
+}
+
+void ZelvarEditorWindow::closeEvent(QCloseEvent* event)
+{
+    QSettings().setValue(QString::fromLatin1(kDockStateKey), m_dockManager->saveState());
+    QMainWindow::closeEvent(event);
+}
+}  // namespace ZelvarEditor::GUI::QT

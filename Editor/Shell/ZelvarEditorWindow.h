@@ -1,0 +1,57 @@
+// The editor's main window: menus, the run bar with the render-mode choice, and the dock
+// panels (console, asset browser, inspector, scene view, scene hierarchy) with a layout that
+// persists across runs.
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace Ui
+{
+class ZelvarEditorWindowClass;
+}
+
+namespace ZelvarEditor::GUI::QT
+{
+class EditorDockWidget;
+
+class ZelvarEditorWindow : public QMainWindow
+{
+public:
+    // Settings key of the dock layout in the application's default settings store.
+    static constexpr const char* kDockStateKey = "ZelvarEditor/DockManagerState";
+
+    explicit ZelvarEditorWindow(QWidget* parent = nullptr);
+    ~ZelvarEditorWindow() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ConnectActions();
+    void RefreshRenderModes();
+    void CenterRunBar();
+    void CreateDockManager();
+    void CreatePanels();
+    void ArrangeDefaultLayout();
+    void ApplyDefaultProportions();
+    void RestoreLayout();
+    std::array<std::pair<QAction*, EditorDockWidget*>, 5> WindowMenuItems() const;
+    void BindWindowMenu();
+    void SyncWindowMenu();
+
+    std::unique_ptr<Ui::ZelvarEditorWindowClass> m_ui;
+    QMainWindow* m_dockManager = nullptr;
+    EditorDockWidget* m_consoleDock = nullptr;
+    EditorDockWidget* m_assetBrowserDock = nullptr;
+    EditorDockWidget* m_inspecterDock = nullptr;
+    EditorDockWidget* m_sceneViewDock = nullptr;
+    EditorDockWidget* m_sceneHierarchyDock = nullptr;
+    uint64_t m_sceneLoadedCallbackId = 0;
+    uint64_t m_renderSettingCallbackId = 0;
+};
+}  // namespace ZelvarEditor::GUI::QT

@@ -1,0 +1,235 @@
+// The scene hierarchy over a real scene manager: listing, selection strings, adding, renaming,
+// deleting and following scene loads.
+#include "EditorCoreFixture.h"
+#include "GameEntityModel.h"
+#include "SceneHierarchyWindow.h"
+
+#include <ZelvarEditor/GuidGenerator.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using ZelvarEditor::GUI::QT::GameEntityModel;
+using ZelvarEditor::GUI::QT::SceneHierarchyWindow;
+
+namespace
+{
+class HierarchyTest : public EditorCoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorCoreFixture::SetUp();
+        m_sceneManager = m_engine->GetSceneManager();
+        m_panel = std::make_unique<SceneHierarchyWindow>();
+        m_panel->resize(300, 500);
+        m_panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_panel.get()));
+    }
+
+    void TearDown() override
+    {
+        m_panel.reset();
+        EditorCoreFixture::TearDown();
+    }
+
+    QListView* Entities() { return m_panel->findChild<QListView*>(QStringLiteral("gameEntityList")); }
+    QListWidget* Settings() { return m_panel->findChild<QListWidget*>(QStringLiteral("otherComponents")); }
+    QString SceneLabel() { return m_panel->findChild<QLabel*>(QStringLiteral("scaneLabel"))->text(); }
+
+    QStringList ListedNames()
+    {
+        QStringList names;
+        for (int row = 0; row < Entities()->model()->rowCount(); ++row)
+        {
+            names << Entities()->model()->index(row, 0).data().toString();
+        }
+        return names;
+    }
+
+    QStringList SceneNames()
+    {
+        QStringList names;
+        for (const auto& entry : m_sceneManager->GetEntityList())
+        {
+            names << QString::fromStdString(entry.entity->name);
+        }
+        return names;
+    }
+
+    void ClickEntity(int row)
+    {
+        const QRect rect = Entities()->visualRect(Entities()->model()->index(row, 0));
+        QTest::mouseClick(Entities()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    void ClickSetting(const QString& text)
+    {
+        QListWidgetItem* item = Settings()->findItems(text, Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        QTest::mouseClick(Settings()->viewport(), Qt::LeftButton, {},
+                          Settings()->visualItemRect(item).center());
+    }
+
+    // Presses Delete on the entity list and answers the confirmation with `answer`.
+    void DeleteCurrentEntityAnswering(QMessageBox::StandardButton answer)
+    {
+        QString question;
+        QTimer::singleShot(0,
+                           [&]
+                           {
+                               auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                               ASSERT_NE(box, nullptr);
+                               question = box->windowTitle() + ": " + box->text();
+                               box->button(answer)->click();
+                           });
+        Entities()->setFocus();
+        QTest::keyClick(Entities(), Qt::Key_Delete);
+        EXPECT_EQ(question,
+                  QStringLiteral("Delete Entity: Are you sure you want to delete entity \"Crate\"?"));
+    }
+
+    std::shared_ptr<ZelvarEditor::Core::EngineSceneManager> m_sceneManager;
+    std::unique_ptr<SceneHierarchyWindow> m_panel;
+};
+}  // namespace
+
+TEST_F(HierarchyTest, ListsTheSettingsEntriesAndTheSceneEntities)
+{
+    QStringList settings;
+    for (int row = 0; row < Settings()->count(); ++row)
+    {
+        settings << Settings()->item(row)->text();
+    }
+    EXPECT_EQ(settings, QStringList({"Lights", "Camera", "Render Settings", "Behaviours"}));
+
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crate"));
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Lamp"));
+    EXPECT_EQ(ListedNames(), SceneNames());
+    EXPECT_TRUE(ListedNames().endsWith("Lamp"));
+
+    const auto entries = m_sceneManager->GetEntityList();
+    const QModelIndex last = Entities()->model()->index(static_cast<int>(entries.size()) - 1, 0);
+    EXPECT_EQ(last.data(GameEntityModel::UuidRole).toString().toStdString(),
+              ZelvarEditor::Core::GuidGenerator::GUIDToString(entries.back().uuid));
+    EXPECT_EQ(last.data(GameEntityModel::NameRole).toString(), QStringLiteral("Lamp"));
+    EXPECT_FALSE(last.data(Qt::DecorationRole).isValid());
+}
+
+TEST_F(HierarchyTest, ChoosingAnEntryPublishesItsSelectionString)
+{
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crate"));
+    const int crateRow = Entities()->model()->rowCount() - 1;
+    const std::string crateSelection = "GameEntity:" + ZelvarEditor::Core::GuidGenerator::GUIDToString(
+                                                           m_sceneManager->GetEntityList().back().uuid);
+
+    const std::pair<QString, std::string> settings[]{{"Lights", "Light"},
+                                                     {"Camera", "Camera"},
+                                                     {"Render Settings", "RenderSettings"},
+                                                     {"Behaviours", "Behaviours"}};
+    for (const auto& [entry, selection] : settings)
+    {
+        ClickEntity(crateRow);
+        EXPECT_EQ(PublishedSelections().back(), crateSelection) << "after " << selection;
+        ClickSetting(entry);
+        EXPECT_EQ(PublishedSelections().back(), selection) << entry.toStdString();
+    }
+}
+
+TEST_F(HierarchyTest, PlusAddsUnselectedEntitiesNamedNewEntity)
+{
+    const QStringList before = ListedNames();
+    auto* add = m_panel->findChild<QPushButton*>(QStringLiteral("addEntityButton"));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
+
+    EXPECT_EQ(ListedNames(), before + QStringList({"new entity", "new entity"}));
+    EXPECT_EQ(SceneNames(), ListedNames());
+    EXPECT_TRUE(PublishedSelections().empty());
+    EXPECT_FALSE(Entities()->currentIndex().isValid());
+}
+
+TEST_F(HierarchyTest, RenamingInPlaceTrimsAndRefusesBlankNames)
+{
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crate"));
+    const int row = Entities()->model()->rowCount() - 1;
+    struct Case
+    {
+        QString typed;
+        std::string stored;
+    };
+    for (const Case& c :
+         {Case{"  Barrel  ", "Barrel"}, Case{"   ", "Barrel"}, Case{"", "Barrel"}, Case{"Box 2", "Box 2"}})
+    {
+        ClickEntity(row);
+        QTest::keyClick(Entities(), Qt::Key_F2);
+        auto* editor = Entities()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << "F2 opens the in-place editor";
+        editor->setText(c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits on a queued call and deletes its editor later.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(m_sceneManager->GetEntityList()[static_cast<size_t>(row)].entity->name, c.stored)
+            << "typed \"" << c.typed.toStdString() << "\"";
+        EXPECT_EQ(ListedNames()[row].toStdString(), c.stored);
+    }
+}
+
+TEST_F(HierarchyTest, DeleteAsksFirstAndClearsTheSelection)
+{
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crate"));
+    const int row = Entities()->model()->rowCount() - 1;
+    const QStringList withCrate = SceneNames();
+
+    ClickEntity(row);
+    const size_t published = PublishedSelections().size();
+    DeleteCurrentEntityAnswering(QMessageBox::No);
+    EXPECT_EQ(SceneNames(), withCrate);
+    EXPECT_EQ(PublishedSelections().size(), published);
+
+    DeleteCurrentEntityAnswering(QMessageBox::Yes);
+    EXPECT_FALSE(SceneNames().contains("Crate"));
+    EXPECT_EQ(ListedNames(), SceneNames());
+    EXPECT_EQ(PublishedSelections().back(), "");
+}
+
+TEST_F(HierarchyTest, SceneLabelAndSelectionFollowSceneLoads)
+{
+    EXPECT_EQ(SceneLabel(), QStringLiteral("Default Scene"));
+    const std::string path = CreateSceneFile("Level1");
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crate"));
+    ClickEntity(Entities()->model()->rowCount() - 1);
+    ASSERT_TRUE(PublishedSelections().back().starts_with("GameEntity:"));
+
+    ASSERT_TRUE(m_sceneManager->LoadScene(path));
+    EXPECT_EQ(SceneLabel(), QStringLiteral("Level1"));
+    EXPECT_EQ(ListedNames(), SceneNames());
+    // The chosen entity belonged to the scene that is gone.
+    EXPECT_EQ(PublishedSelections().back(), "");
+    EXPECT_FALSE(Entities()->currentIndex().isValid());
+
+    // An asset chosen in the browser is not the scene's and stays chosen.
+    m_engine->GetSelectionManager()->SetSelectedObject("Assets/Textures/wood.png");
+    ASSERT_TRUE(m_sceneManager->LoadScene(std::string()));
+    EXPECT_EQ(SceneLabel(), QStringLiteral("Default Scene"));
+    EXPECT_EQ(PublishedSelections().back(), "Assets/Textures/wood.png");
+}
+
+TEST(GameEntityModelWithoutManager, IsEmpty)
+{
+    GameEntityModel model(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::DisplayRole).isValid());
+    EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("name"), Qt::EditRole));
+    EXPECT_EQ(model.roleNames(), (QHash<int, QByteArray>{{257, "name"}, {258, "uuid"}}));
+}

@@ -1,0 +1,220 @@
+// The main window: default dock arrangement, stored layouts, the Window menu and the run bar.
+#include "EditorCoreFixture.h"
+#include "EditorDockWidget.h"
+#include "ZelvarEditorWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+using ZelvarEditor::GUI::QT::EditorDockWidget;
+using ZelvarEditor::GUI::QT::ZelvarEditorWindow;
+
+namespace
+{
+const QString kStateKey = QString::fromLatin1(ZelvarEditorWindow::kDockStateKey);
+
+class MainWindowTest : public EditorCoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorCoreFixture::SetUp();
+        QSettings().remove(kStateKey);
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        QSettings().remove(kStateKey);
+        EditorCoreFixture::TearDown();
+    }
+
+    // Shows a new main window and lets the event loop apply the stored layout.
+    ZelvarEditorWindow& Open()
+    {
+        m_window = std::make_unique<ZelvarEditorWindow>();
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        QTest::qWait(50);
+        return *m_window;
+    }
+
+    QMainWindow* DockManager() { return m_window->findChild<QMainWindow*>(QStringLiteral("dockManager")); }
+    EditorDockWidget* Dock(const char* title)
+    {
+        return m_window->findChild<EditorDockWidget*>(QString::fromLatin1(title));
+    }
+    QAction* Action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QRect DockRect(const char* title) { return Dock(title)->geometry(); }
+
+    void ExpectDefaultArrangement()
+    {
+        QMainWindow* manager = DockManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->dockWidgetArea(Dock("Inspecter")), Qt::RightDockWidgetArea);
+        for (const char* title : {"Hierarchy", "Scene", "Console", "Browser"})
+        {
+            EXPECT_EQ(manager->dockWidgetArea(Dock(title)), Qt::LeftDockWidgetArea) << title;
+            EXPECT_LT(DockRect(title).right(), DockRect("Inspecter").left()) << title;
+        }
+        EXPECT_LT(DockRect("Hierarchy").right(), DockRect("Scene").left());
+        EXPECT_LT(DockRect("Console").right(), DockRect("Browser").left());
+        EXPECT_LT(DockRect("Scene").bottom(), DockRect("Console").top());
+        EXPECT_LT(DockRect("Hierarchy").bottom(), DockRect("Console").top());
+        // The inspector takes about 30 % of the width, the top row about half the height.
+        const double width = manager->width();
+        EXPECT_NEAR(DockRect("Inspecter").width() / width, 0.3, 0.05);
+        EXPECT_NEAR(DockRect("Scene").height() / static_cast<double>(manager->height()), 0.5, 0.1);
+        EXPECT_NEAR(DockRect("Console").width(), DockRect("Browser").width(), 0.05 * width);
+    }
+
+    std::unique_ptr<ZelvarEditorWindow> m_window;
+};
+}  // namespace
+
+TEST_F(MainWindowTest, FirstStartShowsTheDefaultArrangement)
+{
+    Open();
+    ExpectDefaultArrangement();
+    for (const char* item : {"consoleWindowMenuItem", "inspecterMenuItem", "assetBrowserMenuItem",
+                             "sceneViewMenuItem", "sceneHierarchyMenuItem"})
+    {
+        EXPECT_TRUE(Action(item)->isChecked()) << item;
+    }
+}
+
+TEST_F(MainWindowTest, ACorruptedStoredLayoutIsRemovedAndTheDefaultStays)
+{
+    QSettings().setValue(kStateKey, QByteArray("not a dock layout"));
+    Open();
+    EXPECT_FALSE(QSettings().contains(kStateKey));
+    ExpectDefaultArrangement();
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowStoresTheLayoutForTheNextStart)
+{
+    Open();
+    DockManager()->addDockWidget(Qt::RightDockWidgetArea, Dock("Console"));
+    Dock("Browser")->close();
+    m_window->close();
+    EXPECT_TRUE(QSettings().contains(kStateKey));
+
+    Open();
+    EXPECT_EQ(DockManager()->dockWidgetArea(Dock("Console")), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(Dock("Browser")->IsClosed());
+    EXPECT_FALSE(Action("assetBrowserMenuItem")->isChecked());
+    EXPECT_TRUE(Action("consoleWindowMenuItem")->isChecked());
+}
+
+TEST_F(MainWindowTest, WindowMenuFollowsAndReopensClosedPanels)
+{
+    Open();
+    const std::pair<const char*, const char*> items[]{
+        {"consoleWindowMenuItem", "Console"},    {"inspecterMenuItem", "Inspecter"},
+        {"assetBrowserMenuItem", "Browser"},     {"sceneViewMenuItem", "Scene"},
+        {"sceneHierarchyMenuItem", "Hierarchy"},
+    };
+    for (const auto& [item, title] : items)
+    {
+        QAction* action = Action(item);
+        EditorDockWidget* dock = Dock(title);
+
+        action->trigger();
+        EXPECT_TRUE(action->isChecked()) << item << ": the menu never closes an open panel";
+        EXPECT_FALSE(dock->IsClosed()) << item;
+
+        dock->close();
+        EXPECT_TRUE(dock->IsClosed()) << item;
+        EXPECT_FALSE(action->isChecked()) << item << ": closing the panel clears its mark";
+
+        action->trigger();
+        EXPECT_FALSE(dock->IsClosed()) << item << ": the menu reopens the panel";
+        EXPECT_TRUE(dock->isVisible()) << item;
+        EXPECT_TRUE(action->isChecked()) << item;
+    }
+}
+
+TEST_F(MainWindowTest, RenderModeBoxFollowsTheSceneSupportFlags)
+{
+    Open();
+    auto* box = m_window->findChild<QComboBox*>(QStringLiteral("renderModeBox"));
+    auto* run = m_window->findChild<QPushButton*>(QStringLiteral("runButton"));
+    const auto sceneManager = m_engine->GetSceneManager();
+
+    struct Case
+    {
+        bool hybrid;
+        bool rayTracing;
+        QStringList items;
+        QList<int> modes;
+    };
+    const Case cases[]{
+        {true, true, {"Hybrid", "Ray Tracing"}, {1, 2}},
+        {false, true, {"Ray Tracing"}, {2}},
+        {true, false, {"Hybrid"}, {1}},
+        {false, false, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        sceneManager->SetHybridSupportEnabled(c.hybrid);
+        sceneManager->SetRayTracingSupportEnabled(c.rayTracing);
+        QStringList items;
+        QList<int> modes;
+        for (int i = 0; i < box->count(); ++i)
+        {
+            items << box->itemText(i);
+            modes << box->itemData(i).toInt();
+        }
+        const std::string name =
+            "hybrid " + std::to_string(c.hybrid) + ", ray tracing " + std::to_string(c.rayTracing);
+        EXPECT_EQ(items, c.items) << name;
+        EXPECT_EQ(modes, c.modes) << name;
+        EXPECT_EQ(box->currentIndex(), c.items.isEmpty() ? -1 : 0) << name;
+        EXPECT_EQ(run->isEnabled(), !c.items.isEmpty()) << name;
+    }
+}
+
+TEST_F(MainWindowTest, LoadingASceneRefreshesTheRenderModes)
+{
+    const auto sceneManager = m_engine->GetSceneManager();
+    // Level1 is saved with hybrid rendering only; the open default scene offers ray tracing only.
+    const std::string path = CreateSceneFile("Level1");
+    ASSERT_TRUE(sceneManager->LoadScene(path));
+    sceneManager->SetHybridSupportEnabled(true);
+    sceneManager->SetRayTracingSupportEnabled(false);
+    ASSERT_TRUE(sceneManager->SaveCurrentScene());
+    ASSERT_TRUE(sceneManager->LoadScene(std::string()));
+    sceneManager->SetHybridSupportEnabled(false);
+    sceneManager->SetRayTracingSupportEnabled(true);
+
+    Open();
+    auto* box = m_window->findChild<QComboBox*>(QStringLiteral("renderModeBox"));
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("Ray Tracing"));
+
+    ASSERT_TRUE(sceneManager->LoadScene(path));
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("Hybrid"));
+}
+
+TEST_F(MainWindowTest, SaveMenuWritesTheOpenScene)
+{
+    const std::string path = CreateSceneFile("Level1");
+    const auto sceneManager = m_engine->GetSceneManager();
+    ASSERT_TRUE(sceneManager->LoadScene(path));
+    sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("saved entity"));
+    Open();
+
+    Action("saveMenuItem")->trigger();
+
+    // Reading the file back finds the entity added before saving.
+    ASSERT_TRUE(sceneManager->LoadScene(path));
+    const auto entities = sceneManager->GetEntityList();
+    EXPECT_TRUE(std::any_of(entities.begin(), entities.end(),
+                            [](const auto& entry) { return entry.entity->name == "saved entity"; }));
+}
