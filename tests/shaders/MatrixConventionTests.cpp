@@ -1,6 +1,7 @@
 // How HLSL shaders must declare the engine's matrices: Matrix4 is row-major in memory and
 // multiplies column vectors. A compute shader reads one matrix from a uniform block and a
 // storage buffer, declared in each packing, and multiplies a vector both ways on the device.
+#include "ComputeDispatch.h"
 #include "ShaderTestFixture.h"
 
 #include "Compute/SPIRVComputeProgram.h"
@@ -88,139 +89,6 @@ void main()
 constexpr size_t kResultCount = 4;
 using Vector4 = std::array<float, 4>;
 
-// A host-visible buffer with its memory.
-struct HostBuffer
-{
-    VkDevice device = VK_NULL_HANDLE;
-    VkBuffer buffer = VK_NULL_HANDLE;
-    VkDeviceMemory memory = VK_NULL_HANDLE;
-    VkDeviceSize size = 0;
-
-    HostBuffer(VkPhysicalDevice physicalDevice, VkDevice logicalDevice, VkDeviceSize bytes,
-               VkBufferUsageFlags usage)
-        : device(logicalDevice), size(bytes)
-    {
-        const VkBufferCreateInfo bufferInfo{.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO,
-                                            .size = bytes,
-                                            .usage = usage,
-                                            .sharingMode = VK_SHARING_MODE_EXCLUSIVE};
-        vkCreateBuffer(device, &bufferInfo, nullptr, &buffer);
-        VkMemoryRequirements requirements;
-        vkGetBufferMemoryRequirements(device, buffer, &requirements);
-        VkPhysicalDeviceMemoryProperties properties;
-        vkGetPhysicalDeviceMemoryProperties(physicalDevice, &properties);
-        const VkMemoryPropertyFlags wanted =
-            VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
-        uint32_t type = 0;
-        while (!((requirements.memoryTypeBits >> type) & 1u) ||
-               (properties.memoryTypes[type].propertyFlags & wanted) != wanted)
-            ++type;
-        const VkMemoryAllocateInfo allocateInfo{.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
-                                                .allocationSize = requirements.size,
-                                                .memoryTypeIndex = type};
-        vkAllocateMemory(device, &allocateInfo, nullptr, &memory);
-        vkBindBufferMemory(device, buffer, memory, 0);
-    }
-    ~HostBuffer()
-    {
-        vkDestroyBuffer(device, buffer, nullptr);
-        vkFreeMemory(device, memory, nullptr);
-    }
-    HostBuffer(const HostBuffer&) = delete;
-    HostBuffer& operator=(const HostBuffer&) = delete;
-
-    void Write(const void* data, size_t bytes)
-    {
-        void* mapped = nullptr;
-        vkMapMemory(device, memory, 0, size, 0, &mapped);
-        std::memcpy(mapped, data, bytes);
-        vkUnmapMemory(device, memory);
-    }
-    void Read(void* data, size_t bytes)
-    {
-        void* mapped = nullptr;
-        vkMapMemory(device, memory, 0, size, 0, &mapped);
-        std::memcpy(data, mapped, bytes);
-        vkUnmapMemory(device, memory);
-    }
-};
-
-VkDescriptorType DescriptorTypeAt(const Compute::SPIRVComputeProgram& program, uint32_t binding)
-{
-    for (const BindingRecord& record : program.GetLayout().bindings)
-        if (record.binding == binding)
-            return record.type;
-    ADD_FAILURE() << "no binding " << binding;
-    return VK_DESCRIPTOR_TYPE_MAX_ENUM;
-}
-
-// Runs the program once with buffer i bound at binding i of set 0.
-void Dispatch(const Compute::SPIRVComputeProgram& program, const std::array<const HostBuffer*, 4>& buffers)
-{
-    const VkDevice device = TestDevice();
-    const std::array<VkDescriptorPoolSize, 2> poolSizes{
-        {{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 1}, {VK_DESCRIPTOR_TYPE_STORAGE_BUFFER, 2}}};
-    const VkDescriptorPoolCreateInfo poolInfo{.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO,
-                                              .maxSets = 1,
-                                              .poolSizeCount = static_cast<uint32_t>(poolSizes.size()),
-                                              .pPoolSizes = poolSizes.data()};
-    VkDescriptorPool pool = VK_NULL_HANDLE;
-    vkCreateDescriptorPool(device, &poolInfo, nullptr, &pool);
-    const VkDescriptorSetAllocateInfo setInfo{.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO,
-                                              .descriptorPool = pool,
-                                              .descriptorSetCount = 1,
-                                              .pSetLayouts = program.GetSetLayouts().data()};
-    VkDescriptorSet set = VK_NULL_HANDLE;
-    vkAllocateDescriptorSets(device, &setInfo, &set);
-    for (uint32_t binding = 0; binding < buffers.size(); ++binding)
-    {
-        const VkDescriptorBufferInfo bufferInfo{buffers[binding]->buffer, 0, VK_WHOLE_SIZE};
-        const VkWriteDescriptorSet write{.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
-                                         .dstSet = set,
-                                         .dstBinding = binding,
-                                         .descriptorCount = 1,
-                                         .descriptorType = DescriptorTypeAt(program, binding),
-                                         .pBufferInfo = &bufferInfo};
-        vkUpdateDescriptorSets(device, 1, &write, 0, nullptr);
-    }
-
-    const VkComputePipelineCreateInfo pipelineInfo{.sType = VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO,
-                                                   .stage = program.GetStageCreateInfo(),
-                                                   .layout = program.GetPipelineLayout()};
-    VkPipeline pipeline = VK_NULL_HANDLE;
-    vkCreateComputePipelines(device, VK_NULL_HANDLE, 1, &pipelineInfo, nullptr, &pipeline);
-
-    const VkCommandPoolCreateInfo commandPoolInfo{.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
-                                                  .queueFamilyIndex = 0};
-    VkCommandPool commandPool = VK_NULL_HANDLE;
-    vkCreateCommandPool(device, &commandPoolInfo, nullptr, &commandPool);
-    const VkCommandBufferAllocateInfo commandInfo{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
-                                                  .commandPool = commandPool,
-                                                  .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
-                                                  .commandBufferCount = 1};
-    VkCommandBuffer commands = VK_NULL_HANDLE;
-    vkAllocateCommandBuffers(device, &commandInfo, &commands);
-    const VkCommandBufferBeginInfo beginInfo{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO,
-                                             .flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT};
-    vkBeginCommandBuffer(commands, &beginInfo);
-    vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline);
-    vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_COMPUTE, program.GetPipelineLayout(), 0, 1, &set,
-                            0, nullptr);
-    vkCmdDispatch(commands, 1, 1, 1);
-    vkEndCommandBuffer(commands);
-
-    VkQueue queue = VK_NULL_HANDLE;
-    vkGetDeviceQueue(device, 0, 0, &queue);
-    const VkSubmitInfo submit{
-        .sType = VK_STRUCTURE_TYPE_SUBMIT_INFO, .commandBufferCount = 1, .pCommandBuffers = &commands};
-    vkQueueSubmit(queue, 1, &submit, VK_NULL_HANDLE);
-    vkQueueWaitIdle(queue);
-
-    vkDestroyCommandPool(device, commandPool, nullptr);
-    vkDestroyPipeline(device, pipeline, nullptr);
-    vkDestroyDescriptorPool(device, pool, nullptr);
-}
-
 Vector4 Multiply(const Matrix4& matrix, const Vector4& v)
 {
     Vector4 result{};
@@ -257,16 +125,15 @@ TEST_P(MatrixConvention, EveryDocumentedDeclarationReadsTheEngineMatrixAsIs)
     std::memcpy(camera.data() + 16, matrix.Data(), 64);
     std::memcpy(camera.data() + 32, operand.data(), 16);
 
-    HostBuffer cameraBuffer(TestPhysicalDevice(), TestDevice(), sizeof camera,
-                            VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-    HostBuffer storedBuffer(TestPhysicalDevice(), TestDevice(), 64, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
-    HostBuffer packedBuffer(TestPhysicalDevice(), TestDevice(), 64, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-    HostBuffer resultBuffer(TestPhysicalDevice(), TestDevice(), kResultCount * sizeof(Vector4),
-                            VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
+    HostBuffer cameraBuffer(sizeof camera, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
+    HostBuffer storedBuffer(64, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
+    HostBuffer packedBuffer(64, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
+    HostBuffer resultBuffer(kResultCount * sizeof(Vector4), VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
     cameraBuffer.Write(camera.data(), sizeof camera);
     storedBuffer.Write(matrix.Data(), 64);
     packedBuffer.Write(matrix.Data(), 64);
-    Dispatch(*program, {&cameraBuffer, &storedBuffer, &packedBuffer, &resultBuffer});
+    DispatchCompute(*program,
+                    {{0, &cameraBuffer}, {1, &storedBuffer}, {2, &packedBuffer}, {3, &resultBuffer}}, {}, 1);
     std::array<Vector4, kResultCount> computed{};
     resultBuffer.Read(computed.data(), sizeof computed);
 
