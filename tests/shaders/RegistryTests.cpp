@@ -318,12 +318,15 @@ TEST_F(ShaderTest, MissingMetadataThrowsFailedToOpenMetaFile)
     }
 }
 
-TEST_F(ShaderTest, MissingShaderFileIsReportedWithItsPath)
+TEST_F(ShaderTest, UnreadableShaderPathsAreReportedWithThePath)
 {
-    const std::filesystem::path path = scratch / "missing.hlsl";
-    std::string error;
-    EXPECT_FALSE(registry->CompileProgram(path.wstring(), error));
-    EXPECT_EQ(error, "Failed to compile file at " + path.string() + "\nFailed to open shader file.");
+    std::filesystem::create_directories(scratch / "folder.hlsl");
+    for (const std::filesystem::path& path : {scratch / "missing.hlsl", scratch / "folder.hlsl"})
+    {
+        std::string error;
+        EXPECT_FALSE(registry->CompileProgram(path.wstring(), error));
+        EXPECT_EQ(error, "Failed to compile file at " + path.string() + "\nFailed to open shader file.");
+    }
 }
 
 TEST_F(ShaderTest, UnknownProgramTypeInMetadataIsReported)

@@ -7,6 +7,7 @@
 
 #include <ZelvarEngine/Platform/Application.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -207,16 +208,21 @@ std::shared_ptr<ShaderProgram> VulkanShaderRegistery::CompileProgram(const std::
                                                                      std::string& error)
 {
     const std::filesystem::path filePath(path);
-    std::ifstream file(filePath, std::ios::binary | std::ios::ate);
-    if (!file)
+    std::error_code ignored;
+    std::ifstream file;
+    // A folder opens like a file on Linux but has no readable size.
+    if (std::filesystem::is_regular_file(filePath, ignored))
+        file.open(filePath, std::ios::binary | std::ios::ate);
+    if (!file.is_open())
     {
         error =
             "Failed to compile file at " + Platform::WStringToString(path) + "\nFailed to open shader file.";
         return nullptr;
     }
-    std::vector<char> source(static_cast<size_t>(file.tellg()), '\0');
+    const std::streamoff size = file.tellg();
+    std::vector<char> source(static_cast<size_t>(std::max<std::streamoff>(size, 0)), '\0');
     file.seekg(0);
-    if (!file.read(source.data(), static_cast<std::streamsize>(source.size())))
+    if (size < 0 || !file.read(source.data(), static_cast<std::streamsize>(source.size())))
     {
         error = "Failed to read shader file.";
         return nullptr;
