@@ -3,6 +3,7 @@
 // the lock, so a callback may register or unregister others (or itself) while it runs.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,11 +19,12 @@ class CallbackList
 public:
     using Callback = std::function<void(Args...)>;
 
-    // Returns an identifier that is never 0 and never reused.
+    // Returns an identifier that is never 0 and never reused, by this or any other list.
     uint64_t Add(Callback callback)
     {
+        static std::atomic<uint64_t> lastId{0};
+        const uint64_t id = ++lastId;
         std::lock_guard lock(m_mutex);
-        const uint64_t id = ++m_lastId;
         m_callbacks.emplace(id, std::make_shared<Callback>(std::move(callback)));
         return id;
     }
@@ -65,7 +67,6 @@ private:
     }
 
     mutable std::mutex m_mutex;
-    uint64_t m_lastId = 0;
     std::map<uint64_t, std::shared_ptr<Callback>> m_callbacks;
 };
 }  // namespace ZelvarEditor::Core

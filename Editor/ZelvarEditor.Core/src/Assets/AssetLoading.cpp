@@ -72,12 +72,8 @@ bool AssetRegistry::Impl::LoadFile(const std::filesystem::path& file)
         return false;
     }
     const ZelvarEngine::Guid uuid = metadata->GetGuid("uuid");
-    if (FindRecord(textures, uuid) != nullptr || FindRecord(meshes, uuid) != nullptr ||
-        FindRecord(materials, uuid) != nullptr)
+    if (!Claim(uuid, file))
     {
-        Logger::LogError("Skipped asset " + file.string() + ": its UUID " +
-                         GuidGenerator::GUIDToString(uuid) +
-                         " belongs to another asset (a copied metadata file?).");
         return false;
     }
     if (IsTextureFile(file))
@@ -140,6 +136,10 @@ bool AssetRegistry::Impl::LoadModelFile(const std::filesystem::path& file, Seria
 
     for (size_t i = 0; i < imported.size(); ++i)
     {
+        if (!Claim(entries[i].GetGuid("uuid"), file))
+        {
+            continue;
+        }
         std::string name;
         if (!entries[i].GetString("imported_name", name) || name.empty())
         {
@@ -233,22 +233,35 @@ bool AssetRegistry::Impl::LoadMaterialFile(const std::filesystem::path& file, co
     return true;
 }
 
+bool AssetRegistry::Impl::Claim(const ZelvarEngine::Guid& uuid, const std::filesystem::path& file)
+{
+    const auto [owner, claimed] = claimedIds.try_emplace(uuid, file);
+    if (!claimed && owner->second != file)
+    {
+        Logger::LogError("Skipped asset " + file.string() + ": its UUID " +
+                         GuidGenerator::GUIDToString(uuid) + " belongs to " + owner->second.string() +
+                         " (a copied metadata file?).");
+        return false;
+    }
+    return true;
+}
+
 void AssetRegistry::Impl::Rebase(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     const auto rebase = [&](auto& records)
     {
         for (auto& record : records)
         {
-            if (IsSameOrInside(record.file, from))
-            {
-                const std::filesystem::path relative = record.file.lexically_relative(from);
-                record.file = relative == "." ? to : to / relative;
-            }
+            RebasePath(record.file, from, to);
         }
     };
     rebase(textures);
     rebase(meshes);
     rebase(materials);
+    for (auto& claim : claimedIds)
+    {
+        RebasePath(claim.second, from, to);
+    }
     // Textures and materials are named after their files; meshes after the model's meshes.
     const auto rename = [&](auto& records)
     {
@@ -268,5 +281,31 @@ void AssetRegistry::Impl::Forget(const std::filesystem::path& path)
     forget(textures);
     forget(meshes);
     forget(materials);
+    std::erase_if(claimedIds, [&](const auto& claim) { return IsSameOrInside(claim.second, path); });
+}
+
+void AssetRegistry::Impl::ForgetAll()
+{
+    textures.clear();
+    meshes.clear();
+    materials.clear();
+    claimedIds.clear();
+}
+
+std::filesystem::path AssetRegistry::Impl::FindFileWithUUID(const std::string& fileName,
+                                                            const ZelvarEngine::Guid& uuid) const
+{
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(assetsPath, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    {
+        SerializationStream metadata;
+        if (it->path().filename() == fileName && metadata.LoadFromFile(MetadataPathOf(it->path())) &&
+            metadata.GetGuid("uuid") == uuid)
+        {
+            return it->path();
+        }
+    }
+    return {};
 }
 }  // namespace ZelvarEditor::Core

@@ -56,6 +56,18 @@ bool IsSameOrInside(const std::filesystem::path& path, const std::filesystem::pa
     return !relative.empty() && *relative.begin() != "..";
 }
 
+bool RebasePath(std::filesystem::path& path, const std::filesystem::path& from,
+                const std::filesystem::path& to)
+{
+    if (!IsSameOrInside(path, from))
+    {
+        return false;
+    }
+    const std::filesystem::path relative = path.lexically_relative(from);
+    path = relative == "." ? to : to / relative;
+    return true;
+}
+
 std::string RelativeText(const std::filesystem::path& root, const std::filesystem::path& path)
 {
     return path.lexically_relative(root).generic_string();

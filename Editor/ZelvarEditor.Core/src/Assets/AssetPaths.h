@@ -20,6 +20,9 @@ std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& 
                                                    const std::string& path);
 // True when `path` is `folder` or lies inside it (both absolute and normalised).
 bool IsSameOrInside(const std::filesystem::path& path, const std::filesystem::path& folder);
+// When `path` is `from` or inside it, rewrites it to the same place under `to` and returns true.
+bool RebasePath(std::filesystem::path& path, const std::filesystem::path& from,
+                const std::filesystem::path& to);
 // `path` relative to `root` with "/" separators, e.g. "Textures/Rock.png".
 std::string RelativeText(const std::filesystem::path& root, const std::filesystem::path& path);
 // The extension of `path` in lower case, with its dot (".png").

@@ -16,7 +16,8 @@ using ZelvarEngine::Logger;
 
 AssetRegistry::AssetRegistry(std::filesystem::path projectPath, std::shared_ptr<EngineShaderRegistry> shaders,
                              ZelvarEngine::Rendering::GPUDeviceManager* device)
-    : m_impl(std::make_unique<Impl>()), m_assetsPath(std::move(projectPath) / "Assets")
+    : m_impl(std::make_unique<Impl>()),
+      m_assetsPath(ResolveInside(projectPath, "Assets").value_or(projectPath / "Assets"))
 {
     m_impl->assetsPath = m_assetsPath;
     m_impl->shaders = std::move(shaders);
@@ -27,9 +28,7 @@ AssetRegistry::~AssetRegistry() = default;
 
 void AssetRegistry::LoadAssets()
 {
-    m_impl->textures.clear();
-    m_impl->meshes.clear();
-    m_impl->materials.clear();
+    m_impl->ForgetAll();
     std::error_code error;
     if (!std::filesystem::is_directory(m_assetsPath, error))
     {
@@ -122,9 +121,14 @@ void AssetRegistry::AddMaterial(const ZelvarEngine::Guid& uuid, const std::strin
         Logger::LogError("Cannot register material \"" + name + "\": it needs a UUID and a material.");
         return;
     }
-    // The material's file, when the editor wrote it where the name says, is found by UUID later.
     std::erase_if(m_impl->materials, [&](const auto& record) { return record.entry.uuid == uuid; });
-    m_impl->materials.push_back({{uuid, name, std::move(material)}, {}});
+    // The editor writes the material's file and metadata first; find it so moves and renames follow it.
+    const std::filesystem::path file = m_impl->FindFileWithUUID(name + ".zmat", uuid);
+    if (!file.empty())
+    {
+        m_impl->Claim(uuid, file);
+    }
+    m_impl->materials.push_back({{uuid, name, std::move(material)}, file});
 }
 
 std::shared_ptr<ZelvarEngine::Rendering::Material> AssetRegistry::GetFallbackMaterial()
@@ -242,9 +246,7 @@ void AssetRegistry::UnregisterPathMovedCallback(uint64_t id)
 
 void AssetRegistry::Clear()
 {
-    m_impl->textures.clear();
-    m_impl->meshes.clear();
-    m_impl->materials.clear();
+    m_impl->ForgetAll();
     m_impl->fallbackMaterial.reset();
     m_materialChanged.Clear();
     m_pathMoved.Clear();

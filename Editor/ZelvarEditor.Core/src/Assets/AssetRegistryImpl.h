@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,11 @@ struct AssetRegistry::Impl
     std::vector<AssetRecord<ZelvarEngine::Texture2D>> textures;
     std::vector<AssetRecord<ZelvarEngine::Mesh>> meshes;
     std::vector<AssetRecord<ZelvarEngine::Rendering::Material>> materials;
+    // Which file claimed each asset UUID (a model's meshes included), to catch copied metadata.
+    std::map<ZelvarEngine::Guid, std::filesystem::path> claimedIds;
+
+    // Records that `file` owns `uuid`; false (logged) when another file owns it already.
+    bool Claim(const ZelvarEngine::Guid& uuid, const std::filesystem::path& file);
 
     // Loads one asset file (texture, model or material) after making sure it has metadata;
     // other files only get their metadata. Problems are logged; false when the file is unusable.
@@ -81,5 +87,8 @@ struct AssetRegistry::Impl
     void Rebase(const std::filesystem::path& from, const std::filesystem::path& to);
     // Forgets the records of files at or under `path`.
     void Forget(const std::filesystem::path& path);
+    void ForgetAll();
+    // The file named `fileName` somewhere in the Assets folder whose metadata holds `uuid`; empty if none.
+    std::filesystem::path FindFileWithUUID(const std::string& fileName, const ZelvarEngine::Guid& uuid) const;
 };
 }  // namespace ZelvarEditor::Core

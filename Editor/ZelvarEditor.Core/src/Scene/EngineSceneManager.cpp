@@ -349,11 +349,10 @@ void EngineSceneManager::OnPathMoved(const std::filesystem::path& from, const st
 {
     // The open scene's file moved (or a folder holding it): keep saving where it now is.
     const auto project = ResolveInside(m_projectPath, ".");
-    const auto file = m_scenePath.empty() || !project ? std::nullopt : ResolveInside(*project, m_scenePath);
-    if (file && IsSameOrInside(*file, from))
+    auto file = m_scenePath.empty() || !project ? std::nullopt : ResolveInside(*project, m_scenePath);
+    if (file && RebasePath(*file, from, to))
     {
-        const std::filesystem::path relative = file->lexically_relative(from);
-        m_scenePath = RelativeText(*project, relative == "." ? to : to / relative);
+        m_scenePath = RelativeText(*project, *file);
     }
 }
 }  // namespace ZelvarEditor::Core

@@ -1,0 +1,169 @@
+// The application: which project it opens, start-up without and with the renderer, shutdown.
+#include "TestProject.h"
+
+#include <ZelvarEditor/EditorPreview.h>
+#include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEditor/GuidGenerator.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace ZelvarEditor::Core
+{
+namespace
+{
+using Testing::LogRecorder;
+using Testing::TestProject;
+
+// Restores the working directory and $ZELVAR_PROJECT when it goes.
+class ProcessStateGuard
+{
+public:
+    ProcessStateGuard() : m_directory(std::filesystem::current_path())
+    {
+        if (const char* value = std::getenv("ZELVAR_PROJECT"))
+        {
+            m_project = value;
+        }
+    }
+    ~ProcessStateGuard()
+    {
+        std::filesystem::current_path(m_directory);
+        if (m_project)
+        {
+            setenv("ZELVAR_PROJECT", m_project->c_str(), 1);
+        }
+        else
+        {
+            unsetenv("ZELVAR_PROJECT");
+        }
+    }
+
+private:
+    std::filesystem::path m_directory;
+    std::optional<std::string> m_project;
+};
+
+std::string ProjectChosen(const std::string& requested, const std::string& applicationDirectory)
+{
+    ApplicationConfig config;
+    config.applicationDirectory = applicationDirectory;
+    return CreateEngineApplication(config, requested)->GetProjectPath();
+}
+
+TEST(Application, ChoosesTheProjectFolder)
+{
+    ProcessStateGuard guard;
+    TestProject fromEnvironment;
+    TestProject workingDirectory;
+    TestProject elsewhere;
+    std::filesystem::remove(elsewhere.Assets());
+    const std::string programFolder = "/nonexistent/zelvar/bin";
+    unsetenv("ZELVAR_PROJECT");
+
+    std::filesystem::current_path(elsewhere.Root());
+    EXPECT_EQ(ProjectChosen("", programFolder), programFolder + "/SampleProject")
+        << "the sample beside the program";
+
+    std::filesystem::current_path(workingDirectory.Root());
+    EXPECT_EQ(ProjectChosen("", programFolder), workingDirectory.Root().string());
+
+    setenv("ZELVAR_PROJECT", (fromEnvironment.Root().string() + "/").c_str(), 1);
+    EXPECT_EQ(ProjectChosen("", programFolder), fromEnvironment.Root().string()) << "no trailing separator";
+
+    EXPECT_EQ(ProjectChosen(elsewhere.Root().string(), programFolder), elsewhere.Root().string());
+    EXPECT_EQ(GetProjectPath(), elsewhere.Root().string());
+}
+
+TEST(Application, StartsWithoutTheRendererAndReportsOnlyThat)
+{
+    TestProject project(true);
+    TestProject programFolder;  // holds no renderer library
+    LogRecorder log;
+    ApplicationConfig config;
+    config.applicationDirectory = programFolder.Root().string();
+    EngineApplication* application = CreateEngineApplication(config, project.Root().string());
+    ASSERT_EQ(application, EngineApplication::m_appInstance);
+    application->CompileShaders();
+    application->LoadAssets();
+    application->LoadScene("Assets/Scenes/Main.zscene");
+
+    EXPECT_EQ(application->GetGPUApplication(), nullptr);
+    EXPECT_EQ(GetGPUApplication(), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u) << log.Dump();
+    EXPECT_TRUE(log.HasError({"Renderer library not found", programFolder.Root().string()}));
+    EXPECT_EQ(GetSceneManager()->GetCurrentScenePath(), "Assets/Scenes/Main.zscene");
+    EXPECT_EQ(GetSceneManager()->GetEntityList().size(), 7u);
+    EXPECT_EQ(GetShaderRegistry()->GetAllShaderEntries().size(), 3u);
+    EXPECT_FALSE(GetAssetManager()->GetAllMaterialEntries().empty());
+}
+
+TEST(Application, ShutDownLeavesTheServicesUsable)
+{
+    TestProject project;
+    ApplicationConfig config;
+    config.applicationDirectory = project.Root().string();
+    EngineApplication* application = CreateEngineApplication(config, project.Root().string());
+    auto scenes = application->GetSceneManager();
+    int loads = 0;
+    const uint64_t id = scenes->RegisterSceneLoadedCallback([&](const auto&) { ++loads; });
+    application->LoadScene("");
+    EXPECT_EQ(loads, 1);
+
+    application->ShutDownApplication();
+    scenes->UnregisterSceneLoadedCallback(id);
+    GetSelectionManager()->UnregisterSelectionChangedCallback(7);
+    GetAssetManager()->UnregisterMaterialChangedCallback(7);
+    EXPECT_NE(scenes->GetCurrentScene(), nullptr);
+    EXPECT_EQ(EngineApplication::m_appInstance, application);
+}
+
+TEST(Application, UnknownGraphicsApiFallsBackToVulkanWithAWarning)
+{
+    TestProject project;
+    LogRecorder log;
+    ApplicationConfig config;
+    config.applicationDirectory = project.Root().string();
+    config.graphicApi = DirectX12;
+    EXPECT_EQ(CreateEngineApplication(config, project.Root().string())->GetConfig().graphicApi, Vulkan);
+    EXPECT_FALSE(log.Warnings().empty());
+}
+
+// With the renderer built beside the tests, the sample project loads without any error and
+// the scene view's preview material gets its values.
+TEST(ApplicationWithRenderer, LoadsTheSampleProjectWithoutErrors)
+{
+    if (!Testing::RendererLibraryBuilt())
+    {
+        GTEST_SKIP() << "the renderer library is not built in " << Testing::OutputDirectory();
+    }
+    TestProject project(true);
+    LogRecorder log;
+    ApplicationConfig config;
+    config.applicationDirectory = Testing::OutputDirectory().string();
+    EngineApplication* application = CreateEngineApplication(config, project.Root().string());
+    ASSERT_NE(application->GetGPUApplication(), nullptr) << log.Dump();
+    application->CompileShaders();
+    application->LoadAssets();
+    application->LoadScene("Assets/Scenes/Main.zscene");
+    EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+
+    for (const auto& entry : application->GetShaderRegistry()->GetAllShaderEntries())
+    {
+        EXPECT_NE(entry.program, nullptr) << entry.name << ": " << entry.error;
+    }
+    for (const auto& entry : application->GetAssetManager()->GetAllMaterialEntries())
+    {
+        EXPECT_NE(entry.object->program, nullptr) << entry.name;
+    }
+    const auto preview =
+        CreatePreviewMaterial(*application->GetGPUApplication(), *application->GetShaderRegistry());
+    ASSERT_NE(preview->program, nullptr) << "the preview shader ships beside the program";
+    float specular = 0.0f;
+    EXPECT_TRUE(preview->GetFloat("specular", specular));
+    EXPECT_FLOAT_EQ(specular, 0.7f);
+    application->ShutDownApplication();
+}
+}  // namespace
+}  // namespace ZelvarEditor::Core

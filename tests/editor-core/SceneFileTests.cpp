@@ -1,0 +1,287 @@
+// Scene files: a saved scene reads back as it was written, and malformed files are refused
+// with a clear error while the open scene stays.
+#include "TestProject.h"
+
+#include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/Behaviours/EntityMover.h>
+#include <ZelvarEditor/Behaviours/EntityRotator.h>
+#include <ZelvarEditor/EngineSceneManager.h>
+#include <ZelvarEditor/EngineShaderRegistry.h>
+#include <ZelvarEditor/GuidGenerator.h>
+
+#include <gtest/gtest.h>
+#include <boost/json.hpp>
+
+#include <cmath>
+
+namespace ZelvarEditor::Core
+{
+namespace
+{
+using Testing::LogRecorder;
+using Testing::TestProject;
+
+// Equal JSON values, numbers compared as floats (files hold the floats the engine keeps).
+::testing::AssertionResult SameJson(const boost::json::value& a, const boost::json::value& b,
+                                    const std::string& at)
+{
+    if (a.is_number() && b.is_number())
+    {
+        const double x = a.to_number<double>();
+        const double y = b.to_number<double>();
+        if (std::abs(x - y) <= 1e-6 * std::max(1.0, std::abs(x)))
+        {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << at << ": " << x << " != " << y;
+    }
+    if (a.kind() != b.kind())
+    {
+        return ::testing::AssertionFailure() << at << ": " << a << " != " << b;
+    }
+    if (a.is_object())
+    {
+        const auto& left = a.get_object();
+        const auto& right = b.get_object();
+        if (left.size() != right.size())
+        {
+            return ::testing::AssertionFailure() << at << ": " << a << " != " << b;
+        }
+        for (const auto& [key, value] : left)
+        {
+            if (!right.contains(key))
+            {
+                return ::testing::AssertionFailure() << at << ": key " << key << " missing";
+            }
+            if (auto result = SameJson(value, right.at(key), at + "." + std::string(key)); !result)
+            {
+                return result;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_array())
+    {
+        const auto& left = a.get_array();
+        const auto& right = b.get_array();
+        if (left.size() != right.size())
+        {
+            return ::testing::AssertionFailure()
+                   << at << ": " << left.size() << " != " << right.size() << " elements";
+        }
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            if (auto result = SameJson(left[i], right[i], at + "[" + std::to_string(i) + "]"); !result)
+            {
+                return result;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    return a == b ? ::testing::AssertionSuccess()
+                  : (::testing::AssertionFailure() << at << ": " << a << " != " << b);
+}
+
+boost::json::value ReadJson(const std::filesystem::path& path)
+{
+    return boost::json::parse(TestProject::Read(path));
+}
+
+// The sample project loaded on the CPU (no renderer), with its main scene open.
+class SampleSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        assets->LoadAssets();
+        ASSERT_TRUE(scenes.LoadScene(kMainScene)) << log.Dump();
+    }
+
+    static constexpr const char* kMainScene = "Assets/Scenes/Main.zscene";
+    TestProject project{true};
+    LogRecorder log;
+    std::shared_ptr<AssetRegistry> assets = std::make_shared<AssetRegistry>(
+        project.Root(), std::make_shared<EngineShaderRegistry>(project.Root(), nullptr), nullptr);
+    EngineSceneManager scenes{project.Root(), assets};
+};
+
+TEST_F(SampleSceneTest, LoadsWithoutErrorsOrWarnings)
+{
+    EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+    EXPECT_TRUE(log.Warnings().empty()) << log.Dump();
+    EXPECT_EQ(scenes.GetCurrentScenePath(), kMainScene);
+}
+
+TEST_F(SampleSceneTest, SavingWritesBackWhatWasRead)
+{
+    const auto original = ReadJson(project.Root() / kMainScene);
+    ASSERT_TRUE(scenes.SaveCurrentScene());
+    EXPECT_TRUE(SameJson(original, ReadJson(project.Root() / kMainScene), "scene"));
+}
+
+TEST_F(SampleSceneTest, ReloadedSceneHoldsTheSameObjects)
+{
+    const auto before = scenes.GetEntityList();
+    const auto scene = scenes.GetCurrentScene();
+    ASSERT_TRUE(scenes.SaveCurrentScene());
+    ASSERT_TRUE(scenes.LoadScene(kMainScene));
+    const auto after = scenes.GetEntityList();
+    const auto reloaded = scenes.GetCurrentScene();
+
+    ASSERT_NE(scene, reloaded);
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        SCOPED_TRACE(before[i].entity->name);
+        EXPECT_EQ(before[i].uuid, after[i].uuid);
+        EXPECT_EQ(before[i].entity->name, after[i].entity->name);
+        EXPECT_EQ(before[i].entity->transform->Matrix(), after[i].entity->transform->Matrix());
+        ASSERT_EQ(before[i].entity->renderer == nullptr, after[i].entity->renderer == nullptr);
+        if (before[i].entity->renderer != nullptr)
+        {
+            EXPECT_EQ(typeid(*before[i].entity->renderer), typeid(*after[i].entity->renderer));
+            // Assets are shared objects of the registry: the same ones come back.
+            EXPECT_EQ(before[i].entity->renderer->material, after[i].entity->renderer->material);
+        }
+        ASSERT_EQ(before[i].entity->rayTracingComponent == nullptr,
+                  after[i].entity->rayTracingComponent == nullptr);
+        if (before[i].entity->rayTracingComponent != nullptr)
+        {
+            EXPECT_EQ(before[i].entity->rayTracingComponent->mesh,
+                      after[i].entity->rayTracingComponent->mesh);
+            EXPECT_EQ(before[i].entity->rayTracingComponent->material,
+                      after[i].entity->rayTracingComponent->material);
+        }
+    }
+    EXPECT_EQ(scene->globalRayTracingMaterial, reloaded->globalRayTracingMaterial);
+    EXPECT_EQ(scene->pointLights.size(), reloaded->pointLights.size());
+    EXPECT_TRUE(reloaded->rayTracingSupportEnabled);
+    EXPECT_TRUE(reloaded->hybridSupportEnabled);
+
+    ASSERT_EQ(scene->behaviours.size(), reloaded->behaviours.size());
+    const auto* rotator = dynamic_cast<EntityRotator*>(reloaded->behaviours[0].get());
+    ASSERT_NE(rotator, nullptr);
+    EXPECT_EQ(scenes.GetEntityGUIDFromTransform(rotator->GetTransform()),
+              GuidGenerator::GenerateGUIDFromString("dda2450f-61e1-565e-9af2-2a75ae0e3659"))
+        << "the rotator turns the crystal";
+}
+
+TEST_F(SampleSceneTest, EditsSurviveSaveAndLoad)
+{
+    const auto entity = std::make_shared<ZelvarEngine::GameEntity>("Added");
+    entity->transform->SetPosition({1.0f, 2.0f, 3.0f});
+    auto renderer = std::make_shared<ZelvarEngine::SplineRenderer>();
+    renderer->curve = {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}};
+    renderer->segmentCount = 77;
+    entity->renderer = renderer;
+    const ZelvarEngine::Guid uuid = scenes.AddEntity(entity);
+    auto mover = std::make_shared<EntityMover>();
+    mover->SetTransform(entity->transform);
+    mover->SetPoint2({9.0f, 0.0f, 0.0f});
+    scenes.GetCurrentScene()->behaviours.push_back(mover);
+    scenes.GetCurrentScene()->pointLights.push_back({});
+
+    ASSERT_TRUE(scenes.SaveCurrentScene());
+    ASSERT_TRUE(scenes.LoadScene(kMainScene));
+
+    const auto loaded = scenes.GetEntityByUUID(uuid);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->transform->GetPosition(), (ZelvarEngine::Vector3{1.0f, 2.0f, 3.0f}));
+    const auto* spline = dynamic_cast<ZelvarEngine::SplineRenderer*>(loaded->renderer.get());
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(spline->segmentCount, 77);
+    EXPECT_EQ(spline->curve.point3, (ZelvarEngine::Vector3{4.0f, 5.0f, 6.0f}));
+    const auto* loadedMover = dynamic_cast<EntityMover*>(scenes.GetCurrentScene()->behaviours.back().get());
+    ASSERT_NE(loadedMover, nullptr);
+    EXPECT_EQ(loadedMover->GetTransform(), loaded->transform);
+    EXPECT_EQ(loadedMover->GetPoint2(), (ZelvarEngine::Vector3{9.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(scenes.GetCurrentScene()->pointLights.size(), 3u);
+}
+
+// A scene that names an asset the project lacks keeps naming it when saved again.
+TEST(SceneReferences, MissingAssetsAreKeptOnSave)
+{
+    TestProject project;
+    const std::string missing = "0b0e7a6c-95a1-4cc6-9a5e-3c1e2a5f8d11";
+    project.Write("Assets/Level.zscene",
+                  R"({"version": 1, "entities": [{"uuid": "5d0e8a24-3c5e-4b71-9d2d-8f5f0f0c6a01",
+        "name": "Ghost", "renderer": {"type": "MeshRenderer", "mesh": ")" +
+                      missing + R"(", "material": ""}}]})");
+    LogRecorder log;
+    auto assets = std::make_shared<AssetRegistry>(project.Root(), nullptr, nullptr);
+    EngineSceneManager scenes(project.Root(), assets);
+    ASSERT_TRUE(scenes.LoadScene("Assets/Level.zscene"));
+    EXPECT_FALSE(log.Warnings().empty()) << "the missing mesh is reported";
+
+    ASSERT_TRUE(scenes.SaveCurrentScene());
+    const auto saved = ReadJson(project.Root() / "Assets/Level.zscene");
+    EXPECT_EQ(saved.at("entities").at(0).at("renderer").at("mesh").as_string(), missing);
+}
+
+struct MalformedScene
+{
+    const char* name;
+    const char* text;
+    const char* expectedError;
+};
+
+class MalformedSceneTest : public ::testing::TestWithParam<MalformedScene>
+{
+};
+
+TEST_P(MalformedSceneTest, IsRefusedAndTheOpenSceneStays)
+{
+    TestProject project;
+    project.Write("Assets/Bad.zscene", GetParam().text);
+    EngineSceneManager scenes(project.Root(), nullptr);
+    const auto open = scenes.GetCurrentScene();
+    LogRecorder log;
+
+    EXPECT_FALSE(scenes.LoadScene("Assets/Bad.zscene"));
+    EXPECT_TRUE(log.HasError({"Bad.zscene", GetParam().expectedError})) << log.Dump();
+    EXPECT_EQ(scenes.GetCurrentScene(), open);
+    EXPECT_EQ(scenes.GetCurrentScenePath(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneFiles, MalformedSceneTest,
+    ::testing::Values(MalformedScene{"NotJson", "{ \"version\": 1, ", "JSON"},
+                      MalformedScene{"Empty", "", "JSON"}, MalformedScene{"ArrayRoot", "[1, 2]", "object"},
+                      MalformedScene{"NoVersion", R"({"entities": []})", "\"version\""},
+                      MalformedScene{"NewerVersion", R"({"version": 99})", "version 99"},
+                      MalformedScene{"VersionIsText", R"({"version": "1"})", "\"version\""}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Wrong values inside a readable scene are worked around and reported, never fatal.
+TEST(SceneFiles, WrongValuesAreReportedAndReplaced)
+{
+    TestProject project;
+    project.Write("Assets/Odd.zscene", R"({"version": 1,
+        "entities": [
+            {"uuid": "not-a-uuid", "name": "A", "transform": {"position": "up"}},
+            {"uuid": "5d0e8a24-3c5e-4b71-9d2d-8f5f0f0c6a01", "name": "B", "renderer": {"type": "Teapot"}},
+            {"uuid": "5d0e8a24-3c5e-4b71-9d2d-8f5f0f0c6a01", "name": "C"},
+            42],
+        "behaviours": [{"type": "Dancer"}, {"type": "EntityRotator", "entity": "5d0e8a24-3c5e-4b71-9d2d-8f5f0f0c6a01"}]})");
+    EngineSceneManager scenes(project.Root(), nullptr);
+    LogRecorder log;
+
+    ASSERT_TRUE(scenes.LoadScene("Assets/Odd.zscene")) << log.Dump();
+    const auto entities = scenes.GetEntityList();
+    ASSERT_EQ(entities.size(), 3u);
+    EXPECT_NE(entities[0].uuid, ZelvarEngine::Guid{});
+    EXPECT_NE(entities[0].uuid, entities[1].uuid);
+    EXPECT_NE(entities[1].uuid, entities[2].uuid) << "a repeated UUID gets a new one";
+    EXPECT_EQ(entities[1].entity->renderer, nullptr);
+    ASSERT_EQ(scenes.GetCurrentScene()->behaviours.size(), 1u);
+    EXPECT_EQ(dynamic_cast<EntityRotator&>(*scenes.GetCurrentScene()->behaviours[0]).GetTransform(),
+              entities[1].entity->transform);
+    EXPECT_NE(scenes.GetCurrentScene()->camera, nullptr) << "a scene without camera gets one";
+    const std::string warnings = log.Dump();
+    for (const char* expected : {"UUID", "Teapot", "Dancer", "camera"})
+    {
+        EXPECT_NE(warnings.find(expected), std::string::npos) << expected << " in\n" << warnings;
+    }
+}
+}  // namespace
+}  // namespace ZelvarEditor::Core

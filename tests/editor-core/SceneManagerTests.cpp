@@ -1,0 +1,193 @@
+// The scene manager's entity list, callbacks and scene creation.
+#include "TestProject.h"
+
+#include <ZelvarEditor/EngineSceneManager.h>
+#include <ZelvarEditor/GuidGenerator.h>
+
+#include <gtest/gtest.h>
+
+namespace ZelvarEditor::Core
+{
+namespace
+{
+using Testing::LogRecorder;
+using Testing::TestProject;
+
+class SceneManagerTest : public ::testing::Test
+{
+protected:
+    SceneManagerTest()
+    {
+        scenes.RegisterEntityListChangedCallback([this] { ++entityListChanges; });
+        scenes.RegisterSceneLoadedCallback([this](const auto& scene) { loadedScenes.push_back(scene); });
+    }
+
+    TestProject project;
+    EngineSceneManager scenes{project.Root(), nullptr};
+    int entityListChanges = 0;
+    std::vector<std::shared_ptr<ZelvarEngine::Scene>> loadedScenes;
+};
+
+TEST_F(SceneManagerTest, StartsWithADefaultSceneWithCameraAndLight)
+{
+    const auto scene = scenes.GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->camera, nullptr);
+    EXPECT_EQ(scene->directionalLights.size(), 1u);
+    EXPECT_TRUE(scene->entities.empty());
+    EXPECT_EQ(scenes.GetCurrentScenePath(), "");
+}
+
+TEST_F(SceneManagerTest, EntityListFollowsAddAndRemove)
+{
+    const auto first = std::make_shared<ZelvarEngine::GameEntity>("first");
+    const auto second = std::make_shared<ZelvarEngine::GameEntity>("second");
+    const ZelvarEngine::Guid firstId = scenes.AddEntity(first);
+    const ZelvarEngine::Guid secondId = scenes.AddEntity(second);
+    EXPECT_EQ(entityListChanges, 2);
+    EXPECT_NE(firstId, secondId);
+
+    const auto list = scenes.GetEntityList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].uuid, firstId);
+    EXPECT_EQ(list[1].entity, second);
+    EXPECT_EQ(scenes.GetEntityByUUID(secondId), second);
+    EXPECT_EQ(scenes.GetTransformOfEntity(firstId), first->transform);
+    EXPECT_EQ(scenes.GetEntityGUIDFromTransform(second->transform), secondId);
+    EXPECT_EQ(scenes.GetEntityGUIDFromTransform(std::make_shared<ZelvarEngine::Transform>()),
+              ZelvarEngine::Guid{});
+
+    EXPECT_TRUE(scenes.RemoveEntity(firstId));
+    EXPECT_EQ(entityListChanges, 3);
+    EXPECT_EQ(scenes.GetEntityByUUID(firstId), nullptr);
+    EXPECT_EQ(scenes.GetCurrentScene()->entities, std::vector{second});
+
+    LogRecorder log;
+    EXPECT_FALSE(scenes.RemoveEntity(firstId));
+    EXPECT_EQ(entityListChanges, 3) << "nothing changed";
+    EXPECT_TRUE(log.HasError({GuidGenerator::GUIDToString(firstId)}));
+}
+
+TEST_F(SceneManagerTest, EntitiesPutIntoTheSceneDirectlyGetStableIds)
+{
+    const auto entity = std::make_shared<ZelvarEngine::GameEntity>();
+    scenes.GetCurrentScene()->entities.push_back(entity);
+    const auto first = scenes.GetEntityList();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_FALSE(first[0].uuid.is_nil());
+    EXPECT_EQ(scenes.GetEntityList()[0].uuid, first[0].uuid);
+}
+
+TEST_F(SceneManagerTest, CallbacksFireUntilUnregisteredAlsoAfterShutDown)
+{
+    int renderRequests = 0;
+    std::vector<bool> rayTracingStates;
+    const uint64_t render = scenes.RegisterRequestRenderCallback([&] { ++renderRequests; });
+    const uint64_t settings = scenes.RegisterRenderSettingChangedCallback(
+        [&](const auto& scene) { rayTracingStates.push_back(scene->rayTracingSupportEnabled); });
+    EXPECT_NE(render, settings);
+
+    scenes.RequestRender();
+    scenes.SetRayTracingSupportEnabled(true);
+    scenes.SetHybridSupportEnabled(true);
+    EXPECT_EQ(renderRequests, 1);
+    EXPECT_EQ(rayTracingStates, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(scenes.GetCurrentScene()->hybridSupportEnabled);
+
+    scenes.UnregisterRequestRenderCallback(render);
+    scenes.RequestRender();
+    EXPECT_EQ(renderRequests, 1);
+
+    scenes.ShutDown();
+    scenes.UnregisterRenderSettingChangedCallback(settings);
+    scenes.UnregisterSceneLoadedCallback(12345);
+    scenes.SetRayTracingSupportEnabled(false);
+    EXPECT_EQ(rayTracingStates.size(), 2u);
+    EXPECT_NE(scenes.GetCurrentScene(), nullptr);
+}
+
+TEST_F(SceneManagerTest, LoadingFiresSceneLoadedAndEntityListChanged)
+{
+    ASSERT_TRUE(scenes.CreateScene("Level", "Assets/Level.zscene", false));
+    EXPECT_TRUE(loadedScenes.empty()) << "created without opening";
+    EXPECT_EQ(scenes.GetCurrentScenePath(), "");
+
+    ASSERT_TRUE(scenes.LoadScene("Assets/Level.zscene"));
+    ASSERT_EQ(loadedScenes.size(), 1u);
+    EXPECT_EQ(loadedScenes[0], scenes.GetCurrentScene());
+    EXPECT_EQ(entityListChanges, 1);
+    EXPECT_EQ(scenes.GetCurrentScenePath(), "Assets/Level.zscene");
+
+    ASSERT_TRUE(scenes.LoadScene(""));
+    EXPECT_EQ(scenes.GetCurrentScenePath(), "");
+    EXPECT_EQ(loadedScenes.size(), 2u);
+}
+
+TEST_F(SceneManagerTest, CreateSceneOpensWhenAsked)
+{
+    ASSERT_TRUE(scenes.CreateScene("Level2", "Assets/Levels/Level2.zscene", true));
+    EXPECT_TRUE(std::filesystem::exists(project.Root() / "Assets/Levels/Level2.zscene"));
+    EXPECT_EQ(scenes.GetCurrentScenePath(), "Assets/Levels/Level2.zscene");
+    EXPECT_EQ(loadedScenes.size(), 1u);
+}
+
+TEST_F(SceneManagerTest, SavingTheDefaultSceneGivesItAFile)
+{
+    ASSERT_TRUE(scenes.SaveCurrentScene());
+    EXPECT_EQ(scenes.GetCurrentScenePath(), "Assets/Untitled_0.zscene");
+    EXPECT_TRUE(std::filesystem::exists(project.Root() / "Assets/Untitled_0.zscene"));
+}
+
+struct RefusedScene
+{
+    const char* name;
+    std::string sceneName;
+    std::string path;
+    const char* expectedError;
+};
+
+class RefusedSceneTest : public ::testing::TestWithParam<RefusedScene>
+{
+};
+
+TEST_P(RefusedSceneTest, WritesNothing)
+{
+    TestProject project;
+    project.Write("Assets/Taken.zscene", "{}");
+    EngineSceneManager scenes(project.Root(), nullptr);
+    LogRecorder log;
+    EXPECT_FALSE(scenes.CreateScene(GetParam().sceneName, GetParam().path, true));
+    EXPECT_TRUE(log.HasError({GetParam().expectedError})) << log.Dump();
+    EXPECT_EQ(TestProject::Read(project.Root() / "Assets/Taken.zscene"), "{}");
+    EXPECT_FALSE(std::filesystem::exists(project.Root() / "Escaped.zscene"));
+    EXPECT_EQ(scenes.GetCurrentScenePath(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CreateScene, RefusedSceneTest,
+    ::testing::Values(RefusedScene{"EmptyName", "", "Assets/A.zscene", "name"},
+                      RefusedScene{"NameWithSlash", "a/b", "Assets/A.zscene", "separators"},
+                      RefusedScene{"NameWithBackslash", "a\\b", "Assets/A.zscene", "separators"},
+                      RefusedScene{"DotDotName", "..", "Assets/A.zscene", "\"..\""},
+                      RefusedScene{"OutsideAssets", "Escaped", "Escaped.zscene", "Assets folder"},
+                      RefusedScene{"TraversalOut", "Escaped", "Assets/../Escaped.zscene", "Assets folder"},
+                      RefusedScene{"AbsoluteOutside", "Escaped", "/tmp/Escaped.zscene", "Assets folder"},
+                      RefusedScene{"WrongExtension", "Level", "Assets/Level.json", ".zscene"},
+                      RefusedScene{"Existing", "Taken", "Assets/Taken.zscene", "exists"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(SceneManager, RefusesToOpenScenesOutsideTheProject)
+{
+    TestProject project;
+    TestProject other;
+    other.Write("Assets/Elsewhere.zscene", R"({"version": 1})");
+    EngineSceneManager scenes(project.Root(), nullptr);
+    LogRecorder log;
+    EXPECT_FALSE(scenes.LoadScene((other.Root() / "Assets/Elsewhere.zscene").string()));
+    EXPECT_FALSE(scenes.LoadScene("../" + other.Root().filename().string() + "/Assets/Elsewhere.zscene"));
+    EXPECT_TRUE(log.HasError({"outside the project"})) << log.Dump();
+    EXPECT_FALSE(scenes.LoadScene("Assets/Missing.zscene"));
+    EXPECT_TRUE(log.HasError({"Missing.zscene"})) << log.Dump();
+}
+}  // namespace
+}  // namespace ZelvarEditor::Core

@@ -1,0 +1,185 @@
+// Shader metadata <-> ShaderCompileProperties, shader creation, and entries without a renderer.
+#include "TestProject.h"
+
+#include <ZelvarEditor/EngineShaderRegistry.h>
+
+#include <ZelvarEngine/Rendering/ShaderTypes.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace ZelvarEditor::Core
+{
+namespace
+{
+using Testing::LogRecorder;
+using Testing::TestProject;
+using ZelvarEngine::SerializationStream;
+using ZelvarEngine::ShaderCompileProperties;
+
+std::string Text(const char* entry)
+{
+    return entry != nullptr ? entry : "<null>";
+}
+
+struct MetadataCase
+{
+    const char* name;
+    const char* data;
+    int32_t type;
+    const char* main;
+    const char* second;
+    const char* geometry;
+    const char* closestHit;
+};
+
+class ShaderPropertiesTest : public ::testing::TestWithParam<MetadataCase>
+{
+};
+
+TEST_P(ShaderPropertiesTest, FillAndSerializeMirrorEachOther)
+{
+    const MetadataCase& c = GetParam();
+    SerializationStream data;
+    ASSERT_TRUE(data.LoadFromString(c.data));
+    ShaderCompileProperties properties;
+    EngineShaderRegistry::FillProperties(properties, data);
+    EXPECT_EQ(properties.programType, c.type);
+    EXPECT_EQ(properties.shaderModel, "6_6");
+    EXPECT_EQ(Text(properties.mainEntry), Text(c.main));
+    EXPECT_EQ(Text(properties.secondEntry), Text(c.second));
+    EXPECT_EQ(Text(properties.geometryEntry), Text(c.geometry));
+    EXPECT_EQ(Text(properties.closestHitEntry), Text(c.closestHit));
+
+    // Writing the record into the very stream its entries point into keeps every entry.
+    EngineShaderRegistry::SerializeProperties(properties, data);
+    SerializationStream expected;
+    ASSERT_TRUE(expected.LoadFromString(c.data));
+    EXPECT_EQ(data.GetJson(), expected.GetJson());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Metadata, ShaderPropertiesTest,
+    ::testing::Values(
+        MetadataCase{"Rasterization",
+                     R"({"type": "Rasterization", "model": "6_6", "vsMain": "vs", "psMain": "ps"})", 0, "vs",
+                     "ps", nullptr, nullptr},
+        MetadataCase{
+            "WithGeometry",
+            R"({"type": "Rasterization", "model": "6_6", "vsMain": "vs", "gsMain": "gs", "psMain": "ps"})", 0,
+            "vs", "ps", "gs", nullptr},
+        MetadataCase{
+            "RayTracingGlobal",
+            R"({"type": "RayTracing", "model": "6_6", "rayGen": "rg", "miss": "ms", "closestHit": "ch"})", 1,
+            "rg", "ms", nullptr, "ch"},
+        MetadataCase{"RayTracingWithoutEntries", R"({"type": "RayTracing", "model": "6_6"})", 1, nullptr,
+                     nullptr, nullptr, nullptr},
+        MetadataCase{"Compute", R"({"type": "Compute", "model": "6_6", "csMain": "cs"})", 2, "cs", nullptr,
+                     nullptr, nullptr}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ShaderProperties, SwitchingTypeDropsTheOldEntriesAndKeepsOtherKeys)
+{
+    SerializationStream data;
+    ASSERT_TRUE(data.LoadFromString(
+        R"({"type": "Rasterization", "model": "6_6", "vsMain": "vs", "psMain": "ps", "comment": "mine"})"));
+    ShaderCompileProperties properties;
+    properties.programType = ZelvarEngine::Rendering::Compute;
+    properties.mainEntry = "cs";
+    EngineShaderRegistry::SerializeProperties(properties, data);
+    EXPECT_FALSE(data.Has("vsMain"));
+    EXPECT_FALSE(data.Has("psMain"));
+    std::string value;
+    EXPECT_TRUE(data.GetString("csMain", value) && value == "cs");
+    EXPECT_TRUE(data.GetString("type", value) && value == "Compute");
+    EXPECT_TRUE(data.GetString("model", value) && value == "6_6") << "an empty model keeps the stored one";
+    EXPECT_TRUE(data.GetString("comment", value) && value == "mine");
+}
+
+TEST(ShaderRegistry, CreateShaderWritesSourceAndMetadataForEachType)
+{
+    TestProject project;
+    EngineShaderRegistry registry(project.Root(), nullptr);
+    struct Case
+    {
+        const char* name;
+        int32_t type;
+        const char* file;
+    };
+    for (const Case& c : {Case{"raster", 0, "raster.hlsl"}, Case{"tracer", 1, "tracer.glsl"},
+                          Case{"kernel", 2, "kernel.hlsl"}})
+    {
+        ShaderCompileProperties properties;
+        properties.programType = c.type;
+        properties.shaderModel = "6_6";
+        properties.mainEntry = c.type == 1 ? nullptr : "main_entry";
+        properties.secondEntry = c.type == 0 ? "pixel_entry" : (c.type == 1 ? "miss" : nullptr);
+        ASSERT_TRUE(registry.CreateShader(properties, c.name));
+        const auto source = project.Assets() / "Shaders" / c.file;
+        EXPECT_TRUE(std::filesystem::exists(source)) << c.file;
+
+        SerializationStream metadata;
+        ASSERT_TRUE(metadata.LoadFromFile(source.string() + ".json"));
+        EXPECT_FALSE(metadata.GetGuid("uuid").is_nil());
+        ShaderCompileProperties read;
+        const SerializationStream data = metadata.Object("data");
+        EngineShaderRegistry::FillProperties(read, data);
+        EXPECT_EQ(read.programType, c.type);
+        EXPECT_EQ(Text(read.mainEntry), Text(properties.mainEntry));
+        EXPECT_EQ(Text(read.secondEntry), Text(properties.secondEntry));
+        if (properties.mainEntry != nullptr)
+        {
+            EXPECT_NE(TestProject::Read(source).find(properties.mainEntry), std::string::npos);
+        }
+    }
+    // Without a renderer the shaders are listed, each with the reason it has no program.
+    const auto entries = registry.GetAllShaderEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    for (const auto& entry : entries)
+    {
+        EXPECT_EQ(entry.program, nullptr);
+        EXPECT_NE(entry.error.find("renderer"), std::string::npos);
+        EXPECT_EQ(registry.GetShaderEntry(entry.uuid)->name, entry.name);
+    }
+}
+
+TEST(ShaderRegistry, CreateShaderRefusesBadNamesAndExistingFiles)
+{
+    TestProject project;
+    project.Write("Assets/Shaders/taken.hlsl", "// mine");
+    EngineShaderRegistry registry(project.Root(), nullptr);
+    ShaderCompileProperties properties;
+    properties.mainEntry = "vs_main";
+    properties.secondEntry = "ps_main";
+    LogRecorder log;
+    for (const char* name : {"", "1st", "has space", "../escape", "dot.name", "taken"})
+    {
+        EXPECT_FALSE(registry.CreateShader(properties, name)) << name;
+    }
+    EXPECT_EQ(log.Errors().size(), 6u) << log.Dump();
+    EXPECT_EQ(TestProject::Read(project.Assets() / "Shaders/taken.hlsl"), "// mine");
+    EXPECT_FALSE(std::filesystem::exists(project.Assets() / "escape.hlsl"));
+    EXPECT_TRUE(registry.CreateShader(properties, "_Under_score9"));
+}
+
+TEST(ShaderRegistry, BadMetadataBecomesTheEntrysError)
+{
+    TestProject project;
+    project.Write("Assets/Shaders/broken.hlsl", "// source");
+    project.Write("Assets/Shaders/broken.hlsl.json", "{ not json");
+    project.Write("Assets/Shaders/nouuid.hlsl", "// source");
+    project.Write("Assets/Shaders/nouuid.hlsl.json", R"({"data": {"type": "Rasterization"}})");
+    project.Write("Assets/Shaders/include.hlsli", "// no metadata: not a shader of its own");
+    LogRecorder log;
+    EngineShaderRegistry registry(project.Root(), nullptr);
+    registry.CompileShadersIn({project.Assets()});
+    const auto entries = registry.GetAllShaderEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "broken.hlsl");
+    EXPECT_NE(entries[0].error.find("metadata"), std::string::npos) << entries[0].error;
+    EXPECT_NE(entries[1].error.find("\"uuid\""), std::string::npos) << entries[1].error;
+    EXPECT_TRUE(log.HasError({"broken.hlsl"})) << log.Dump();
+}
+}  // namespace
+}  // namespace ZelvarEditor::Core

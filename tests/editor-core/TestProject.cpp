@@ -1,0 +1,112 @@
+#include "TestProject.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace ZelvarEditor::Core::Testing
+{
+TestProject::TestProject(bool copySample)
+{
+    std::random_device random;
+    m_root = std::filesystem::temp_directory_path() / ("zelvar-editor-core-" + std::to_string(random()));
+    std::filesystem::create_directories(m_root / "Assets");
+    if (copySample)
+    {
+        std::filesystem::copy(SampleProjectSource() / "Assets", m_root / "Assets",
+                              std::filesystem::copy_options::recursive);
+    }
+}
+
+TestProject::~TestProject()
+{
+    std::error_code error;
+    std::filesystem::remove_all(m_root, error);
+}
+
+std::filesystem::path TestProject::Write(const std::string& relative, const std::string& text) const
+{
+    const std::filesystem::path path = m_root / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string TestProject::Read(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+LogRecorder::LogRecorder()
+{
+    ZelvarEngine::Logger::ClearLogs();
+}
+
+std::vector<std::string> LogRecorder::Messages(int32_t level) const
+{
+    std::vector<std::string> messages;
+    for (const auto& entry : ZelvarEngine::Logger::GetEntries())
+    {
+        if (entry.level == level)
+        {
+            messages.push_back(entry.message);
+        }
+    }
+    return messages;
+}
+
+std::vector<std::string> LogRecorder::Errors() const
+{
+    return Messages(ZelvarEngine::LogLevelError);
+}
+
+std::vector<std::string> LogRecorder::Warnings() const
+{
+    return Messages(ZelvarEngine::LogLevelWarning);
+}
+
+bool LogRecorder::HasError(const std::vector<std::string>& parts) const
+{
+    for (const std::string& message : Errors())
+    {
+        bool all = true;
+        for (const std::string& part : parts)
+        {
+            all = all && message.find(part) != std::string::npos;
+        }
+        if (all)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string LogRecorder::Dump() const
+{
+    std::string text;
+    for (const auto& entry : ZelvarEngine::Logger::GetEntries())
+    {
+        text += "[" + std::to_string(entry.level) + "] " + entry.message + "\n";
+    }
+    return text;
+}
+
+std::filesystem::path SampleProjectSource()
+{
+    return ZELVAR_SAMPLE_PROJECT_DIR;
+}
+
+std::filesystem::path OutputDirectory()
+{
+    return ZELVAR_OUTPUT_DIR;
+}
+
+bool RendererLibraryBuilt()
+{
+    return std::filesystem::exists(OutputDirectory() / "libZelvarEngine.Rendering.Vulkan.so");
+}
+}  // namespace ZelvarEditor::Core::Testing
