@@ -1,30 +1,20 @@
 #include "Compute/SPIRVComputeProgram.h"
 
-#include <cstring>
-
 namespace ZelvarEngine::Rendering::Vulkan::Compute
 {
 SPIRVComputeProgram::SPIRVComputeProgram(const void* code, uint64_t size, VkDevice device)
-    : SPIRVShaderProgram(device), m_code(size / sizeof(uint32_t))
+    : SPIRVShaderProgram(device), m_module(code, size, device)
 {
-    std::memcpy(m_code.data(), code, m_code.size() * sizeof(uint32_t));
-    const VkShaderModuleCreateInfo moduleInfo{
-        .sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO,
-        .codeSize = m_code.size() * sizeof(uint32_t),
-        .pCode = m_code.data(),
-    };
-    vkCreateShaderModule(m_device, &moduleInfo, nullptr, &m_module);
-    m_reflection = ReflectSpirv(m_code);
-
-    m_layout.AddStageReflection(m_reflection, false);
+    const ShaderReflection& reflection = m_module.GetReflection();
+    m_layout.AddStageReflection(reflection, false);
     m_layout.AssignDynamicOffsetIndices();
     CreateSampler();
-    if (!m_reflection.entryPoints.empty())
-        m_entryName = m_reflection.entryPoints.front().name;
+    if (!reflection.entryPoints.empty())
+        m_entryName = reflection.entryPoints.front().name;
     m_stageCreateInfo = VkPipelineShaderStageCreateInfo{
         .sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO,
         .stage = VK_SHADER_STAGE_COMPUTE_BIT,
-        .module = m_module,
+        .module = m_module.GetModule(),
         .pName = m_entryName.c_str(),
         .pSpecializationInfo = nullptr,
     };
@@ -38,7 +28,6 @@ SPIRVComputeProgram::~SPIRVComputeProgram()
     vkDestroyPipelineLayout(m_device, m_pipelineLayout, nullptr);
     for (VkDescriptorSetLayout setLayout : m_setLayouts)
         vkDestroyDescriptorSetLayout(m_device, setLayout, nullptr);
-    vkDestroyShaderModule(m_device, m_module, nullptr);
 }
 
 std::vector<ProgramEntryPoint> SPIRVComputeProgram::GetEntryPoints() const

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Core/SPIRVShaderProgram.h"
-#include "Core/ShaderReflection.h"
+#include "Core/SpirvModule.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,21 +18,19 @@ public:
 
     ProgramType GetProgramType() const override { return ProgramType::Compute; }
     std::vector<ProgramEntryPoint> GetEntryPoints() const override;
-    std::string GetReflectionError() const override { return m_reflection.error; }
+    std::string GetReflectionError() const override { return m_module.GetReflection().error; }
 
-    const std::vector<uint32_t>& GetCode() const { return m_code; }
-    VkShaderModule GetModule() const { return m_module; }
-    const ShaderReflection& GetReflection() const { return m_reflection; }
+    const std::vector<uint32_t>& GetCode() const { return m_module.GetCode(); }
+    VkShaderModule GetModule() const { return m_module.GetModule(); }
+    const ShaderReflection& GetReflection() const { return m_module.GetReflection(); }
     const VkPipelineShaderStageCreateInfo& GetStageCreateInfo() const { return m_stageCreateInfo; }
     VkPipelineLayout GetPipelineLayout() const { return m_pipelineLayout; }
     // Index = set number.
     const std::vector<VkDescriptorSetLayout>& GetSetLayouts() const { return m_setLayouts; }
 
 private:
-    std::vector<uint32_t> m_code;
-    VkShaderModule m_module = VK_NULL_HANDLE;
+    SpirvModule m_module;
     VkPipelineShaderStageCreateInfo m_stageCreateInfo{};
-    ShaderReflection m_reflection;
     std::string m_entryName;
     VkPipelineLayout m_pipelineLayout = VK_NULL_HANDLE;
     std::vector<VkDescriptorSetLayout> m_setLayouts;

@@ -1,7 +1,6 @@
 #include "RayTracing/SPIRVRayTracingProgram.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 {
@@ -15,30 +14,23 @@ int32_t FieldSize(const ReflectedBlockMember& member)
 }  // namespace
 
 SPIRVRayTracingProgram::SPIRVRayTracingProgram(const void* code, uint64_t size, VkDevice device)
-    : SPIRVShaderProgram(device), m_code(size / sizeof(uint32_t))
+    : SPIRVShaderProgram(device), m_module(code, size, device)
 {
-    std::memcpy(m_code.data(), code, m_code.size() * sizeof(uint32_t));
-    const VkShaderModuleCreateInfo moduleInfo{
-        .sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO,
-        .codeSize = m_code.size() * sizeof(uint32_t),
-        .pCode = m_code.data(),
-    };
-    vkCreateShaderModule(m_device, &moduleInfo, nullptr, &m_module);
-    m_reflection = ReflectSpirv(m_code);
-    m_layout.AddStageReflection(m_reflection, false);
+    const ShaderReflection& reflection = m_module.GetReflection();
+    m_layout.AddStageReflection(reflection, false);
     m_layout.AssignDynamicOffsetIndices();
 
     // Fields sit where the shader reads them: the block's own member offsets.
-    if (m_reflection.shaderRecordBlock)
-        for (const ReflectedBlockMember& member : m_reflection.shaderRecordBlock->members)
+    if (reflection.shaderRecordBlock)
+        for (const ReflectedBlockMember& member : reflection.shaderRecordBlock->members)
             shaderRecordFields.push_back(ShaderRecordField{.name = member.name,
                                                            .offset = static_cast<int32_t>(member.offset),
                                                            .size = FieldSize(member)});
 
-    for (size_t i = 0; i < m_reflection.entryPoints.size(); ++i)
+    for (size_t i = 0; i < reflection.entryPoints.size(); ++i)
     {
         const int index = static_cast<int>(i);
-        switch (m_reflection.entryPoints[i].stage)
+        switch (reflection.entryPoints[i].stage)
         {
             case VK_SHADER_STAGE_RAYGEN_BIT_KHR:
                 m_rayGeneration = index;
@@ -61,10 +53,7 @@ SPIRVRayTracingProgram::SPIRVRayTracingProgram(const void* code, uint64_t size, 
     }
 }
 
-SPIRVRayTracingProgram::~SPIRVRayTracingProgram()
-{
-    vkDestroyShaderModule(m_device, m_module, nullptr);
-}
+SPIRVRayTracingProgram::~SPIRVRayTracingProgram() = default;
 
 std::vector<ProgramEntryPoint> SPIRVRayTracingProgram::GetEntryPoints() const
 {
@@ -75,7 +64,7 @@ std::vector<ProgramEntryPoint> SPIRVRayTracingProgram::GetEntryPoints() const
     };
     std::vector<ProgramEntryPoint> entryPoints;
     for (VkShaderStageFlagBits stage : kStageOrder)
-        for (const ReflectedEntryPoint& entry : m_reflection.entryPoints)
+        for (const ReflectedEntryPoint& entry : GetReflection().entryPoints)
             if (entry.stage == stage)
                 entryPoints.push_back(ProgramEntryPoint{.name = entry.name, .stage = entry.stage});
     return entryPoints;

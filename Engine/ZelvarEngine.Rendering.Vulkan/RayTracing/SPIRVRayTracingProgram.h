@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Core/SPIRVShaderProgram.h"
-#include "Core/ShaderReflection.h"
+#include "Core/SpirvModule.h"
 
 #include <cstdint>
 #include <string>
@@ -28,11 +28,11 @@ public:
 
     ProgramType GetProgramType() const override { return ProgramType::RayTracing; }
     std::vector<ProgramEntryPoint> GetEntryPoints() const override;
-    std::string GetReflectionError() const override { return m_reflection.error; }
+    std::string GetReflectionError() const override { return m_module.GetReflection().error; }
 
-    const std::vector<uint32_t>& GetCode() const { return m_code; }
-    VkShaderModule GetModule() const { return m_module; }
-    const ShaderReflection& GetReflection() const { return m_reflection; }
+    const std::vector<uint32_t>& GetCode() const { return m_module.GetCode(); }
+    VkShaderModule GetModule() const { return m_module.GetModule(); }
+    const ShaderReflection& GetReflection() const { return m_module.GetReflection(); }
 
     // The library's entry point of each kind (the last one reflected), or null.
     const ReflectedEntryPoint* GetRayGenerationEntry() const { return Entry(m_rayGeneration); }
@@ -45,7 +45,8 @@ public:
     // Null when the library declares no shader record.
     const ReflectedBlock* GetShaderRecordBlock() const
     {
-        return m_reflection.shaderRecordBlock ? &*m_reflection.shaderRecordBlock : nullptr;
+        const std::optional<ReflectedBlock>& block = m_module.GetReflection().shaderRecordBlock;
+        return block ? &*block : nullptr;
     }
     // Bytes of the shader record after the handle: up to the end of the last field.
     uint32_t GetShaderRecordSize() const;
@@ -55,13 +56,11 @@ public:
 private:
     const ReflectedEntryPoint* Entry(int index) const
     {
-        return index < 0 ? nullptr : &m_reflection.entryPoints[index];
+        return index < 0 ? nullptr : &m_module.GetReflection().entryPoints[index];
     }
 
-    std::vector<uint32_t> m_code;
-    VkShaderModule m_module = VK_NULL_HANDLE;
-    ShaderReflection m_reflection;
-    int m_rayGeneration = -1;  // indexes into m_reflection.entryPoints
+    SpirvModule m_module;
+    int m_rayGeneration = -1;  // indexes into the reflected entry points
     int m_miss = -1;
     int m_closestHit = -1;
     int m_anyHit = -1;

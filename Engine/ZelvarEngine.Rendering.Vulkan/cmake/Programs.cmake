@@ -18,6 +18,7 @@ add_library(ZelvarEngine.Rendering.Vulkan.Programs STATIC
   ${programs_dir}/Core/SPIRVShaderProgram.cpp
   ${programs_dir}/Core/ShaderMetadata.cpp
   ${programs_dir}/Core/ShaderReflection.cpp
+  ${programs_dir}/Core/SpirvModule.cpp
   ${programs_dir}/Core/SpirvModuleTools.cpp
   ${programs_dir}/Core/VulkanShaderRegistery.cpp
   ${programs_dir}/Compute/SPIRVComputeProgram.cpp
