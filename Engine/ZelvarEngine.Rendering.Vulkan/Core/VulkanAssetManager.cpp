@@ -20,7 +20,9 @@ constexpr VkBufferUsageFlags kIndexBufferUsage =
     VK_BUFFER_USAGE_ACCELERATION_STRUCTURE_BUILD_INPUT_READ_ONLY_BIT_KHR;
 constexpr VkMemoryPropertyFlags kHostMemory =
     VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
-constexpr VkDeviceSize kVertexSize = sizeof(Vertex);
+// Spelled out: the shader-stage enumerator "Vertex" hides the vertex struct in this namespace.
+constexpr VkDeviceSize kVertexSize = sizeof(ZelvarEngine::Vertex);
+static_assert(kVertexSize == 32);
 constexpr VkDeviceSize kIndexSize = sizeof(uint32_t);
 
 void RecordBufferCopy(VkCommandBuffer commandBuffer, VkBuffer source, VkDeviceSize sourceOffset,

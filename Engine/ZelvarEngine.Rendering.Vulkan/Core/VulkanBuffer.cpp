@@ -51,7 +51,7 @@ void VulkanBuffer::Reset()
     m_size = 0;
 }
 
-void* VulkanBuffer::Map()
+void* VulkanBuffer::Map() const
 {
     void* data = nullptr;
     if (m_memory == VK_NULL_HANDLE ||
@@ -62,7 +62,7 @@ void* VulkanBuffer::Map()
     return data;
 }
 
-void VulkanBuffer::Unmap()
+void VulkanBuffer::Unmap() const
 {
     vkUnmapMemory(m_device, m_memory);
 }

@@ -27,8 +27,8 @@ public:
     VkDeviceSize GetSize() const { return m_size; }
 
     // For host-visible memory: the whole buffer mapped, or null when mapping fails.
-    void* Map();
-    void Unmap();
+    void* Map() const;
+    void Unmap() const;
     // Maps, copies `size` bytes to `offset` and unmaps; false when mapping fails.
     bool Write(VkDeviceSize offset, const void* data, size_t size);
 

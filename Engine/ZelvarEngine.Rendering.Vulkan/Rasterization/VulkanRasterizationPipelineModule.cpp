@@ -13,7 +13,10 @@ bool IsDynamicBuffer(VkDescriptorType type)
 }
 
 // Engine vertices: position (3 floats) at byte 0, texture coordinates (2) at 12, normal (3) at 20.
-constexpr VkVertexInputBindingDescription kVertexBinding{0, sizeof(Vertex), VK_VERTEX_INPUT_RATE_VERTEX};
+// Spelled out: the shader-stage enumerator "Vertex" hides the vertex struct in this namespace.
+static_assert(sizeof(ZelvarEngine::Vertex) == 32);
+constexpr VkVertexInputBindingDescription kVertexBinding{0, sizeof(ZelvarEngine::Vertex),
+                                                         VK_VERTEX_INPUT_RATE_VERTEX};
 constexpr std::array<VkVertexInputAttributeDescription, 3> kVertexAttributes{{
     {0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
     {1, 0, VK_FORMAT_R32G32_SFLOAT, 12},

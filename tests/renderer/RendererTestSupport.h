@@ -1,0 +1,67 @@
+// Shared set-up of the renderer tests: one device manager per process with the validation
+// layer on (a test fails when the layer reports an error during it), offscreen windows, the
+// editor's preview material and small scenes seen by a camera at the origin looking along +Z.
+#pragma once
+
+#include "Core/VulkanDeviceManager.h"
+#include "Rasterization/VulkanEditorGraphicContext.h"
+
+#include <ZelvarEngine/Platform/GraphicWindow.h>
+#include <ZelvarEngine/Rendering/GraphicContext.h>
+#include <ZelvarEngine/Rendering/Material.h>
+#include <ZelvarEngine/Scene/Scene.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+
+namespace RendererTests
+{
+namespace Engine = ZelvarEngine;
+namespace Vulkan = ZelvarEngine::Rendering::Vulkan;
+
+// The process's device manager, created on first use with validation switched on.
+Vulkan::VulkanDeviceManager& Manager();
+
+class RendererTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    uint64_t m_validationErrorsBefore = 0;
+};
+
+std::shared_ptr<Engine::Platform::GraphicWindow> MakeOffscreenWindow(uint16_t width, uint16_t height);
+std::shared_ptr<Vulkan::Rasterization::VulkanEditorGraphicContext> MakeEditorContext(
+    const std::shared_ptr<Engine::Platform::GraphicWindow>& window);
+
+// The editor's preview program, compiled once through the registry.
+std::shared_ptr<Engine::Rendering::ShaderProgram> PreviewProgram();
+// A preview material with the scene view's values: white, ambient 0.2, diffuse 0.5, specular 0.7.
+std::shared_ptr<Engine::Rendering::Material> MakePreviewMaterial();
+
+// An empty scene with a 60-degree camera at the origin looking along +Z and the preview material.
+std::shared_ptr<Engine::Scene> MakeScene(float aspect = 1.0f);
+std::shared_ptr<Engine::GameEntity> AddSphere(Engine::Scene& scene, const Engine::Vector3& position,
+                                              float radius = 0.5f);
+
+struct Rgba
+{
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    int a = 0;
+    int Brightness() const { return r + g + b; }
+};
+std::ostream& operator<<(std::ostream& stream, const Rgba& pixel);
+
+Rgba PixelAt(const Engine::Rendering::FramePixels& frame, uint32_t x, uint32_t y);
+// The editor's clear colour (0.2, 0.4, 0.6), give or take rounding.
+bool IsClearColor(const Rgba& pixel);
+// Renders one frame and reads it back; fails the test when either step fails.
+Engine::Rendering::FramePixels RenderAndRead(Engine::Rendering::GraphicContext& context);
+}  // namespace RendererTests
