@@ -110,15 +110,23 @@ INSTANTIATE_TEST_SUITE_P(
                           {{"color", 0, 16}, {"ambient", 1, 4}, {"diffuse", 2, 4}, {"specular", 3, 4}}}),
     CaseName());
 
-class BuiltInRayTracingLibrary : public ShaderTest
+// A built-in program loaded the way the device manager loads it.
+class BuiltInProgram : public ShaderTest
 {
+protected:
+    template <typename Program>
+    std::shared_ptr<Program> Load(const std::string& name)
+    {
+        registry->LoadInternalPrograms();
+        const auto found = registry->internalPrograms.find(name);
+        return found == registry->internalPrograms.end() ? nullptr
+                                                         : std::dynamic_pointer_cast<Program>(found->second);
+    }
 };
 
-TEST_F(BuiltInRayTracingLibrary, IsGlobalWithMissColorInItsShaderRecord)
+TEST_F(BuiltInProgram, RayTracingLibraryIsGlobalWithMissColorInItsShaderRecord)
 {
-    registry->LoadInternalPrograms();
-    const auto library = std::dynamic_pointer_cast<RayTracing::SPIRVRayTracingProgram>(
-        registry->internalPrograms.at("G_Buffer_RT_Global_Program"));
+    const auto library = Load<RayTracing::SPIRVRayTracingProgram>("G_Buffer_RT_Global_Program");
     ASSERT_TRUE(library);
     EXPECT_NE(library->GetRayGenerationEntry(), nullptr);
     EXPECT_NE(library->GetMissEntry(), nullptr);
@@ -128,16 +136,10 @@ TEST_F(BuiltInRayTracingLibrary, IsGlobalWithMissColorInItsShaderRecord)
     EXPECT_EQ(library->shaderRecordFields[0].size, 16);
 }
 
-// Part of the hybrid renderer's spline pass: the curve program fills (segments + 1) vertices.
-class BezierCurveProgram : public ShaderTest
+// The hybrid renderer's spline pass: the curve program fills (segments + 1) vertices.
+TEST_F(BuiltInProgram, BezierCurveWritesOneVertexPerSampleOfTheCurve)
 {
-};
-
-TEST_F(BezierCurveProgram, WritesOneVertexPerSampleOfTheCurve)
-{
-    registry->LoadInternalPrograms();
-    const auto program = std::dynamic_pointer_cast<Compute::SPIRVComputeProgram>(
-        registry->internalPrograms.at("Bezier_Curve_Compute_Program"));
+    const auto program = Load<Compute::SPIRVComputeProgram>("Bezier_Curve_Compute_Program");
     ASSERT_TRUE(program);
 
     constexpr uint32_t kSegments = 10;

@@ -29,6 +29,16 @@ const char* ProgramTypeName(ProgramType type)
     return "Unknown";
 }
 
+// The name `table` gives `key`, or `fallback`.
+template <typename Key, size_t Size>
+const char* NameOf(const std::array<std::pair<Key, const char*>, Size>& table, Key key, const char* fallback)
+{
+    for (const auto& [value, name] : table)
+        if (value == key)
+            return name;
+    return fallback;
+}
+
 const char* StageName(VkShaderStageFlagBits stage)
 {
     static constexpr std::array<std::pair<VkShaderStageFlagBits, const char*>, 10> kNames{{
@@ -43,10 +53,7 @@ const char* StageName(VkShaderStageFlagBits stage)
         {VK_SHADER_STAGE_INTERSECTION_BIT_KHR, "intersection"},
         {VK_SHADER_STAGE_CALLABLE_BIT_KHR, "callable"},
     }};
-    for (const auto& [flag, name] : kNames)
-        if (flag == stage)
-            return name;
-    return "unknown";
+    return NameOf(kNames, stage, "unknown");
 }
 
 // The Vulkan name without its "VK_DESCRIPTOR_TYPE_" prefix.
@@ -66,10 +73,7 @@ const char* DescriptorTypeName(VkDescriptorType type)
         {VK_DESCRIPTOR_TYPE_INPUT_ATTACHMENT, "INPUT_ATTACHMENT"},
         {VK_DESCRIPTOR_TYPE_ACCELERATION_STRUCTURE_KHR, "ACCELERATION_STRUCTURE_KHR"},
     }};
-    for (const auto& [value, name] : kNames)
-        if (value == type)
-            return name;
-    return "MAX_ENUM";  // a descriptor kind the engine cannot bind
+    return NameOf(kNames, type, "MAX_ENUM");  // a descriptor kind the engine cannot bind
 }
 
 boost::json::array EntryPointsJson(const SPIRVShaderProgram& program)
