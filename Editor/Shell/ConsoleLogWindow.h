@@ -16,6 +16,8 @@ class LogModel;
 
 class ConsoleLogWindow : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit ConsoleLogWindow(QWidget* parent = nullptr);
     ~ConsoleLogWindow() override;

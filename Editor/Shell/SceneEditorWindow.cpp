@@ -51,6 +51,8 @@ SceneEditorWindow::SceneEditorWindow(QWidget* parent)
 
 SceneEditorWindow::~SceneEditorWindow()
 {
+    // The surface reports its native window going away while the base class deletes it.
+    m_ui->contextWidget->disconnect(this);
     const auto sceneManager = Core::GetSceneManager();
     sceneManager->UnregisterSceneLoadedCallback(m_sceneLoadedCallbackId);
     sceneManager->UnregisterRequestRenderCallback(m_renderRequestCallbackId);

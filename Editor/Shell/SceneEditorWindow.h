@@ -23,6 +23,8 @@ namespace ZelvarEditor::GUI::QT
 {
 class SceneEditorWindow : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit SceneEditorWindow(QWidget* parent = nullptr);
     ~SceneEditorWindow() override;

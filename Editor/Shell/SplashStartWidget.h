@@ -14,6 +14,8 @@ namespace ZelvarEditor::GUI::QT
 {
 class SplashStartWidget : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit SplashStartWidget(QWidget* parent = nullptr);
     ~SplashStartWidget() override;

@@ -21,6 +21,8 @@ class EditorDockWidget;
 
 class ZelvarEditorWindow : public QMainWindow
 {
+    Q_OBJECT
+
 public:
     // Settings key of the dock layout in the application's default settings store.
     static constexpr const char* kDockStateKey = "ZelvarEditor/DockManagerState";

@@ -16,6 +16,8 @@ namespace ZelvarEditor::GUI::QT
 {
 class ZelvarStartWindow : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit ZelvarStartWindow(QWidget* parent = nullptr);
     ~ZelvarStartWindow() override;

@@ -1,0 +1,181 @@
+// The scene view without a graphics device: its message, its editor camera, and the camera's
+// mouse and keyboard controls.
+#include "EditorCoreFixture.h"
+#include "SceneEditorWindow.h"
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using ZelvarEditor::GUI::QT::SceneEditorWindow;
+using ZelvarEngine::Transform;
+
+namespace
+{
+void ExpectSameTransform(const Transform& actual, const Transform& expected, const std::string& what)
+{
+    const auto a = actual.Matrix();
+    const auto e = expected.Matrix();
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+        {
+            EXPECT_NEAR(a(row, column), e(row, column), 1e-4f) << what << " at " << row << "," << column;
+        }
+    }
+}
+
+class SceneViewTest : public EditorCoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorCoreFixture::SetUp();
+        ZelvarEngine::Logger::ClearLogs();
+        // Inside a host window the panel can be collapsed to nothing, as a dock can do to it.
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(800, 600);
+        m_view = new SceneEditorWindow(m_host.get());
+    }
+
+    void TearDown() override
+    {
+        m_host.reset();
+        EditorCoreFixture::TearDown();
+    }
+
+    void ShowAt(QSize size)
+    {
+        m_view->resize(size);
+        m_host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
+    }
+
+    void SendMouse(QEvent::Type type, Qt::MouseButton button, QPoint position)
+    {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, position, m_view->mapToGlobal(position), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_view, &event);
+    }
+
+    Transform CameraTransform() { return *m_view->GetEditorCamera()->GetTransform(); }
+
+    std::unique_ptr<QWidget> m_host;
+    SceneEditorWindow* m_view = nullptr;
+};
+}  // namespace
+
+TEST_F(SceneViewTest, WithoutADeviceTheViewSaysSoAndLogsIt)
+{
+    ShowAt({400, 300});
+    EXPECT_EQ(m_view->GetGraphicContext(), nullptr);
+    auto* message = m_view->findChild<QLabel*>(QStringLiteral("messageLabel"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_FALSE(message->text().isEmpty());
+
+    // Further resizes and render requests neither crash nor repeat the error.
+    m_view->resize(500, 350);
+    m_engine->GetSceneManager()->RequestRender();
+    QCoreApplication::processEvents();
+    int errors = 0;
+    for (const auto& entry : ZelvarEngine::Logger::GetEntries())
+    {
+        errors +=
+            entry.level == ZelvarEngine::LogLevelError && entry.message.starts_with("Scene view:") ? 1 : 0;
+    }
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(SceneViewTest, TheFirstResizeCreatesTheEditorCamera)
+{
+    EXPECT_EQ(m_view->GetEditorCamera(), nullptr) << "no camera before the first resize";
+    ShowAt({400, 300});
+    const auto camera = m_view->GetEditorCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->GetAspect(), 400.0f / 300.0f);
+    EXPECT_FLOAT_EQ(camera->GetFovAngle(), 45.0f);
+    EXPECT_FLOAT_EQ(camera->GetNearZ(), 0.1f);
+    EXPECT_FLOAT_EQ(camera->GetFarZ(), 1000.0f);
+
+    m_view->resize(600, 300);
+    EXPECT_FLOAT_EQ(camera->GetAspect(), 2.0f);
+}
+
+TEST_F(SceneViewTest, ACollapsedPanelKeepsTheLastAspect)
+{
+    ShowAt({0, 0});
+    m_view->resize(300, 0);
+    EXPECT_EQ(m_view->GetEditorCamera(), nullptr) << "nothing is created for an empty panel";
+
+    m_view->resize(400, 200);
+    const auto camera = m_view->GetEditorCamera();
+    ASSERT_NE(camera, nullptr);
+    for (const QSize collapsed : {QSize(400, 0), QSize(0, 200), QSize(0, 0)})
+    {
+        m_view->resize(collapsed);
+        EXPECT_TRUE(std::isfinite(camera->GetAspect()));
+        EXPECT_FLOAT_EQ(camera->GetAspect(), 2.0f);
+    }
+}
+
+TEST_F(SceneViewTest, RightDragInsideTheViewTurnsTheCamera)
+{
+    ShowAt({400, 300});
+    const Transform start = CameraTransform();
+
+    // The one-pixel margin around the drawing area does not start turning.
+    SendMouse(QEvent::MouseButtonPress, Qt::RightButton, {0, 0});
+    SendMouse(QEvent::MouseMove, Qt::RightButton, {20, 0});
+    SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, {20, 0});
+    ExpectSameTransform(CameraTransform(), start, "press on the margin");
+
+    // Other buttons do not turn it either.
+    SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, {100, 100});
+    SendMouse(QEvent::MouseMove, Qt::LeftButton, {120, 100});
+    SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, {120, 100});
+    ExpectSameTransform(CameraTransform(), start, "left drag");
+
+    // 20 pixels to the right turn the camera by -1 degree about its up direction.
+    SendMouse(QEvent::MouseButtonPress, Qt::RightButton, {100, 100});
+    SendMouse(QEvent::MouseMove, Qt::RightButton, {120, 100});
+    Transform expected = start;
+    expected.RotateAround(expected.Up(), -1.0f);
+    ExpectSameTransform(CameraTransform(), expected, "20 pixels right");
+
+    // Then 10 pixels down turn it by -0.5 degree about its (new) right direction.
+    SendMouse(QEvent::MouseMove, Qt::RightButton, {120, 110});
+    expected.RotateAround(expected.Right(), -0.5f);
+    ExpectSameTransform(CameraTransform(), expected, "10 pixels down");
+
+    SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, {120, 110});
+    SendMouse(QEvent::MouseMove, Qt::NoButton, {200, 200});
+    ExpectSameTransform(CameraTransform(), expected, "moving after the release");
+}
+
+TEST_F(SceneViewTest, WasdMovesTheCameraByATenthPerPress)
+{
+    ShowAt({400, 300});
+    struct Case
+    {
+        Qt::Key key;
+        float forward;
+        float right;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_W, 0.1f, 0.0f}, Case{Qt::Key_S, -0.1f, 0.0f}, Case{Qt::Key_A, 0.0f, -0.1f},
+          Case{Qt::Key_D, 0.0f, 0.1f}, Case{Qt::Key_Q, 0.0f, 0.0f}})
+    {
+        Transform expected = CameraTransform();
+        expected.MoveForward(c.forward);
+        expected.MoveRight(c.right);
+        QTest::keyClick(m_view, c.key);
+        ExpectSameTransform(CameraTransform(), expected, "key " + std::to_string(c.key));
+    }
+}

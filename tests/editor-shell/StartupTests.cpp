@@ -1,0 +1,155 @@
+// The program's main sequence end to end: launcher, core start-up, main window, and the
+// per-project preferences file read at start and written on quit.
+#include "EditorMainSequence.h"
+#include "EditorPreferences.h"
+#include "ZelvarEditorWindow.h"
+#include "ZelvarStartWindow.h"
+
+#include <ZelvarEditor/EngineApplication.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+using ZelvarEditor::GUI::QT::EditorPreferences;
+using ZelvarEditor::GUI::QT::RunEditor;
+using ZelvarEditor::GUI::QT::ZelvarEditorWindow;
+using ZelvarEditor::GUI::QT::ZelvarStartWindow;
+
+namespace
+{
+template <typename Window>
+Window* FindVisibleWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+    {
+        if (auto* window = qobject_cast<Window*>(widget); window != nullptr && window->isVisible())
+        {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// Runs `action` once a visible top-level window of the given class exists.
+template <typename Window>
+void WhenShown(std::function<void(Window&)> action)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll,
+                     [poll, action]
+                     {
+                         if (Window* window = FindVisibleWindow<Window>())
+                         {
+                             poll->stop();
+                             poll->deleteLater();
+                             action(*window);
+                         }
+                     });
+    poll->start();
+}
+
+void ClickLauncherButton(const char* name)
+{
+    WhenShown<ZelvarStartWindow>([name](ZelvarStartWindow& launcher)
+                                 { launcher.findChild<QPushButton*>(QString::fromLatin1(name))->click(); });
+}
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_project.isValid());
+        std::filesystem::create_directories(ProjectPath() / "Assets");
+        qputenv("ZELVAR_PROJECT", m_project.path().toLocal8Bit());
+    }
+
+    void TearDown() override { qunsetenv("ZELVAR_PROJECT"); }
+
+    std::filesystem::path ProjectPath() const { return m_project.path().toStdString(); }
+    std::filesystem::path PreferencesFile() const
+    {
+        return EditorPreferences::FilePath(ProjectPath()).toStdString();
+    }
+
+    void CreateSceneFile(const std::string& name)
+    {
+        ZelvarEditor::Core::EngineSceneManager scenes(ProjectPath(), nullptr);
+        ASSERT_TRUE(scenes.CreateScene(name, "Assets/" + name + ".zscene", false));
+    }
+
+    // Starts the editor, lets `whileRunning` act on the main window, then quits by "Close".
+    int RunEditorWith(const std::function<void(ZelvarEditorWindow&)>& whileRunning)
+    {
+        ClickLauncherButton("openButton");
+        WhenShown<ZelvarEditorWindow>(
+            [whileRunning](ZelvarEditorWindow& window)
+            {
+                whileRunning(window);
+                window.findChild<QAction*>(QStringLiteral("closeMenuItem"))->trigger();
+            });
+        return RunEditor(*qApp);
+    }
+
+    QTemporaryDir m_project;
+};
+}  // namespace
+
+TEST_F(StartupTest, DismissingTheLauncherEndsWithoutStartingTheCore)
+{
+    const ZelvarEditor::Core::EngineApplication* before =
+        ZelvarEditor::Core::EngineApplication::m_appInstance;
+    ClickLauncherButton("closeButton");
+    EXPECT_EQ(RunEditor(*qApp), 0);
+    EXPECT_EQ(ZelvarEditor::Core::EngineApplication::m_appInstance, before);
+    EXPECT_FALSE(std::filesystem::exists(PreferencesFile()));
+}
+
+TEST_F(StartupTest, ReopensTheRememberedSceneAndRemembersTheOneOpenAtQuit)
+{
+    CreateSceneFile("Level1");
+    CreateSceneFile("Level2");
+    EditorPreferences::WriteLastOpenedScene(ProjectPath().string(), "Assets/Level1.zscene");
+
+    QString title;
+    std::string openedAtStart;
+    const int exitCode = RunEditorWith(
+        [&](ZelvarEditorWindow& window)
+        {
+            title = window.windowTitle();
+            EXPECT_TRUE(window.isMaximized() || window.windowState().testFlag(Qt::WindowMaximized));
+            const auto sceneManager = ZelvarEditor::Core::GetSceneManager();
+            openedAtStart = sceneManager->GetCurrentScenePath();
+            EXPECT_TRUE(sceneManager->LoadScene("Assets/Level2.zscene"));
+        });
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(title, QStringLiteral("Zelvar Editor --- Vulkan"));
+    EXPECT_EQ(openedAtStart, "Assets/Level1.zscene");
+    EXPECT_EQ(EditorPreferences::ReadLastOpenedScene(ProjectPath().string()), "Assets/Level2.zscene");
+}
+
+TEST_F(StartupTest, AProjectWithoutPreferencesStartsOnTheDefaultScene)
+{
+    ASSERT_FALSE(std::filesystem::exists(PreferencesFile()));
+    EXPECT_EQ(EditorPreferences::ReadLastOpenedScene(ProjectPath().string()), "");
+
+    std::string openedAtStart = "not read";
+    EXPECT_EQ(
+        RunEditorWith([&](ZelvarEditorWindow&)
+                      { openedAtStart = ZelvarEditor::Core::GetSceneManager()->GetCurrentScenePath(); }),
+        0);
+    EXPECT_EQ(openedAtStart, "");
+    // The file is created on the first quit.
+    EXPECT_TRUE(std::filesystem::exists(PreferencesFile()));
+    EXPECT_EQ(EditorPreferences::ReadLastOpenedScene(ProjectPath().string()), "");
+}
