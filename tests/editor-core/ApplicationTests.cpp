@@ -68,6 +68,9 @@ TEST(Application, ChoosesTheProjectFolder)
 
     std::filesystem::current_path(workingDirectory.Root());
     EXPECT_EQ(ProjectChosen("", programFolder), workingDirectory.Root().string());
+    // The program's folder has an Assets folder of its own (built-in shaders) but is no project.
+    EXPECT_EQ(ProjectChosen("", workingDirectory.Root().string()),
+              workingDirectory.Root().string() + "/SampleProject");
 
     setenv("ZELVAR_PROJECT", (fromEnvironment.Root().string() + "/").c_str(), 1);
     EXPECT_EQ(ProjectChosen("", programFolder), fromEnvironment.Root().string()) << "no trailing separator";
@@ -163,6 +166,36 @@ TEST(ApplicationWithRenderer, LoadsTheSampleProjectWithoutErrors)
     float specular = 0.0f;
     EXPECT_TRUE(preview->GetFloat("specular", specular));
     EXPECT_FLOAT_EQ(specular, 0.7f);
+
+    // Every starting source a new shader gets compiles as it is.
+    struct NewShader
+    {
+        const char* name;
+        int32_t type;
+        const char* main;
+        const char* second;
+        const char* geometry;
+        const char* closestHit;
+    };
+    auto shaders = application->GetShaderRegistry();
+    for (const NewShader& shader : {NewShader{"raster", 0, "vs_main", "ps_main", nullptr, nullptr},
+                                    NewShader{"geometry", 0, "vs_main", "ps_main", "gs_main", nullptr},
+                                    NewShader{"tracer", 1, "rayGen", "miss", nullptr, "chs"},
+                                    NewShader{"hitOnly", 1, nullptr, nullptr, nullptr, "chs"},
+                                    NewShader{"kernel", 2, "cs_main", nullptr, nullptr, nullptr}})
+    {
+        ZelvarEngine::ShaderCompileProperties properties;
+        properties.programType = shader.type;
+        properties.shaderModel = "6_6";
+        properties.mainEntry = shader.main;
+        properties.secondEntry = shader.second;
+        properties.geometryEntry = shader.geometry;
+        properties.closestHitEntry = shader.closestHit;
+        ASSERT_TRUE(shaders->CreateShader(properties, shader.name));
+        const auto entry = shaders->GetAllShaderEntries().back();
+        EXPECT_NE(entry.program, nullptr) << shader.name << ": " << entry.error;
+        EXPECT_EQ(entry.program != nullptr ? entry.program->GetProgramType() : -1, shader.type);
+    }
     application->ShutDownApplication();
 }
 }  // namespace

@@ -47,9 +47,12 @@ EngineApplication::~EngineApplication()
 
 void EngineApplication::CompileShaders()
 {
-    const std::filesystem::path editorShaders =
-        std::filesystem::path(m_config.applicationDirectory) / "Assets" / "Editor" / "Shaders";
-    m_shaderRegistry->CompileShadersIn({editorShaders, std::filesystem::path(m_projectPath) / "Assets"});
+    // The renderer's built-in programs (a project's global ray-tracing material uses one) and the
+    // editor's preview shader ship beside the program, so every project has them.
+    const std::filesystem::path programAssets =
+        std::filesystem::path(m_config.applicationDirectory) / "Assets";
+    m_shaderRegistry->CompileShadersIn({programAssets / "Shaders", programAssets / "Editor" / "Shaders",
+                                        std::filesystem::path(m_projectPath) / "Assets"});
 }
 
 void EngineApplication::LoadAssets()

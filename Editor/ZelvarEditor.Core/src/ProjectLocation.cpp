@@ -37,7 +37,9 @@ std::filesystem::path ChooseProjectPath(const std::string& requested, const std:
     }
     std::error_code error;
     const std::filesystem::path workingDirectory = std::filesystem::current_path(error);
-    if (!error && std::filesystem::is_directory(workingDirectory / "Assets", error))
+    // The program's own folder has an "Assets" folder too (its built-in shaders); it is no project.
+    if (!error && std::filesystem::is_directory(workingDirectory / "Assets", error) &&
+        Normalised(workingDirectory) != Normalised(applicationDirectory))
     {
         return Normalised(workingDirectory);
     }

@@ -1,20 +1,22 @@
 // Engine blocks and lighting shared by the sample's surface shaders.
 //
-// Engine matrices are row-major in memory and multiply column vectors: mul(M, v).
+// Engine matrices are row-major in memory and multiply column vectors: every matrix is read
+// row-major and multiplied as mul(M, v).
+#pragma pack_matrix(row_major)
 
 struct CameraData
 {
-    row_major float4x4 projection;
-    row_major float4x4 inverseViewProjection;
-    row_major float4x4 view;
+    float4x4 projection;
+    float4x4 inverseViewProjection;
+    float4x4 view;
     float3 cameraPosition;
 };
 
 struct ObjectTransform
 {
-    row_major float4x4 model;
-    row_major float4x4 rotation;
-    row_major float4x4 viewModel;
+    float4x4 model;
+    float4x4 rotation;
+    float4x4 viewModel;
 };
 
 struct DirectionalLight
@@ -74,7 +76,16 @@ VertexOutput TransformVertex(VertexInput input)
     return output;
 }
 
-// Diffuse plus specular light reaching the surface point, scaled by the two factors.
+// Diffuse and specular light arriving from `toLight` (unit length) with `radiance`.
+float3 Shade(float3 normal, float3 toEye, float3 toLight, float3 radiance, float diffuse, float specular,
+             float shininess)
+{
+    const float lambert = max(dot(normal, toLight), 0.0);
+    const float highlight = lambert > 0.0 ? pow(max(dot(normal, normalize(toLight + toEye)), 0.0), shininess) : 0.0;
+    return radiance * (diffuse * lambert + specular * highlight);
+}
+
+// All light reaching the surface point from the scene's lights, scaled by the two factors.
 float3 Lighting(VertexOutput input, float diffuse, float specular, float shininess)
 {
     const float3 normal = normalize(input.worldNormal);
@@ -84,27 +95,23 @@ float3 Lighting(VertexOutput input, float diffuse, float specular, float shinine
     for (uint i = 0; i < directionalCount; ++i)
     {
         const DirectionalLight directional = _LightData.directionalLights[i];
-        const float3 toLight = normalize(-directional.direction);
-        const float lambert = max(dot(normal, toLight), 0.0);
-        const float highlight = lambert > 0.0 ? pow(max(dot(normal, normalize(toLight + toEye)), 0.0), shininess) : 0.0;
-        light += directional.color.rgb * directional.intensity * (diffuse * lambert + specular * highlight);
+        light += Shade(normal, toEye, normalize(-directional.direction),
+                       directional.color.rgb * directional.intensity, diffuse, specular, shininess);
     }
     const uint pointCount = min(_LightData.pointLightCount, 10u);
     for (uint j = 0; j < pointCount; ++j)
     {
-        const PointLight point = _LightData.pointLights[j];
-        const float3 offset = point.position - input.worldPosition;
+        const PointLight pointLight = _LightData.pointLights[j];
+        const float3 offset = pointLight.position - input.worldPosition;
         const float distance = length(offset);
-        if (distance >= point.radius || distance <= 0.0)
+        if (distance >= pointLight.radius || distance <= 0.0)
         {
             continue;
         }
-        const float3 toLight = offset / distance;
-        const float attenuation = 1.0 / max(point.attenuationC0 + point.attenuationC1 * distance +
-                                                point.attenuationC2 * distance * distance, 1e-4);
-        const float lambert = max(dot(normal, toLight), 0.0);
-        const float highlight = lambert > 0.0 ? pow(max(dot(normal, normalize(toLight + toEye)), 0.0), shininess) : 0.0;
-        light += point.color.rgb * point.intensity * attenuation * (diffuse * lambert + specular * highlight);
+        const float attenuation = 1.0 / max(pointLight.attenuationC0 + pointLight.attenuationC1 * distance +
+                                                pointLight.attenuationC2 * distance * distance, 1e-4);
+        light += Shade(normal, toEye, offset / distance, pointLight.color.rgb * pointLight.intensity * attenuation,
+                       diffuse, specular, shininess);
     }
     return light;
 }

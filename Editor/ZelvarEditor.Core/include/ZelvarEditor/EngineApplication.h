@@ -40,7 +40,7 @@ public:
     EngineApplication& operator=(const EngineApplication&) = delete;
 
     // Start-up stages, in this order.
-    // Compiles the editor's own shaders ("Assets/Editor/Shaders" beside the program) and the project's.
+    // Compiles the shaders beside the program ("Assets/Shaders", "Assets/Editor/Shaders") and the project's.
     void CompileShaders();
     void LoadAssets();
     // Opens the scene at `path` (relative to the project); an empty path opens the default scene.

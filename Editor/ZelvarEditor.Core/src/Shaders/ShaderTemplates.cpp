@@ -13,13 +13,26 @@ std::string RasterizationSource(const ShaderCompileProperties& properties)
     const std::string vertexEntry = properties.mainEntry != nullptr ? properties.mainEntry : "vs_main";
     const std::string pixelEntry = properties.secondEntry != nullptr ? properties.secondEntry : "ps_main";
     std::ostringstream source;
-    source << R"(// Lit surface: a colour with ambient, diffuse and specular terms from the scene's lights.
+    source << R"(// Lit surface: a colour with ambient, diffuse and specular light from the scene's
+// directional lights.
+//
+// Engine matrices are row-major in memory and multiply column vectors: every matrix is read
+// row-major and multiplied as mul(M, v).
+#pragma pack_matrix(row_major)
+
 struct CameraData
 {
-    row_major float4x4 projection;
-    row_major float4x4 inverseViewProjection;
-    row_major float4x4 view;
-    float3 position;
+    float4x4 projection;
+    float4x4 inverseViewProjection;
+    float4x4 view;
+    float3 cameraPosition;
+};
+
+struct ObjectTransform
+{
+    float4x4 model;
+    float4x4 rotation;
+    float4x4 viewModel;
 };
 
 struct DirectionalLight
@@ -48,25 +61,20 @@ struct LightData
     uint pointLightCount;
 };
 
-struct ObjectTransformData
-{
-    row_major float4x4 model;
-    row_major float4x4 rotation;
-};
+[[vk::binding(0, 0)]] ConstantBuffer<CameraData> _CameraData;
+[[vk::binding(1, 0)]] ConstantBuffer<LightData> _LightData;
+// The entity's element, selected by a dynamic offset.
+[[vk::binding(2, 0)]] StructuredBuffer<ObjectTransform> _ObjectTransformData;
 
-// Values a material edits.
-struct MaterialValues
+// The values a material edits.
+struct MaterialData
 {
     float4 color;
     float ambient;
     float diffuse;
     float specular;
 };
-
-[[vk::binding(0, 0)]] ConstantBuffer<CameraData> _CameraData;
-[[vk::binding(1, 0)]] ConstantBuffer<LightData> _LightData;
-[[vk::binding(0, 1)]] ConstantBuffer<ObjectTransformData> _ObjectTransformData;
-[[vk::push_constant]] ConstantBuffer<MaterialValues> material;
+[[vk::push_constant]] ConstantBuffer<MaterialData> material;
 
 struct VertexInput
 {
@@ -75,21 +83,21 @@ struct VertexInput
     [[vk::location(2)]] float3 normal : NORMAL;
 };
 
-struct PixelInput
+struct VertexOutput
 {
-    float4 position : SV_Position;
+    float4 clipPosition : SV_Position;
     [[vk::location(0)]] float3 worldPosition : POSITION;
-    [[vk::location(1)]] float3 normal : NORMAL;
+    [[vk::location(1)]] float3 worldNormal : NORMAL;
 };
 
 )";
-    source << "PixelInput " << vertexEntry << R"((VertexInput input)
+    source << "VertexOutput " << vertexEntry << R"((VertexInput input)
 {
-    PixelInput output;
-    const float4 world = mul(_ObjectTransformData.model, float4(input.position, 1.0));
-    output.position = mul(_CameraData.projection, mul(_CameraData.view, world));
-    output.worldPosition = world.xyz;
-    output.normal = mul(_ObjectTransformData.rotation, float4(input.normal, 0.0)).xyz;
+    const ObjectTransform transform = _ObjectTransformData[0];
+    VertexOutput output;
+    output.clipPosition = mul(_CameraData.projection, mul(transform.viewModel, float4(input.position, 1.0)));
+    output.worldPosition = mul(transform.model, float4(input.position, 1.0)).xyz;
+    output.worldNormal = mul(transform.rotation, float4(input.normal, 0.0)).xyz;
     return output;
 }
 
@@ -97,9 +105,9 @@ struct PixelInput
     if (properties.geometryEntry != nullptr)
     {
         source << "[maxvertexcount(3)]\nvoid " << properties.geometryEntry
-               << R"((triangle PixelInput input[3], inout TriangleStream<PixelInput> output)
+               << R"((triangle VertexOutput input[3], inout TriangleStream<VertexOutput> output)
 {
-    for (int i = 0; i < 3; ++i)
+    for (uint i = 0; i < 3; ++i)
     {
         output.Append(input[i]);
     }
@@ -107,20 +115,21 @@ struct PixelInput
 
 )";
     }
-    source << "float4 " << pixelEntry << R"((PixelInput input) : SV_Target
+    source << "float4 " << pixelEntry << R"((VertexOutput input) : SV_Target0
 {
-    const float3 normal = normalize(input.normal);
-    const float3 toCamera = normalize(_CameraData.position - input.worldPosition);
-    float3 light = material.color.rgb * material.ambient;
-    for (uint i = 0; i < _LightData.directionalLightCount; ++i)
+    const float3 normal = normalize(input.worldNormal);
+    const float3 toEye = normalize(_CameraData.cameraPosition - input.worldPosition);
+    float3 color = material.ambient * material.color.rgb;
+    for (uint i = 0; i < min(_LightData.directionalLightCount, 10u); ++i)
     {
-        const DirectionalLight directional = _LightData.directionalLights[i];
-        const float3 toLight = normalize(-directional.direction);
-        const float diffuse = max(dot(normal, toLight), 0.0) * material.diffuse;
-        const float specular = pow(max(dot(reflect(-toLight, normal), toCamera), 0.0), 32.0) * material.specular;
-        light += (material.color.rgb * diffuse + specular) * directional.color.rgb * directional.intensity;
+        const DirectionalLight light = _LightData.directionalLights[i];
+        const float3 toLight = normalize(-light.direction);
+        const float diffuse = max(dot(normal, toLight), 0.0);
+        const float specular = diffuse > 0.0 ? pow(max(dot(normal, normalize(toLight + toEye)), 0.0), 32.0) : 0.0;
+        color += light.color.rgb * light.intensity *
+                 (material.diffuse * diffuse * material.color.rgb + material.specular * specular);
     }
-    return float4(light, material.color.a);
+    return float4(color, material.color.a);
 }
 )";
     return source.str();
@@ -130,18 +139,50 @@ std::string RayTracingSource(const ShaderCompileProperties& properties)
 {
     std::ostringstream source;
     source << R"(// Ray-tracing library: one section per stage, each compiled with its stage macro.
+//   ray generation  traces one camera ray per pixel into the output image;
+//   miss            rays that leave the scene see black;
+//   closest hit     a hit surface shows the material's "color".
 #version 460
 #extension GL_EXT_ray_tracing : require
+
+struct SurfacePayload
+{
+    vec3 color;
+};
+
+// The material's values, one record per material.
+layout(shaderRecordEXT, std430) buffer ShaderRecord
+{
+    vec4 color;
+}
+record;
 
 )";
     if (properties.mainEntry != nullptr)
     {
-        source << R"(#ifdef ZELVAR_RAYGEN
-layout(location = 0) rayPayloadEXT vec3 payload;
+        source << R"(#if defined(ZELVAR_RAYGEN)
+layout(set = 1, binding = 1) uniform CameraData
+{
+    layout(row_major) mat4 projection;
+    layout(row_major) mat4 inverseViewProjection;
+    layout(row_major) mat4 view;
+    vec3 cameraPosition;
+}
+_CameraData;
+layout(set = 1, binding = 4) uniform accelerationStructureEXT _RTScene;
+layout(set = 1, binding = 5, rgba32f) uniform writeonly image2D _OutputTexture;
+
+layout(location = 0) rayPayloadEXT SurfacePayload payload;
 
 void main()
 {
-    payload = vec3(0.0);
+    const vec2 ndc = (vec2(gl_LaunchIDEXT.xy) + 0.5) / vec2(gl_LaunchSizeEXT.xy) * 2.0 - 1.0;
+    const vec4 target = _CameraData.inverseViewProjection * vec4(ndc, 1.0, 1.0);
+    const vec3 direction = normalize(target.xyz / target.w - _CameraData.cameraPosition);
+    payload.color = vec3(0.0);
+    traceRayEXT(_RTScene, gl_RayFlagsOpaqueEXT, 0xFF, 0, 1, 0, _CameraData.cameraPosition, 0.001, direction,
+                10000.0, 0);
+    imageStore(_OutputTexture, ivec2(gl_LaunchIDEXT.xy), vec4(payload.color, 1.0));
 }
 #endif
 
@@ -149,12 +190,12 @@ void main()
     }
     if (properties.secondEntry != nullptr)
     {
-        source << R"(#ifdef ZELVAR_MISS
-layout(location = 0) rayPayloadInEXT vec3 payload;
+        source << R"(#if defined(ZELVAR_MISS)
+layout(location = 0) rayPayloadInEXT SurfacePayload payload;
 
 void main()
 {
-    payload = vec3(0.0);
+    payload.color = vec3(0.0);
 }
 #endif
 
@@ -162,12 +203,12 @@ void main()
     }
     if (properties.closestHitEntry != nullptr)
     {
-        source << R"(#ifdef ZELVAR_CLOSEST_HIT
-layout(location = 0) rayPayloadInEXT vec3 payload;
+        source << R"(#if defined(ZELVAR_CLOSEST_HIT)
+layout(location = 0) rayPayloadInEXT SurfacePayload payload;
 
 void main()
 {
-    payload = vec3(1.0);
+    payload.color = record.color.rgb;
 }
 #endif
 
@@ -175,7 +216,7 @@ void main()
     }
     if (properties.anyHitEntry != nullptr)
     {
-        source << R"(#ifdef ZELVAR_ANY_HIT
+        source << R"(#if defined(ZELVAR_ANY_HIT)
 void main()
 {
 }
