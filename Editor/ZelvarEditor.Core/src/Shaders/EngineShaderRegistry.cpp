@@ -2,6 +2,7 @@
 #include <ZelvarEditor/GuidGenerator.h>
 
 #include "Assets/AssetPaths.h"
+#include "Assets/FileFormats.h"
 #include "Shaders/ShaderTemplates.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
@@ -231,6 +232,7 @@ bool EngineShaderRegistry::CreateShader(const ZelvarEngine::ShaderCompilePropert
     ZelvarEngine::SerializationStream data;
     SerializeProperties(properties, data);
     ZelvarEngine::SerializationStream metadata;
+    metadata.SetInt("version", kMetadataVersion);
     metadata.SetGuid("uuid", GuidGenerator::GenerateGUID());
     metadata.SetObject("data", data);
 
