@@ -40,6 +40,13 @@ void RendererTest::TearDown()
         << "the validation layer reported errors during this test (see stderr)";
 }
 
+uint64_t RendererTest::AcceptValidationErrorsSoFar()
+{
+    const uint64_t provoked = Vulkan::GetValidationErrorCount() - m_validationErrorsBefore;
+    m_validationErrorsBefore = Vulkan::GetValidationErrorCount();
+    return provoked;
+}
+
 std::shared_ptr<Engine::Platform::GraphicWindow> MakeOffscreenWindow(uint16_t width, uint16_t height)
 {
     return std::make_shared<Engine::Platform::GraphicWindow>(

@@ -30,6 +30,8 @@ class RendererTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // For tests that provoke validation errors on purpose: what was reported so far is expected.
+    uint64_t AcceptValidationErrorsSoFar();
 
 private:
     uint64_t m_validationErrorsBefore = 0;

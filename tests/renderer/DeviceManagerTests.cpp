@@ -1,0 +1,140 @@
+#include "Core/PhysicalDeviceSelection.h"
+#include "RendererTestSupport.h"
+
+#include <ZelvarEngine/Platform/Application.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace RendererTests
+{
+namespace
+{
+using DeviceManagerTest = RendererTest;
+namespace fs = std::filesystem;
+
+TEST_F(DeviceManagerTest, MaterialFactoriesAreNewEachTimeServicesAreShared)
+{
+    EXPECT_NE(Manager().CreateMaterialFactory(), Manager().CreateMaterialFactory());
+    EXPECT_EQ(Manager().GetAssetManager(), Manager().GetAssetManager());
+    EXPECT_EQ(Manager().GetShaderRegistery(), Manager().GetShaderRegistery());
+}
+
+TEST_F(DeviceManagerTest, GraphicsFamilyRecordsGraphicsAndCompute)
+{
+    uint32_t count = 0;
+    vkGetPhysicalDeviceQueueFamilyProperties(Manager().GetPhysicalDevice(), &count, nullptr);
+    std::vector<VkQueueFamilyProperties> families(count);
+    vkGetPhysicalDeviceQueueFamilyProperties(Manager().GetPhysicalDevice(), &count, families.data());
+
+    ASSERT_LT(Manager().GetGraphicsQueueFamily(), count);
+    const VkQueueFlags flags = families[Manager().GetGraphicsQueueFamily()].queueFlags;
+    EXPECT_TRUE((flags & VK_QUEUE_GRAPHICS_BIT) && (flags & VK_QUEUE_COMPUTE_BIT));
+    EXPECT_GT(Manager().GetRayTracingPipelineProperties().shaderGroupHandleSize, 0u);
+}
+
+TEST(DeviceRankingTest, DiscreteGpuFirstThenIntegratedVirtualCpuFirstEnumeratedWithinAType)
+{
+    struct Case
+    {
+        std::vector<VkPhysicalDeviceType> candidates;
+        std::optional<size_t> chosen;
+    };
+    const std::vector<Case> cases{
+        {{}, std::nullopt},
+        {{VK_PHYSICAL_DEVICE_TYPE_CPU}, 0},
+        {{VK_PHYSICAL_DEVICE_TYPE_CPU, VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU}, 1},
+        {{VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU, VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU}, 0},
+        {{VK_PHYSICAL_DEVICE_TYPE_VIRTUAL_GPU, VK_PHYSICAL_DEVICE_TYPE_INTEGRATED_GPU,
+          VK_PHYSICAL_DEVICE_TYPE_CPU},
+         1},
+        {{VK_PHYSICAL_DEVICE_TYPE_CPU, VK_PHYSICAL_DEVICE_TYPE_VIRTUAL_GPU}, 1},
+        {{VK_PHYSICAL_DEVICE_TYPE_OTHER, VK_PHYSICAL_DEVICE_TYPE_CPU}, 1},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        EXPECT_EQ(Vulkan::PickPreferredDeviceType(cases[i].candidates), cases[i].chosen) << "case " << i;
+    }
+}
+
+TEST(RendererLibraryTest, ExportsItsCEntryPoints)
+{
+    const fs::path library =
+        Engine::Platform::Application::GetExecutablePath() / "libZelvarEngine.Rendering.Vulkan.so";
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    EXPECT_NE(dlsym(handle, "CreateVulkanApplication"), nullptr);
+    EXPECT_NE(dlsym(handle, "ZelvarVulkanValidationErrorCount"), nullptr);
+    dlclose(handle);
+}
+
+struct InitFailureCase
+{
+    std::string name;
+    std::optional<std::string> metadata;  // the G-buffer program's metadata; none: the file is missing
+    std::string expectedMessage;
+};
+
+class InitFailureTest : public ::testing::TestWithParam<InitFailureCase>
+{
+protected:
+    void SetUp() override
+    {
+        folder =
+            fs::temp_directory_path() / ("zelvar-init-" + GetParam().name + "-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+};
+
+// The probe runs from a folder where a built-in shader's metadata is missing or broken: the renderer reports
+// the failure as an empty manager with the reason on stderr instead of letting the exception escape.
+TEST_P(InitFailureTest, CreateVulkanApplicationReturnsNullWithTheReason)
+{
+    const fs::path binaries = Engine::Platform::Application::GetExecutablePath();
+    fs::copy_file(binaries / "ZelvarRendererInitProbe", folder / "probe");
+    fs::copy(binaries / "Assets", folder / "Assets", fs::copy_options::recursive);
+    const fs::path metadata = folder / "Assets/Shaders/g_buffer_raster.hlsl.json";
+    fs::remove(metadata);
+    if (GetParam().metadata)
+    {
+        std::ofstream(metadata) << *GetParam().metadata;
+    }
+
+    const std::string command = "'" + (folder / "probe").string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    for (char buffer[256]; fgets(buffer, sizeof buffer, pipe) != nullptr;)
+    {
+        output += buffer;
+    }
+    const int status = pclose(pipe);
+
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << output;
+    EXPECT_NE(output.find("Vulkan renderer initialisation failed: " + GetParam().expectedMessage),
+              std::string::npos)
+        << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltInShaders, InitFailureTest,
+                         ::testing::Values(InitFailureCase{"MissingMetadata", std::nullopt,
+                                                           "Failed to open meta file"},
+                                           InitFailureCase{"MalformedMetadata", "{ \"uuid\": ", ""}),
+                         [](const ::testing::TestParamInfo<InitFailureCase>& param)
+                         { return param.param.name; });
+}  // namespace
+}  // namespace RendererTests
