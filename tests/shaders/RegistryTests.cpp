@@ -391,16 +391,24 @@ INSTANTIATE_TEST_SUITE_P(
         CreateProgramCase{"CompileError", "garbage", ProgramType::Compute, "cs_main", nullptr, "ERROR"}),
     CaseName());
 
-TEST_F(ShaderTest, IncludesResolveAgainstTheShaderFolder)
+TEST_F(ShaderTest, IncludesResolveAgainstTheShaderFolderNotTheWorkingDirectory)
 {
-    std::filesystem::create_directories(scratch / "common");
-    WriteShader("common/values.hlsli",
+    std::filesystem::create_directories(scratch / "shaders/common");
+    WriteShader("shaders/common/values.hlsli",
                 "#include \"constants.hlsli\"\nstatic const float kValue = kConstant;\n", "");
-    WriteShader("common/constants.hlsli", "static const float kConstant = 2.0;\n", "");
+    WriteShader("shaders/common/constants.hlsli", "static const float kConstant = 2.0;\n", "");
+    // A decoy with the same relative path, where the process happens to run.
+    std::filesystem::create_directories(scratch / "common");
+    WriteShader("common/values.hlsli", "#error the working directory was searched\n", "");
+
     const std::string source = "#include \"common/values.hlsli\"\n" + std::string(kComputeSource);
-    auto program = CompileAs<SPIRVShaderProgram>("includes.hlsl", WithReplaced(source, "= 1.0", "= kValue"),
-                                                 MetadataJson(kUuid, "Compute", {{"csMain", "cs_main"}}));
-    EXPECT_TRUE(program);
+    const std::filesystem::path workingDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(scratch);
+    std::string error;
+    const auto program = Compile("shaders/includes.hlsl", WithReplaced(source, "= 1.0", "= kValue"),
+                                 MetadataJson(kUuid, "Compute", {{"csMain", "cs_main"}}), error);
+    std::filesystem::current_path(workingDirectory);
+    EXPECT_TRUE(program) << error;
 }
 
 class InternalPrograms : public ShaderTest

@@ -132,9 +132,12 @@ public:
 
     IncludeResult* includeLocal(const char* headerName, const char* includerName, size_t) override
     {
-        if (includerName && *includerName)
-            if (IncludeResult* result = Open(std::filesystem::path(includerName).parent_path() / headerName))
-                return result;
+        // The main source is named by its bare file name; included files by their absolute path.
+        const std::filesystem::path includer(includerName ? includerName : "");
+        const std::filesystem::path folder =
+            includer.is_absolute() ? includer.parent_path() : m_directory / includer.parent_path();
+        if (IncludeResult* result = Open(folder / headerName))
+            return result;
         return Open(m_directory / headerName);
     }
 
@@ -161,7 +164,7 @@ private:
         std::ostringstream content;
         content << file.rdbuf();
         auto* text = new std::string(content.str());
-        return new IncludeResult(path.string(), text->data(), text->size(), text);
+        return new IncludeResult(std::filesystem::absolute(path).string(), text->data(), text->size(), text);
     }
 
     std::filesystem::path m_directory;
