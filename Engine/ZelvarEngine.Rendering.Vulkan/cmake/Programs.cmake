@@ -31,6 +31,10 @@ target_link_libraries(ZelvarEngine.Rendering.Vulkan.Programs
   PUBLIC ZelvarEngine.Core Vulkan::Vulkan
   PRIVATE glslang::glslang glslang::SPIRV glslang::glslang-default-resource-limits
           SPIRV-Tools-link SPIRV-Tools-opt SPIRV-Tools-static spirv-cross-c-shared)
+if(ZELVAR_SANITIZE MATCHES "undefined")
+  # glslang is built without RTTI, which the sanitizer's vptr check needs for its classes.
+  set_source_files_properties(${programs_dir}/Core/GlslangCompiler.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
+endif()
 # Debian's glslang is built with its HLSL front end; the headers need to be told.
 target_compile_definitions(ZelvarEngine.Rendering.Vulkan.Programs PRIVATE ENABLE_HLSL=1)
 zelvar_target_warnings(ZelvarEngine.Rendering.Vulkan.Programs)
