@@ -391,6 +391,25 @@ INSTANTIATE_TEST_SUITE_P(
         CreateProgramCase{"CompileError", "garbage", ProgramType::Compute, "cs_main", nullptr, "ERROR"}),
     CaseName());
 
+TEST_F(ShaderTest, DescriptorKindsTheEngineCannotBindFailTheCompile)
+{
+    // A combined image sampler has no place in the engine's layouts.
+    std::string error;
+    const auto program = Compile("combined.glsl", R"(
+#version 460
+layout(set = 0, binding = 4) uniform sampler2D albedo;
+layout(location = 0) out vec4 color;
+void main()
+{
+    color = texture(albedo, gl_FragCoord.xy);
+}
+)",
+                                 MetadataJson(kUuid, "Rasterization", {{"psMain", "ps_main"}}), error);
+    EXPECT_FALSE(program);
+    EXPECT_THAT(error, HasSubstr("Unsupported descriptor \"albedo\" (set 0, binding 4)"));
+    EXPECT_TRUE(registry->programs.empty());
+}
+
 TEST_F(ShaderTest, IncludesResolveAgainstTheShaderFolderNotTheWorkingDirectory)
 {
     std::filesystem::create_directories(scratch / "shaders/common");

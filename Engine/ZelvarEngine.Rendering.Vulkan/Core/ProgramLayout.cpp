@@ -175,6 +175,11 @@ void CreatePipelineLayoutFromReflection(const ProgramLayout& layout, VkDevice de
 {
     std::vector<std::vector<VkDescriptorSetLayoutBinding>> setBindings(layout.GetSetCount());
     for (const BindingRecord& record : layout.bindings)
+    {
+        // A descriptor kind without a Vulkan type would make the set layout invalid; the registry
+        // rejects such programs, and nothing may bind to it.
+        if (record.type == VK_DESCRIPTOR_TYPE_MAX_ENUM)
+            continue;
         setBindings[record.set].push_back(VkDescriptorSetLayoutBinding{
             .binding = record.binding,
             .descriptorType = record.type,
@@ -182,6 +187,7 @@ void CreatePipelineLayoutFromReflection(const ProgramLayout& layout, VkDevice de
             .stageFlags = stageFlags,
             .pImmutableSamplers = nullptr,
         });
+    }
 
     // Every plain sampler is the program's one immutable sampler; it repeats for sampler arrays.
     uint32_t largestSamplerArray = 1;

@@ -15,7 +15,8 @@ namespace ZelvarEngine::Rendering::Vulkan
 {
 namespace
 {
-// The compiled code of a failed reflection is unusable: report it like a compile failure.
+// A program that could not be reflected, or that declares a descriptor the engine cannot bind,
+// is unusable: report it like a compile failure.
 template <typename Program>
 std::unique_ptr<SPIRVShaderProgram> Checked(std::unique_ptr<Program> program, std::string& error)
 {
@@ -24,6 +25,15 @@ std::unique_ptr<SPIRVShaderProgram> Checked(std::unique_ptr<Program> program, st
         error = std::move(reflectionError);
         return nullptr;
     }
+    for (const BindingRecord& record : program->GetLayout().bindings)
+        if (record.type == VK_DESCRIPTOR_TYPE_MAX_ENUM)
+        {
+            error = "Unsupported descriptor \"" + record.name + "\" (set " + std::to_string(record.set) +
+                    ", binding " + std::to_string(record.binding) +
+                    "): use only uniform and storage buffers, separate textures and samplers, storage images "
+                    "and acceleration structures";
+            return nullptr;
+        }
     return program;
 }
 
