@@ -68,6 +68,11 @@ void EngineApplication::LoadScene(const std::string& path)
     }
 }
 
+void EngineApplication::ProcessAssetChanges()
+{
+    m_assetRegistry->ProcessChanges(m_shaderRegistry->RecompileChangedShaders());
+}
+
 void EngineApplication::ShutDownApplication()
 {
     m_sceneManager->ShutDown();

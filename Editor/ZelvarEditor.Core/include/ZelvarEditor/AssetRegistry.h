@@ -98,6 +98,11 @@ public:
     // Imports the model at `path` (absolute or relative to Assets) again with the settings of
     // its metadata, replacing the data of its registered meshes in place.
     bool ReimportModel(const std::string& path);
+    // Brings loaded assets in step with the disk: textures, models (with their import settings)
+    // and materials whose files changed are loaded again in place. Materials of the shaders in
+    // `recompiledShaders` take the new program when its values and textures are unchanged.
+    // Every material that changed is announced.
+    void ProcessChanges(const std::vector<ZelvarEngine::Guid>& recompiledShaders);
 
     // Called after a file or folder was moved or renamed, with both absolute paths.
     uint64_t RegisterPathMovedCallback(PathMovedCallback callback);

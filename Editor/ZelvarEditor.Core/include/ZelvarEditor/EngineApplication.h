@@ -47,6 +47,10 @@ public:
     void LoadScene(const std::string& path);
     // Releases the scene, assets and GPU handles; the objects stay usable.
     void ShutDownApplication();
+    // Applies edits saved to disk since the last call: shaders whose source or metadata changed are
+    // recompiled, models re-imported with their import settings, textures and materials reloaded.
+    // Call on the GUI thread, e.g. from a timer, and after an inspector saved a metadata file.
+    void ProcessAssetChanges();
 
     // The renderer for the configured API; null (after a logged error) when the renderer
     // library is missing or its device could not be created.

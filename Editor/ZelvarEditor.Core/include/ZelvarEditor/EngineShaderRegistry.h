@@ -15,6 +15,8 @@
 
 namespace ZelvarEditor::Core
 {
+class FileChangeTracker;
+
 struct ShaderEntry
 {
     ZelvarEngine::Guid uuid;
@@ -32,6 +34,9 @@ public:
     // `compiler` may be null (no renderer): entries are then listed with an error text.
     EngineShaderRegistry(std::filesystem::path projectPath,
                          std::shared_ptr<ZelvarEngine::Rendering::ShaderRegistery> compiler);
+    ~EngineShaderRegistry();
+    EngineShaderRegistry(const EngineShaderRegistry&) = delete;
+    EngineShaderRegistry& operator=(const EngineShaderRegistry&) = delete;
 
     // Compiles every shader with metadata under each folder (recursively), in path order.
     // Errors are logged and kept in the entries.
@@ -39,6 +44,9 @@ public:
     // Compiles the shader at `path` again from its saved metadata and updates its entry.
     // Programs handed out before stay valid.
     bool RecompileShader(const std::filesystem::path& path);
+    // Recompiles the shaders whose source or metadata changed on disk since they were compiled;
+    // returns the UUIDs of those that now have a new program.
+    std::vector<ZelvarEngine::Guid> RecompileChangedShaders();
 
     std::vector<ShaderEntry> GetAllShaderEntries() const;
     std::optional<ShaderEntry> GetShaderEntry(const ZelvarEngine::Guid& uuid) const;
@@ -74,5 +82,6 @@ private:
     std::vector<std::shared_ptr<Record>> m_records;
     // Programs replaced by recompiles; kept so that pointers handed out stay valid.
     std::vector<std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram>> m_retiredPrograms;
+    std::unique_ptr<FileChangeTracker> m_changes;
 };
 }  // namespace ZelvarEditor::Core

@@ -105,6 +105,7 @@ bool AssetRegistry::Impl::LoadTextureFile(const std::filesystem::path& file, con
         device->GetAssetManager()->UploadTexture(texture);
     }
     textures.push_back({{uuid, file.stem().string(), std::move(texture)}, file});
+    changes.Track(file);
     return true;
 }
 
@@ -151,6 +152,7 @@ bool AssetRegistry::Impl::LoadModelFile(const std::filesystem::path& file, Seria
     {
         device->GetAssetManager()->UploadMeshes(imported);
     }
+    changes.Track(file);
     return true;
 }
 
@@ -230,6 +232,7 @@ bool AssetRegistry::Impl::LoadMaterialFile(const std::filesystem::path& file, co
                                 : "shader " + GuidGenerator::GUIDToString(shaderUUID) + " does not exist"));
     }
     materials.push_back({{uuid, file.stem().string(), std::move(material)}, file});
+    changes.Track(file);
     return true;
 }
 
@@ -290,6 +293,76 @@ void AssetRegistry::Impl::ForgetAll()
     meshes.clear();
     materials.clear();
     claimedIds.clear();
+    changes = {};
+}
+
+bool AssetRegistry::Impl::ReloadTextureFile(const std::filesystem::path& file)
+{
+    const auto record = std::find_if(textures.begin(), textures.end(),
+                                     [&](const auto& candidate) { return candidate.file == file; });
+    std::string error;
+    auto loaded = record != textures.end() ? LoadTexture(file, file.stem().string(), error) : nullptr;
+    if (loaded == nullptr)
+    {
+        Logger::LogError("Failed to reload texture " + file.string() + ": " + error);
+        return false;
+    }
+    // The texture object stays (materials hold it); its pixels and GPU copy are replaced.
+    const auto gpu = device != nullptr ? device->GetAssetManager() : nullptr;
+    if (gpu != nullptr)
+    {
+        gpu->ReleaseTexture(record->entry.object);
+    }
+    *record->entry.object = std::move(*loaded);
+    if (gpu != nullptr)
+    {
+        gpu->UploadTexture(record->entry.object);
+    }
+    return true;
+}
+
+std::vector<std::shared_ptr<ZelvarEngine::Rendering::Material>> AssetRegistry::Impl::AdoptProgram(
+    const ZelvarEngine::Guid& shaderUUID)
+{
+    std::vector<std::shared_ptr<ZelvarEngine::Rendering::Material>> changed;
+    const auto program = shaders != nullptr ? shaders->GetSharedProgram(shaderUUID) : nullptr;
+    if (program == nullptr)
+    {
+        return changed;
+    }
+    // A material is a view of its program's value layout: it can take a new program in place only
+    // when that program offers the same values (names and sizes) and textures.
+    const auto probe = MakeMaterial(program);
+    const auto sameLayout = [&](const ZelvarEngine::Rendering::Material& material)
+    {
+        return std::equal(material.properties.begin(), material.properties.end(), probe->properties.begin(),
+                          probe->properties.end(),
+                          [](const auto& a, const auto& b)
+                          { return a.first == b.first && a.second.size == b.second.size; }) &&
+               std::equal(material.textures.begin(), material.textures.end(), probe->textures.begin(),
+                          probe->textures.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; });
+    };
+    for (auto& record : materials)
+    {
+        auto& material = record.entry.object;
+        if (material->shaderUUID != shaderUUID || material->program == program)
+        {
+            continue;
+        }
+        if (material->program != nullptr && sameLayout(*material))
+        {
+            material->program = program;
+            changed.push_back(material);
+        }
+        else
+        {
+            Logger::LogWarning(
+                "Material " + record.entry.name + " keeps its previous program: the recompiled shader " +
+                "offers other values or textures. Open the project again to use the new program.");
+        }
+    }
+    return changed;
 }
 
 std::filesystem::path AssetRegistry::Impl::FindFileWithUUID(const std::string& fileName,

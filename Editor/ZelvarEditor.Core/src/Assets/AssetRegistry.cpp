@@ -5,6 +5,7 @@
 #include "Assets/AssetMetadata.h"
 #include "Assets/AssetPaths.h"
 #include "Assets/AssetRegistryImpl.h"
+#include "Assets/TextureLoader.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
@@ -127,6 +128,7 @@ void AssetRegistry::AddMaterial(const ZelvarEngine::Guid& uuid, const std::strin
     if (!file.empty())
     {
         m_impl->Claim(uuid, file);
+        m_impl->changes.Track(file);
     }
     m_impl->materials.push_back({{uuid, name, std::move(material)}, file});
 }
@@ -232,6 +234,37 @@ bool AssetRegistry::ReimportModel(const std::string& path)
         }
     }
     return true;
+}
+
+void AssetRegistry::ProcessChanges(const std::vector<ZelvarEngine::Guid>& recompiledShaders)
+{
+    for (const std::filesystem::path& file : m_impl->changes.TakeChanged())
+    {
+        std::error_code error;
+        if (!std::filesystem::exists(file, error))
+        {
+            continue;  // deleted outside the editor: the loaded asset stays until the next load
+        }
+        if (IsTextureFile(file))
+        {
+            m_impl->ReloadTextureFile(file);
+        }
+        else if (AssimpModel3DImporter::IsModelFile(file))
+        {
+            ReimportModel(file.string());
+        }
+        else
+        {
+            ReloadMaterial(file.string());
+        }
+    }
+    for (const ZelvarEngine::Guid& shader : recompiledShaders)
+    {
+        for (const auto& material : m_impl->AdoptProgram(shader))
+        {
+            NotifyMaterialChanged(material);
+        }
+    }
 }
 
 uint64_t AssetRegistry::RegisterPathMovedCallback(PathMovedCallback callback)

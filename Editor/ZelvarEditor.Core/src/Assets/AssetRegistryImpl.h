@@ -4,6 +4,8 @@
 #include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EngineShaderRegistry.h>
 
+#include "Assets/FileChangeTracker.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -62,6 +64,8 @@ struct AssetRegistry::Impl
     std::vector<AssetRecord<ZelvarEngine::Rendering::Material>> materials;
     // Which file claimed each asset UUID (a model's meshes included), to catch copied metadata.
     std::map<ZelvarEngine::Guid, std::filesystem::path> claimedIds;
+    // The loaded files, to notice edits made on disk (by the inspectors or other programs).
+    FileChangeTracker changes;
 
     // Records that `file` owns `uuid`; false (logged) when another file owns it already.
     bool Claim(const ZelvarEngine::Guid& uuid, const std::filesystem::path& file);
@@ -70,8 +74,14 @@ struct AssetRegistry::Impl
     // other files only get their metadata. Problems are logged; false when the file is unusable.
     bool LoadFile(const std::filesystem::path& file);
     bool LoadTextureFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid);
+    // Reads a loaded texture's file again into its texture object.
+    bool ReloadTextureFile(const std::filesystem::path& file);
     bool LoadModelFile(const std::filesystem::path& file, ZelvarEngine::SerializationStream metadata);
     bool LoadMaterialFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid);
+    // Gives the materials of `shaderUUID` the shader's current program where it offers the same
+    // values and textures; returns the materials that changed.
+    std::vector<std::shared_ptr<ZelvarEngine::Rendering::Material>> AdoptProgram(
+        const ZelvarEngine::Guid& shaderUUID);
     // A material of `program` from the renderer, or one without program when there is none.
     std::shared_ptr<ZelvarEngine::Rendering::Material> MakeMaterial(
         const std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram>& program);

@@ -2,6 +2,7 @@
 #include <ZelvarEditor/GuidGenerator.h>
 
 #include "Assets/AssetPaths.h"
+#include "Assets/FileChangeTracker.h"
 #include "Assets/FileFormats.h"
 #include "Shaders/ShaderTemplates.h"
 
@@ -77,9 +78,13 @@ bool WriteTextFile(const std::filesystem::path& path, const std::string& text)
 
 EngineShaderRegistry::EngineShaderRegistry(std::filesystem::path projectPath,
                                            std::shared_ptr<ZelvarEngine::Rendering::ShaderRegistery> compiler)
-    : m_projectPath(std::move(projectPath)), m_compiler(std::move(compiler))
+    : m_projectPath(std::move(projectPath)),
+      m_compiler(std::move(compiler)),
+      m_changes(std::make_unique<FileChangeTracker>())
 {
 }
+
+EngineShaderRegistry::~EngineShaderRegistry() = default;
 
 void EngineShaderRegistry::CompileShadersIn(const std::vector<std::filesystem::path>& folders)
 {
@@ -97,6 +102,28 @@ bool EngineShaderRegistry::RecompileShader(const std::filesystem::path& path)
     return Compile(path);
 }
 
+std::vector<ZelvarEngine::Guid> EngineShaderRegistry::RecompileChangedShaders()
+{
+    std::vector<ZelvarEngine::Guid> recompiled;
+    for (const std::filesystem::path& path : m_changes->TakeChanged())
+    {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error))
+        {
+            continue;  // a deleted shader keeps its last program for the materials that use it
+        }
+        Logger::Log("Recompiling shader " + path.string());
+        if (Compile(path))
+        {
+            const auto record =
+                std::find_if(m_records.begin(), m_records.end(),
+                             [&](const auto& candidate) { return candidate->entry.path == path; });
+            recompiled.push_back((*record)->entry.uuid);
+        }
+    }
+    return recompiled;
+}
+
 bool EngineShaderRegistry::Compile(const std::filesystem::path& path)
 {
     const std::filesystem::path metadataPath = MetadataPathOf(path);
@@ -107,6 +134,7 @@ bool EngineShaderRegistry::Compile(const std::filesystem::path& path)
 
     auto existing = std::find_if(m_records.begin(), m_records.end(),
                                  [&](const auto& record) { return record->entry.path == path; });
+    m_changes->Track(path);
     std::shared_ptr<Record> record = existing != m_records.end() ? *existing : std::make_shared<Record>();
     if (existing == m_records.end())
     {

@@ -1,0 +1,134 @@
+// Edits saved to disk reach the loaded assets: textures, models and materials reload in place,
+// and materials follow their recompiled shader.
+#include "TestProject.h"
+
+#include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/Importers/AssimpModel3DImporter.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace ZelvarEditor::Core
+{
+namespace
+{
+using Testing::LogRecorder;
+using Testing::TestProject;
+
+// Marks `file` as written a second later than it was, as a save would.
+void Touch(const std::filesystem::path& file)
+{
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
+}
+
+class AssetChangeTest : public ::testing::Test
+{
+protected:
+    void Start(const std::filesystem::path& programFolder)
+    {
+        ApplicationConfig config;
+        config.applicationDirectory = programFolder.string();
+        application = CreateEngineApplication(config, project.Root().string());
+        application->CompileShaders();
+        application->LoadAssets();
+        assets = application->GetAssetManager();
+        assets->RegisterMaterialChangedCallback([this](const auto& material)
+                                                { changed.push_back(material); });
+    }
+
+    std::shared_ptr<ZelvarEngine::Rendering::Material> Material(const std::string& name) const
+    {
+        for (const auto& entry : assets->GetAllMaterialEntries())
+        {
+            if (entry.name == name)
+            {
+                return entry.object;
+            }
+        }
+        return nullptr;
+    }
+
+    TestProject project{true};
+    TestProject noRenderer;
+    EngineApplication* application = nullptr;
+    std::shared_ptr<AssetRegistry> assets;
+    std::vector<std::shared_ptr<ZelvarEngine::Rendering::Material>> changed;
+};
+
+TEST_F(AssetChangeTest, NothingHappensWithoutEdits)
+{
+    Start(noRenderer.Root());
+    LogRecorder log;
+    application->ProcessAssetChanges();
+    EXPECT_TRUE(changed.empty());
+    EXPECT_TRUE(ZelvarEngine::Logger::GetEntries().empty()) << log.Dump();
+}
+
+TEST_F(AssetChangeTest, TexturesModelsAndMaterialsReloadInPlace)
+{
+    Start(noRenderer.Root());
+    const auto texture =
+        assets->GetTexture(GuidGenerator::GenerateGUIDFromString("c51c0339-7e57-42e6-901d-bc634b212166"));
+    const auto sphere = assets->GetAllMeshEntries().back().object;
+    ASSERT_EQ(assets->GetAllMeshEntries().back().name, "Sphere");
+    const float radius = sphere->GetVertices()[0].position.Length();
+    const std::vector<uint8_t> checkerPixels = texture->GetPixels();
+
+    std::filesystem::copy_file(project.Assets() / "Textures/Bricks.png",
+                               project.Assets() / "Textures/Checker.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    Touch(project.Assets() / "Textures/Checker.png");
+    ZelvarEngine::SerializationStream metadata;
+    ASSERT_TRUE(metadata.LoadFromFile(project.Assets() / "Models/Sphere.obj.json"));
+    ModelImportProperties properties;
+    properties.scale = {3.0f, 3.0f, 3.0f};
+    ZelvarEngine::SerializationStream transform;
+    AssimpModel3DImporter::SerializePropertiesToStream(properties, transform);
+    metadata.SetObject("transform", transform);
+    ASSERT_TRUE(metadata.SaveToFile(project.Assets() / "Models/Sphere.obj.json"));
+    Touch(project.Assets() / "Models/Sphere.obj.json");
+    Touch(project.Assets() / "Materials/Red.zmat");
+
+    LogRecorder log;
+    application->ProcessAssetChanges();
+    EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+    EXPECT_NE(texture->GetPixels(), checkerPixels) << "the texture object shows the new picture";
+    EXPECT_NEAR(sphere->GetVertices()[0].position.Length(), 3.0f * radius, 1e-4f);
+    EXPECT_EQ(changed, std::vector{Material("Red")});
+
+    changed.clear();
+    application->ProcessAssetChanges();
+    EXPECT_TRUE(changed.empty()) << "each edit is applied once";
+}
+
+TEST_F(AssetChangeTest, MaterialsFollowTheirRecompiledShader)
+{
+    if (!Testing::RendererLibraryBuilt())
+    {
+        GTEST_SKIP() << "the renderer library is not built in " << Testing::OutputDirectory();
+    }
+    Start(Testing::OutputDirectory());
+    const auto red = Material("Red");
+    const auto ground = Material("Ground");
+    const auto oldProgram = red->program;
+    ASSERT_NE(oldProgram, nullptr);
+
+    std::ofstream(project.Assets() / "Shaders/lit.hlsl", std::ios::app) << "\n// edited\n";
+    Touch(project.Assets() / "Shaders/lit.hlsl");
+    LogRecorder log;
+    application->ProcessAssetChanges();
+
+    EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+    EXPECT_NE(red->program, oldProgram);
+    EXPECT_EQ(red->program.get(), application->GetShaderRegistry()->GetProgram(red->shaderUUID));
+    EXPECT_EQ(changed.size(), 5u) << "every material of the lit shader is announced";
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), ground), 0)
+        << "other shaders' materials are untouched";
+    float ambient = 0.0f;
+    EXPECT_TRUE(red->GetFloat("ambient", ambient));
+    EXPECT_FLOAT_EQ(ambient, 0.15f) << "values stay";
+}
+}  // namespace
+}  // namespace ZelvarEditor::Core
