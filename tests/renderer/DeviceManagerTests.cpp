@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -113,21 +111,12 @@ TEST_P(InitFailureTest, CreateVulkanApplicationReturnsNullWithTheReason)
         std::ofstream(metadata) << *GetParam().metadata;
     }
 
-    const std::string command = "'" + (folder / "probe").string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    for (char buffer[256]; fgets(buffer, sizeof buffer, pipe) != nullptr;)
-    {
-        output += buffer;
-    }
-    const int status = pclose(pipe);
+    const ProgramRun run = RunProgram(folder / "probe", {});
 
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 3) << output;
-    EXPECT_NE(output.find("Vulkan renderer initialisation failed: " + GetParam().expectedMessage),
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("Vulkan renderer initialisation failed: " + GetParam().expectedMessage),
               std::string::npos)
-        << output;
+        << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInShaders, InitFailureTest,

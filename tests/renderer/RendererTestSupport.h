@@ -14,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace RendererTests
 {
@@ -66,4 +69,13 @@ Rgba PixelAt(const Engine::Rendering::FramePixels& frame, uint32_t x, uint32_t y
 bool IsClearColor(const Rgba& pixel);
 // Renders one frame and reads it back; fails the test when either step fails.
 Engine::Rendering::FramePixels RenderAndRead(Engine::Rendering::GraphicContext& context);
+
+struct ProgramRun
+{
+    int exitCode = -1;   // -1 when the program did not exit normally
+    std::string output;  // stdout and stderr together
+};
+// Runs `program` with `arguments` and the extra `environment` ("NAME=value") and waits for it.
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment = {});
 }  // namespace RendererTests

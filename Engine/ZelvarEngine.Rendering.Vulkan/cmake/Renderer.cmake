@@ -1,11 +1,6 @@
 # ZelvarEngine.Rendering.Vulkan: the renderer as a shared library whose only exports are its
 # C entry points. The same objects also form ZelvarEngine.Rendering.Vulkan.Objects, which the
 # renderer's tests, tools and benchmarks link directly to reach the renderer's classes.
-if(NOT TARGET ZelvarEngine.Rendering.Vulkan.Programs)
-  message(STATUS "ZelvarEngine.Rendering.Vulkan: waiting for the program library; renderer not built")
-  return()
-endif()
-
 find_package(Vulkan REQUIRED)
 find_package(X11 REQUIRED)
 
