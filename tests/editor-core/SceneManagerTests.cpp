@@ -127,6 +127,7 @@ TEST_F(SceneManagerTest, CreateSceneOpensWhenAsked)
 {
     ASSERT_TRUE(scenes.CreateScene("Level2", "Assets/Levels/Level2.zscene", true));
     EXPECT_TRUE(std::filesystem::exists(project.Root() / "Assets/Levels/Level2.zscene"));
+    EXPECT_TRUE(std::filesystem::exists(project.Root() / "Assets/Levels/Level2.zscene.json"));
     EXPECT_EQ(scenes.GetCurrentScenePath(), "Assets/Levels/Level2.zscene");
     EXPECT_EQ(loadedScenes.size(), 1u);
 }

@@ -118,6 +118,11 @@ public:
     bool DeletePath(const std::string& path);
 
 private:
+    // Renames `source` to `target` with its metadata and tells the records and observers;
+    // `what` starts the error message.
+    bool Relocate(const std::filesystem::path& source, const std::filesystem::path& target,
+                  const std::string& what);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_assetsPath;

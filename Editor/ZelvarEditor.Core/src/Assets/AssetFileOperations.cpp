@@ -62,6 +62,24 @@ std::filesystem::path FreePath(const std::filesystem::path& folder, const std::s
 }
 }  // namespace
 
+bool AssetRegistry::Relocate(const std::filesystem::path& source, const std::filesystem::path& target,
+                             const std::string& what)
+{
+    if (target == source)
+    {
+        return true;
+    }
+    std::string reason;
+    if (!RenameWithMetadata(source, target, reason))
+    {
+        Logger::LogError(what + reason + ".");
+        return false;
+    }
+    m_impl->Rebase(source, target);
+    m_pathMoved.Invoke(source, target);
+    return true;
+}
+
 bool AssetRegistry::MovePath(const std::string& sourcePath, const std::string& destinationFolder)
 {
     const auto source = ResolveInside(m_assetsPath, sourcePath);
@@ -89,19 +107,7 @@ bool AssetRegistry::MovePath(const std::string& sourcePath, const std::string& d
         return false;
     }
     const std::filesystem::path target = *folder / source->filename();
-    if (target == *source)
-    {
-        return true;
-    }
-    std::string reason;
-    if (!RenameWithMetadata(*source, target, reason))
-    {
-        Logger::LogError(what + reason + ".");
-        return false;
-    }
-    m_impl->Rebase(*source, target);
-    m_pathMoved.Invoke(*source, target);
-    return true;
+    return Relocate(*source, target, what);
 }
 
 bool AssetRegistry::RenamePath(const std::string& path, const std::string& newName)
@@ -123,19 +129,7 @@ bool AssetRegistry::RenamePath(const std::string& path, const std::string& newNa
     const std::string extension =
         std::filesystem::is_directory(*source, error) ? "" : source->extension().string();
     const std::filesystem::path target = source->parent_path() / (newName + extension);
-    if (target == *source)
-    {
-        return true;
-    }
-    std::string reason;
-    if (!RenameWithMetadata(*source, target, reason))
-    {
-        Logger::LogError(what + reason + ".");
-        return false;
-    }
-    m_impl->Rebase(*source, target);
-    m_pathMoved.Invoke(*source, target);
-    return true;
+    return Relocate(*source, target, what);
 }
 
 bool AssetRegistry::DeletePath(const std::string& path)

@@ -2,6 +2,7 @@
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
+#include "Assets/AssetMetadata.h"
 #include "Assets/AssetPaths.h"
 #include "Scene/SceneSerializer.h"
 
@@ -69,6 +70,12 @@ bool EngineSceneManager::WriteScene(const std::filesystem::path& file, const std
     {
         Logger::LogError("Failed to save scene " + file.string() + ": " + error);
         return false;
+    }
+    // Like every asset, a scene has metadata with its UUID beside it.
+    if (!ReadOrCreateMetadata(file, error))
+    {
+        Logger::LogWarning("Scene " + file.string() +
+                           " was saved, but its metadata could not be written: " + error);
     }
     return true;
 }
