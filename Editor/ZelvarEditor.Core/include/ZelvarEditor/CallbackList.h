@@ -13,6 +13,13 @@
 
 namespace ZelvarEditor::Core
 {
+// Identifiers come from one counter shared by every list, so no two registrations share one.
+inline uint64_t NextCallbackId()
+{
+    static std::atomic<uint64_t> lastId{0};
+    return ++lastId;
+}
+
 template <typename... Args>
 class CallbackList
 {
@@ -22,8 +29,7 @@ public:
     // Returns an identifier that is never 0 and never reused, by this or any other list.
     uint64_t Add(Callback callback)
     {
-        static std::atomic<uint64_t> lastId{0};
-        const uint64_t id = ++lastId;
+        const uint64_t id = NextCallbackId();
         std::lock_guard lock(m_mutex);
         m_callbacks.emplace(id, std::make_shared<Callback>(std::move(callback)));
         return id;
