@@ -1,0 +1,602 @@
+#include "MinimalRasterLoop.h"
+
+#include <ZelvarEngine/Scene/Lights.h>
+
+#include <array>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace RendererBenchmarks
+{
+namespace
+{
+constexpr uint64_t kNoTimeout = std::numeric_limits<uint64_t>::max();
+constexpr VkFormat kDepthFormat = VK_FORMAT_D32_SFLOAT;
+constexpr VkMemoryPropertyFlags kHostMemory =
+    VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
+// The preview shader's blocks: camera (3 matrices and a position), lights, and per-object matrices.
+constexpr VkDeviceSize kCameraBlockSize = 256;
+constexpr VkDeviceSize kLightBlockSize = 1024;
+constexpr VkDeviceSize kObjectTransformSize = 192;
+
+void Check(VkResult result, const char* what)
+{
+    if (result != VK_SUCCESS)
+    {
+        throw std::runtime_error(std::string("minimal raster loop: ") + what + " failed (" +
+                                 std::to_string(result) + ")");
+    }
+}
+
+VkDeviceSize RoundUp(VkDeviceSize size, VkDeviceSize alignment)
+{
+    return (size + alignment - 1) / alignment * alignment;
+}
+}  // namespace
+
+MinimalRasterLoop::MinimalRasterLoop(const MinimalDevice& device, VkExtent2D extent,
+                                     const MinimalShaderStage& vertex, const MinimalShaderStage& pixel,
+                                     std::vector<MinimalDraw> draws,
+                                     std::shared_ptr<const ZelvarEngine::Camera> camera,
+                                     std::vector<uint8_t> materialValues)
+    : m_device(device),
+      m_extent(extent),
+      m_draws(std::move(draws)),
+      m_camera(std::move(camera)),
+      m_materialValues(std::move(materialValues))
+{
+    vkGetDeviceQueue(m_device.device, m_device.queueFamily, 0, &m_queue);
+    CreateSwapchain();
+    CreateRenderPass();
+    CreateDepthAndFramebuffers();
+    CreateGeometry();
+    CreateUniforms();
+    CreatePipeline(vertex, pixel);
+    CreateFrameObjects();
+}
+
+MinimalRasterLoop::~MinimalRasterLoop()
+{
+    const VkDevice device = m_device.device;
+    vkQueueWaitIdle(m_queue);
+    vkDestroyFence(device, m_fence, nullptr);
+    vkDestroySemaphore(device, m_renderFinished, nullptr);
+    vkDestroySemaphore(device, m_imageAvailable, nullptr);
+    vkDestroyCommandPool(device, m_commandPool, nullptr);
+    vkDestroyPipeline(device, m_pipeline, nullptr);
+    vkDestroyPipelineLayout(device, m_pipelineLayout, nullptr);
+    vkDestroyDescriptorPool(device, m_descriptorPool, nullptr);
+    vkDestroyDescriptorSetLayout(device, m_setLayout, nullptr);
+    for (HostBuffer* buffer : {&m_vertices, &m_indices, &m_cameraBlock, &m_lights, &m_transforms})
+    {
+        vkDestroyBuffer(device, buffer->buffer, nullptr);
+        vkFreeMemory(device, buffer->memory, nullptr);
+    }
+    for (VkFramebuffer framebuffer : m_framebuffers)
+    {
+        vkDestroyFramebuffer(device, framebuffer, nullptr);
+    }
+    vkDestroyImageView(device, m_depthView, nullptr);
+    vkDestroyImage(device, m_depthImage, nullptr);
+    vkFreeMemory(device, m_depthMemory, nullptr);
+    vkDestroyRenderPass(device, m_renderPass, nullptr);
+    for (VkImageView view : m_imageViews)
+    {
+        vkDestroyImageView(device, view, nullptr);
+    }
+    vkDestroySwapchainKHR(device, m_swapchain, nullptr);
+    vkDestroySurfaceKHR(m_device.instance, m_surface, nullptr);
+}
+
+void MinimalRasterLoop::CreateSwapchain()
+{
+    const auto createHeadless = reinterpret_cast<PFN_vkCreateHeadlessSurfaceEXT>(
+        vkGetInstanceProcAddr(m_device.instance, "vkCreateHeadlessSurfaceEXT"));
+    if (createHeadless == nullptr)
+    {
+        throw std::runtime_error("minimal raster loop: no headless surfaces");
+    }
+    const VkHeadlessSurfaceCreateInfoEXT surfaceInfo{.sType =
+                                                         VK_STRUCTURE_TYPE_HEADLESS_SURFACE_CREATE_INFO_EXT};
+    Check(createHeadless(m_device.instance, &surfaceInfo, nullptr, &m_surface), "surface creation");
+    VkBool32 presentable = VK_FALSE;
+    vkGetPhysicalDeviceSurfaceSupportKHR(m_device.physicalDevice, m_device.queueFamily, m_surface,
+                                         &presentable);
+
+    uint32_t count = 0;
+    vkGetPhysicalDeviceSurfaceFormatsKHR(m_device.physicalDevice, m_surface, &count, nullptr);
+    std::vector<VkSurfaceFormatKHR> formats(count);
+    vkGetPhysicalDeviceSurfaceFormatsKHR(m_device.physicalDevice, m_surface, &count, formats.data());
+    if (!presentable || formats.empty())
+    {
+        throw std::runtime_error("minimal raster loop: the headless surface cannot be presented");
+    }
+    VkSurfaceFormatKHR format = formats.front();
+    for (const VkSurfaceFormatKHR& offered : formats)
+    {
+        if (offered.format == VK_FORMAT_R8G8B8A8_UNORM &&
+            offered.colorSpace == VK_COLOR_SPACE_SRGB_NONLINEAR_KHR)
+        {
+            format = offered;
+        }
+    }
+    m_format = format.format;
+    VkSurfaceCapabilitiesKHR capabilities{};
+    vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_device.physicalDevice, m_surface, &capabilities);
+
+    const VkSwapchainCreateInfoKHR info{
+        .sType = VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR,
+        .surface = m_surface,
+        .minImageCount = capabilities.minImageCount,
+        .imageFormat = format.format,
+        .imageColorSpace = format.colorSpace,
+        .imageExtent = m_extent,
+        .imageArrayLayers = 1,
+        .imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT,
+        .imageSharingMode = VK_SHARING_MODE_EXCLUSIVE,
+        .preTransform = capabilities.currentTransform,
+        .compositeAlpha = VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR,
+        .presentMode = VK_PRESENT_MODE_FIFO_KHR,
+        .clipped = VK_TRUE,
+    };
+    Check(vkCreateSwapchainKHR(m_device.device, &info, nullptr, &m_swapchain), "swapchain creation");
+    vkGetSwapchainImagesKHR(m_device.device, m_swapchain, &count, nullptr);
+    std::vector<VkImage> images(count);
+    vkGetSwapchainImagesKHR(m_device.device, m_swapchain, &count, images.data());
+    for (VkImage image : images)
+    {
+        const VkImageViewCreateInfo viewInfo{
+            .sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
+            .image = image,
+            .viewType = VK_IMAGE_VIEW_TYPE_2D,
+            .format = m_format,
+            .subresourceRange = {.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT, .levelCount = 1, .layerCount = 1},
+        };
+        VkImageView view = VK_NULL_HANDLE;
+        Check(vkCreateImageView(m_device.device, &viewInfo, nullptr, &view), "image view creation");
+        m_imageViews.push_back(view);
+    }
+}
+
+void MinimalRasterLoop::CreateRenderPass()
+{
+    const std::array<VkAttachmentDescription, 2> attachments{{
+        {.format = m_format,
+         .samples = VK_SAMPLE_COUNT_1_BIT,
+         .loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR,
+         .storeOp = VK_ATTACHMENT_STORE_OP_STORE,
+         .stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE,
+         .stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE,
+         .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
+         .finalLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR},
+        {.format = kDepthFormat,
+         .samples = VK_SAMPLE_COUNT_1_BIT,
+         .loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR,
+         .storeOp = VK_ATTACHMENT_STORE_OP_DONT_CARE,
+         .stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE,
+         .stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE,
+         .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
+         .finalLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL},
+    }};
+    const VkAttachmentReference color{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
+    const VkAttachmentReference depth{1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
+    const VkSubpassDescription subpass{
+        .pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS,
+        .colorAttachmentCount = 1,
+        .pColorAttachments = &color,
+        .pDepthStencilAttachment = &depth,
+    };
+    const VkRenderPassCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO,
+        .attachmentCount = static_cast<uint32_t>(attachments.size()),
+        .pAttachments = attachments.data(),
+        .subpassCount = 1,
+        .pSubpasses = &subpass,
+    };
+    Check(vkCreateRenderPass(m_device.device, &info, nullptr, &m_renderPass), "render pass creation");
+}
+
+void MinimalRasterLoop::CreateDepthAndFramebuffers()
+{
+    const VkImageCreateInfo imageInfo{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
+        .imageType = VK_IMAGE_TYPE_2D,
+        .format = kDepthFormat,
+        .extent = {m_extent.width, m_extent.height, 1},
+        .mipLevels = 1,
+        .arrayLayers = 1,
+        .samples = VK_SAMPLE_COUNT_1_BIT,
+        .tiling = VK_IMAGE_TILING_OPTIMAL,
+        .usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT,
+    };
+    Check(vkCreateImage(m_device.device, &imageInfo, nullptr, &m_depthImage), "depth image creation");
+    VkMemoryRequirements requirements{};
+    vkGetImageMemoryRequirements(m_device.device, m_depthImage, &requirements);
+    const VkMemoryAllocateInfo allocation{
+        .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
+        .allocationSize = requirements.size,
+        .memoryTypeIndex = MemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT),
+    };
+    Check(vkAllocateMemory(m_device.device, &allocation, nullptr, &m_depthMemory), "depth memory");
+    vkBindImageMemory(m_device.device, m_depthImage, m_depthMemory, 0);
+    const VkImageViewCreateInfo viewInfo{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
+        .image = m_depthImage,
+        .viewType = VK_IMAGE_VIEW_TYPE_2D,
+        .format = kDepthFormat,
+        .subresourceRange = {.aspectMask = VK_IMAGE_ASPECT_DEPTH_BIT, .levelCount = 1, .layerCount = 1},
+    };
+    Check(vkCreateImageView(m_device.device, &viewInfo, nullptr, &m_depthView), "depth view creation");
+
+    for (VkImageView view : m_imageViews)
+    {
+        const std::array<VkImageView, 2> attachments{view, m_depthView};
+        const VkFramebufferCreateInfo info{
+            .sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO,
+            .renderPass = m_renderPass,
+            .attachmentCount = static_cast<uint32_t>(attachments.size()),
+            .pAttachments = attachments.data(),
+            .width = m_extent.width,
+            .height = m_extent.height,
+            .layers = 1,
+        };
+        VkFramebuffer framebuffer = VK_NULL_HANDLE;
+        Check(vkCreateFramebuffer(m_device.device, &info, nullptr, &framebuffer), "framebuffer creation");
+        m_framebuffers.push_back(framebuffer);
+    }
+}
+
+uint32_t MinimalRasterLoop::MemoryType(uint32_t typeBits, VkMemoryPropertyFlags flags) const
+{
+    VkPhysicalDeviceMemoryProperties properties{};
+    vkGetPhysicalDeviceMemoryProperties(m_device.physicalDevice, &properties);
+    for (uint32_t i = 0; i < properties.memoryTypeCount; ++i)
+    {
+        if ((typeBits & (1u << i)) && (properties.memoryTypes[i].propertyFlags & flags) == flags)
+        {
+            return i;
+        }
+    }
+    throw std::runtime_error("minimal raster loop: no suitable memory type");
+}
+
+MinimalRasterLoop::HostBuffer MinimalRasterLoop::CreateHostBuffer(VkDeviceSize size, VkBufferUsageFlags usage)
+{
+    HostBuffer created;
+    const VkBufferCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO, .size = size, .usage = usage};
+    Check(vkCreateBuffer(m_device.device, &info, nullptr, &created.buffer), "buffer creation");
+    VkMemoryRequirements requirements{};
+    vkGetBufferMemoryRequirements(m_device.device, created.buffer, &requirements);
+    const VkMemoryAllocateInfo allocation{
+        .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
+        .allocationSize = requirements.size,
+        .memoryTypeIndex = MemoryType(requirements.memoryTypeBits, kHostMemory),
+    };
+    Check(vkAllocateMemory(m_device.device, &allocation, nullptr, &created.memory), "buffer memory");
+    vkBindBufferMemory(m_device.device, created.buffer, created.memory, 0);
+    Check(vkMapMemory(m_device.device, created.memory, 0, VK_WHOLE_SIZE, 0, &created.mapped), "mapping");
+    return created;
+}
+
+void MinimalRasterLoop::CreateGeometry()
+{
+    VkDeviceSize vertexBytes = 0;
+    VkDeviceSize indexBytes = 0;
+    for (const MinimalDraw& draw : m_draws)
+    {
+        vertexBytes += draw.mesh->GetVertexCount() * sizeof(ZelvarEngine::Vertex);
+        indexBytes += draw.mesh->GetIndexCount() * sizeof(uint32_t);
+    }
+    m_vertices = CreateHostBuffer(vertexBytes, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT);
+    m_indices = CreateHostBuffer(indexBytes, VK_BUFFER_USAGE_INDEX_BUFFER_BIT);
+    uint32_t vertexCount = 0;
+    uint32_t indexCount = 0;
+    for (const MinimalDraw& draw : m_draws)
+    {
+        draw.mesh->CopyVertexData(static_cast<ZelvarEngine::Vertex*>(m_vertices.mapped) + vertexCount);
+        draw.mesh->CopyIndexData(static_cast<uint32_t*>(m_indices.mapped) + indexCount);
+        m_vertexOffsets.push_back(static_cast<int32_t>(vertexCount));
+        m_firstIndices.push_back(indexCount);
+        vertexCount += draw.mesh->GetVertexCount();
+        indexCount += draw.mesh->GetIndexCount();
+    }
+}
+
+void MinimalRasterLoop::CreateUniforms()
+{
+    VkPhysicalDeviceProperties properties{};
+    vkGetPhysicalDeviceProperties(m_device.physicalDevice, &properties);
+    m_transformStride = static_cast<uint32_t>(
+        RoundUp(kObjectTransformSize, properties.limits.minStorageBufferOffsetAlignment));
+    m_cameraBlock = CreateHostBuffer(kCameraBlockSize, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
+    m_lights = CreateHostBuffer(kLightBlockSize, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
+    m_transforms = CreateHostBuffer(m_transformStride * m_draws.size(), VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
+
+    // One white light from above, as the editor view has: 10 directional slots, 10 point slots, counts.
+    const ZelvarEngine::DirectionalLight light{{1.0f, 1.0f, 1.0f, 1.0f}, {2.0f, -6.0f, 2.0f}, 0.5f};
+    std::memset(m_lights.mapped, 0, kLightBlockSize);
+    std::memcpy(m_lights.mapped, &light, sizeof light);
+    const uint32_t counts[2] = {1, 0};
+    std::memcpy(static_cast<std::byte*>(m_lights.mapped) + 800, counts, sizeof counts);
+
+    std::array<VkDescriptorSetLayoutBinding, 3> bindings{{
+        {0, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 1, VK_SHADER_STAGE_ALL_GRAPHICS, nullptr},
+        {1, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 1, VK_SHADER_STAGE_ALL_GRAPHICS, nullptr},
+        {2, VK_DESCRIPTOR_TYPE_STORAGE_BUFFER_DYNAMIC, 1, VK_SHADER_STAGE_ALL_GRAPHICS, nullptr},
+    }};
+    const VkDescriptorSetLayoutCreateInfo layoutInfo{
+        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO,
+        .bindingCount = static_cast<uint32_t>(bindings.size()),
+        .pBindings = bindings.data(),
+    };
+    Check(vkCreateDescriptorSetLayout(m_device.device, &layoutInfo, nullptr, &m_setLayout), "set layout");
+    const std::array<VkDescriptorPoolSize, 2> sizes{
+        {{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 2}, {VK_DESCRIPTOR_TYPE_STORAGE_BUFFER_DYNAMIC, 1}}};
+    const VkDescriptorPoolCreateInfo poolInfo{
+        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO,
+        .maxSets = 1,
+        .poolSizeCount = static_cast<uint32_t>(sizes.size()),
+        .pPoolSizes = sizes.data(),
+    };
+    Check(vkCreateDescriptorPool(m_device.device, &poolInfo, nullptr, &m_descriptorPool), "descriptor pool");
+    const VkDescriptorSetAllocateInfo allocation{
+        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO,
+        .descriptorPool = m_descriptorPool,
+        .descriptorSetCount = 1,
+        .pSetLayouts = &m_setLayout,
+    };
+    Check(vkAllocateDescriptorSets(m_device.device, &allocation, &m_descriptorSet), "descriptor set");
+    const std::array<VkDescriptorBufferInfo, 3> buffers{{{m_cameraBlock.buffer, 0, kCameraBlockSize},
+                                                         {m_lights.buffer, 0, kLightBlockSize},
+                                                         {m_transforms.buffer, 0, m_transformStride}}};
+    std::array<VkWriteDescriptorSet, 3> writes{};
+    for (uint32_t i = 0; i < writes.size(); ++i)
+    {
+        writes[i] = {
+            .sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
+            .dstSet = m_descriptorSet,
+            .dstBinding = i,
+            .descriptorCount = 1,
+            .descriptorType = bindings[i].descriptorType,
+            .pBufferInfo = &buffers[i],
+        };
+    }
+    vkUpdateDescriptorSets(m_device.device, static_cast<uint32_t>(writes.size()), writes.data(), 0, nullptr);
+}
+
+void MinimalRasterLoop::CreatePipeline(const MinimalShaderStage& vertex, const MinimalShaderStage& pixel)
+{
+    const VkPushConstantRange pushRange{VK_SHADER_STAGE_ALL_GRAPHICS, 0,
+                                        static_cast<uint32_t>(m_materialValues.size())};
+    const VkPipelineLayoutCreateInfo layoutInfo{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO,
+        .setLayoutCount = 1,
+        .pSetLayouts = &m_setLayout,
+        .pushConstantRangeCount = 1,
+        .pPushConstantRanges = &pushRange,
+    };
+    Check(vkCreatePipelineLayout(m_device.device, &layoutInfo, nullptr, &m_pipelineLayout),
+          "pipeline layout");
+
+    std::array<VkShaderModule, 2> modules{};
+    std::array<VkPipelineShaderStageCreateInfo, 2> stages{};
+    const std::array<const MinimalShaderStage*, 2> sources{&vertex, &pixel};
+    const std::array<VkShaderStageFlagBits, 2> stageBits{VK_SHADER_STAGE_VERTEX_BIT,
+                                                         VK_SHADER_STAGE_FRAGMENT_BIT};
+    for (size_t i = 0; i < stages.size(); ++i)
+    {
+        const VkShaderModuleCreateInfo moduleInfo{
+            .sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO,
+            .codeSize = sources[i]->code.size(),
+            .pCode = reinterpret_cast<const uint32_t*>(sources[i]->code.data()),
+        };
+        Check(vkCreateShaderModule(m_device.device, &moduleInfo, nullptr, &modules[i]), "shader module");
+        stages[i] = {.sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO,
+                     .stage = stageBits[i],
+                     .module = modules[i],
+                     .pName = sources[i]->entry.c_str()};
+    }
+
+    const VkVertexInputBindingDescription binding{0, sizeof(ZelvarEngine::Vertex),
+                                                  VK_VERTEX_INPUT_RATE_VERTEX};
+    const std::array<VkVertexInputAttributeDescription, 3> attributes{{
+        {0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
+        {1, 0, VK_FORMAT_R32G32_SFLOAT, 12},
+        {2, 0, VK_FORMAT_R32G32B32_SFLOAT, 20},
+    }};
+    const VkPipelineVertexInputStateCreateInfo vertexInput{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO,
+        .vertexBindingDescriptionCount = 1,
+        .pVertexBindingDescriptions = &binding,
+        .vertexAttributeDescriptionCount = static_cast<uint32_t>(attributes.size()),
+        .pVertexAttributeDescriptions = attributes.data(),
+    };
+    const VkPipelineInputAssemblyStateCreateInfo inputAssembly{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO,
+        .topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST,
+    };
+    const VkPipelineViewportStateCreateInfo viewport{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO,
+        .viewportCount = 1,
+        .scissorCount = 1,
+    };
+    const VkPipelineRasterizationStateCreateInfo rasterization{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO,
+        .polygonMode = VK_POLYGON_MODE_FILL,
+        .cullMode = VK_CULL_MODE_NONE,
+        .frontFace = VK_FRONT_FACE_COUNTER_CLOCKWISE,
+        .lineWidth = 1.0f,
+    };
+    const VkPipelineMultisampleStateCreateInfo multisample{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO,
+        .rasterizationSamples = VK_SAMPLE_COUNT_1_BIT,
+        .minSampleShading = 1.0f,
+    };
+    const VkPipelineDepthStencilStateCreateInfo depthStencil{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO,
+        .depthTestEnable = VK_TRUE,
+        .depthWriteEnable = VK_TRUE,
+        .depthCompareOp = VK_COMPARE_OP_LESS,
+        .maxDepthBounds = 1.0f,
+    };
+    const VkPipelineColorBlendAttachmentState blendAttachment{
+        .colorWriteMask = VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT |
+                          VK_COLOR_COMPONENT_A_BIT,
+    };
+    const VkPipelineColorBlendStateCreateInfo colorBlend{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO,
+        .attachmentCount = 1,
+        .pAttachments = &blendAttachment,
+    };
+    const std::array<VkDynamicState, 2> dynamicStates{VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
+    const VkPipelineDynamicStateCreateInfo dynamicState{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO,
+        .dynamicStateCount = static_cast<uint32_t>(dynamicStates.size()),
+        .pDynamicStates = dynamicStates.data(),
+    };
+    const VkGraphicsPipelineCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO,
+        .stageCount = static_cast<uint32_t>(stages.size()),
+        .pStages = stages.data(),
+        .pVertexInputState = &vertexInput,
+        .pInputAssemblyState = &inputAssembly,
+        .pViewportState = &viewport,
+        .pRasterizationState = &rasterization,
+        .pMultisampleState = &multisample,
+        .pDepthStencilState = &depthStencil,
+        .pColorBlendState = &colorBlend,
+        .pDynamicState = &dynamicState,
+        .layout = m_pipelineLayout,
+        .renderPass = m_renderPass,
+        .basePipelineIndex = -1,
+    };
+    const VkResult created =
+        vkCreateGraphicsPipelines(m_device.device, VK_NULL_HANDLE, 1, &info, nullptr, &m_pipeline);
+    for (VkShaderModule module : modules)
+    {
+        vkDestroyShaderModule(m_device.device, module, nullptr);
+    }
+    Check(created, "pipeline creation");
+}
+
+void MinimalRasterLoop::CreateFrameObjects()
+{
+    const VkCommandPoolCreateInfo poolInfo{
+        .sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
+        .flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT,
+        .queueFamilyIndex = m_device.queueFamily,
+    };
+    Check(vkCreateCommandPool(m_device.device, &poolInfo, nullptr, &m_commandPool), "command pool");
+    const VkCommandBufferAllocateInfo bufferInfo{
+        .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
+        .commandPool = m_commandPool,
+        .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
+        .commandBufferCount = 1,
+    };
+    Check(vkAllocateCommandBuffers(m_device.device, &bufferInfo, &m_commandBuffer), "command buffer");
+    const VkSemaphoreCreateInfo semaphoreInfo{.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
+    const VkFenceCreateInfo fenceInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
+    Check(vkCreateSemaphore(m_device.device, &semaphoreInfo, nullptr, &m_imageAvailable), "semaphore");
+    Check(vkCreateSemaphore(m_device.device, &semaphoreInfo, nullptr, &m_renderFinished), "semaphore");
+    Check(vkCreateFence(m_device.device, &fenceInfo, nullptr, &m_fence), "fence");
+}
+
+void MinimalRasterLoop::WriteFrameData()
+{
+    const ZelvarEngine::Transform& eye = *m_camera->GetTransform();
+    ZelvarEngine::Matrix4 projection = m_camera->GetProjectionMatrix();
+    projection(1, 1) = -projection(1, 1);
+    const ZelvarEngine::Matrix4 view = m_camera->ViewMatrix();
+    const ZelvarEngine::Matrix4 inverseViewProjection = eye.Matrix() * m_camera->GetInverseProjectionMatrix();
+    auto* camera = static_cast<std::byte*>(m_cameraBlock.mapped);
+    std::memcpy(camera, projection.Data(), 64);
+    std::memcpy(camera + 64, inverseViewProjection.Data(), 64);
+    std::memcpy(camera + 128, view.Data(), 64);
+    std::memcpy(camera + 192, &eye.GetPosition(), 12);
+
+    auto* transforms = static_cast<std::byte*>(m_transforms.mapped);
+    for (size_t i = 0; i < m_draws.size(); ++i)
+    {
+        const ZelvarEngine::Matrix4 model = m_draws[i].transform->Matrix();
+        const std::array<ZelvarEngine::Matrix4, 3> element{model, m_draws[i].transform->RotateMatrix(),
+                                                           view * model};
+        std::memcpy(transforms + i * m_transformStride, element.data(), kObjectTransformSize);
+    }
+}
+
+void MinimalRasterLoop::Record(uint32_t imageIndex)
+{
+    const VkCommandBufferBeginInfo begin{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    vkBeginCommandBuffer(m_commandBuffer, &begin);
+    const std::array<VkClearValue, 2> clear{
+        {{.color = {{0.2f, 0.4f, 0.6f, 1.0f}}}, {.depthStencil = {1.0f, 0}}}};
+    const VkRenderPassBeginInfo pass{
+        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO,
+        .renderPass = m_renderPass,
+        .framebuffer = m_framebuffers[imageIndex],
+        .renderArea = {{0, 0}, m_extent},
+        .clearValueCount = static_cast<uint32_t>(clear.size()),
+        .pClearValues = clear.data(),
+    };
+    vkCmdBeginRenderPass(m_commandBuffer, &pass, VK_SUBPASS_CONTENTS_INLINE);
+    const VkViewport viewport{
+        0.0f, 0.0f, static_cast<float>(m_extent.width), static_cast<float>(m_extent.height), 0.0f, 1.0f};
+    const VkRect2D scissor{{0, 0}, m_extent};
+    vkCmdSetViewport(m_commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(m_commandBuffer, 0, 1, &scissor);
+    vkCmdBindPipeline(m_commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipeline);
+    const VkDeviceSize offset = 0;
+    vkCmdBindVertexBuffers(m_commandBuffer, 0, 1, &m_vertices.buffer, &offset);
+    vkCmdBindIndexBuffer(m_commandBuffer, m_indices.buffer, 0, VK_INDEX_TYPE_UINT32);
+    vkCmdPushConstants(m_commandBuffer, m_pipelineLayout, VK_SHADER_STAGE_ALL_GRAPHICS, 0,
+                       static_cast<uint32_t>(m_materialValues.size()), m_materialValues.data());
+    for (size_t i = 0; i < m_draws.size(); ++i)
+    {
+        const std::array<uint32_t, 3> dynamicOffsets{0, 0, static_cast<uint32_t>(i * m_transformStride)};
+        vkCmdBindDescriptorSets(m_commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipelineLayout, 0, 1,
+                                &m_descriptorSet, static_cast<uint32_t>(dynamicOffsets.size()),
+                                dynamicOffsets.data());
+        vkCmdDrawIndexed(m_commandBuffer, m_draws[i].mesh->GetIndexCount(), 1, m_firstIndices[i],
+                         m_vertexOffsets[i], 0);
+    }
+    vkCmdEndRenderPass(m_commandBuffer);
+    vkEndCommandBuffer(m_commandBuffer);
+}
+
+void MinimalRasterLoop::RenderFrame()
+{
+    WriteFrameData();
+    uint32_t imageIndex = 0;
+    Check(vkAcquireNextImageKHR(m_device.device, m_swapchain, kNoTimeout, m_imageAvailable, VK_NULL_HANDLE,
+                                &imageIndex),
+          "image acquisition");
+    vkResetFences(m_device.device, 1, &m_fence);
+    vkResetCommandBuffer(m_commandBuffer, 0);
+    Record(imageIndex);
+    const VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
+    const VkSubmitInfo submit{
+        .sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
+        .waitSemaphoreCount = 1,
+        .pWaitSemaphores = &m_imageAvailable,
+        .pWaitDstStageMask = &waitStage,
+        .commandBufferCount = 1,
+        .pCommandBuffers = &m_commandBuffer,
+        .signalSemaphoreCount = 1,
+        .pSignalSemaphores = &m_renderFinished,
+    };
+    Check(vkQueueSubmit(m_queue, 1, &submit, m_fence), "submission");
+    const VkPresentInfoKHR present{
+        .sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
+        .waitSemaphoreCount = 1,
+        .pWaitSemaphores = &m_renderFinished,
+        .swapchainCount = 1,
+        .pSwapchains = &m_swapchain,
+        .pImageIndices = &imageIndex,
+    };
+    Check(vkQueuePresentKHR(m_queue, &present), "presentation");
+    vkQueueWaitIdle(m_queue);
+    Check(vkWaitForFences(m_device.device, 1, &m_fence, VK_TRUE, kNoTimeout), "frame wait");
+}
+}  // namespace RendererBenchmarks

@@ -1,0 +1,34 @@
+#include "SampleScene.h"
+
+#include <ZelvarEditor/EditorPreview.h>
+
+#include <stdexcept>
+
+namespace RendererBenchmarks
+{
+SampleScene LoadSampleScene(ZelvarEngine::Rendering::GPUDeviceManager& device,
+                            const std::filesystem::path& programFolder, float aspect)
+{
+    namespace Core = ZelvarEditor::Core;
+    const std::filesystem::path project = programFolder / "SampleProject";
+    SampleScene sample;
+    sample.shaders = std::make_shared<Core::EngineShaderRegistry>(project, device.GetShaderRegistery());
+    sample.shaders->CompileShadersIn({programFolder / "Assets" / "Shaders",
+                                      programFolder / "Assets" / "Editor" / "Shaders", project / "Assets"});
+    sample.assets = std::make_shared<Core::AssetRegistry>(project, sample.shaders, &device);
+    sample.assets->LoadAssets();
+    sample.scenes = std::make_shared<Core::EngineSceneManager>(project, sample.assets);
+    if (!sample.scenes->LoadScene("Assets/Scenes/Main.zscene"))
+    {
+        throw std::runtime_error("the sample project's main scene did not load from " + project.string());
+    }
+    sample.scene = sample.scenes->GetCurrentScene();
+    sample.scene->camera = Core::CreateEditorCamera(aspect);
+    sample.scene->globalRayTracingMaterial = Core::CreatePreviewMaterial(device, *sample.shaders);
+    if (!sample.scene->globalRayTracingMaterial->program)
+    {
+        throw std::runtime_error("the editor's preview shader is not available");
+    }
+    return sample;
+}
+}  // namespace RendererBenchmarks
