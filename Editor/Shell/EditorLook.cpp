@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QString>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
@@ -58,6 +60,21 @@ void ApplyEditorLook(QApplication& application)
 {
     QApplication::setPalette(CreateDarkPalette());
     application.setStyleSheet(EditorStyleSheet());
+}
+
+void DrawCoveringPicture(QPainter& painter, const QRect& target, const QPixmap& picture)
+{
+    if (picture.isNull() || target.isEmpty())
+    {
+        return;
+    }
+    const QSize covering = picture.size().scaled(target.size(), Qt::KeepAspectRatioByExpanding);
+    const qreal scale = static_cast<qreal>(picture.width()) / covering.width();
+    const QRectF source((covering.width() - target.width()) / 2.0 * scale,
+                        (covering.height() - target.height()) / 2.0 * scale, target.width() * scale,
+                        target.height() * scale);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(target), picture, source);
 }
 
 void InitializeEditorResources()

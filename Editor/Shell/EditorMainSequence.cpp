@@ -10,6 +10,7 @@
 #include <ZelvarEditor/EngineApplication.h>
 
 #include <QApplication>
+#include <QScreen>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -62,6 +63,8 @@ int RunEditor(QApplication& application)
         mainWindow.setWindowTitle(QStringLiteral("Zelvar Editor --- ") +
                                   QString::fromLatin1(GraphicsApiName(engine->GetConfig().graphicApi)));
         splash.close();
+        // Without a window manager (a bare X server) nothing maximizes the window: fill the screen.
+        mainWindow.setGeometry(mainWindow.screen()->availableGeometry());
         mainWindow.showMaximized();
         exitCode = QApplication::exec();
         // The panels hold renderer contexts and scene objects: they go before the core shuts down.

@@ -37,7 +37,7 @@ void SplashStartWidget::ShowStage(const QString& status, int progress)
 void SplashStartWidget::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.drawPixmap(rect(), m_splash);
+    DrawCoveringPicture(painter, rect(), m_splash);
 }
 SplashStartWidget::~SplashStartWidget() = default;
 }  // namespace ZelvarEditor::GUI::QT

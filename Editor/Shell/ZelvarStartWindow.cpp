@@ -48,7 +48,7 @@ void ZelvarStartWindow::SelectApiAtIndex(int index)
 void ZelvarStartWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawPixmap(QRect(QPoint(0, 0), m_ui->image->size()), m_splash);
+    DrawCoveringPicture(painter, QRect(QPoint(0, 0), m_ui->image->size()), m_splash);
     QDialog::paintEvent(event);
 }
 ZelvarStartWindow::~ZelvarStartWindow() = default;

@@ -6,6 +6,13 @@ void EditorCoreFixture::SetUp()
 {
     ASSERT_TRUE(m_project.isValid());
     std::filesystem::create_directories(ProjectPath() / "Assets");
+    if (!m_projectTemplate.empty())
+    {
+        ASSERT_TRUE(std::filesystem::is_directory(m_projectTemplate / "Assets")) << m_projectTemplate;
+        std::filesystem::copy(
+            m_projectTemplate, ProjectPath(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
 
     ZelvarEditor::Core::ApplicationConfig config;
     config.applicationDirectory =

@@ -9,14 +9,18 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 class EditorCoreFixture : public ::testing::Test
 {
 protected:
     // Without the renderer the application is pointed at a folder without the renderer library,
-    // so GetGPUApplication is null.
-    explicit EditorCoreFixture(bool withRenderer = false) : m_withRenderer(withRenderer) {}
+    // so GetGPUApplication is null. A project template is copied into the temporary project.
+    explicit EditorCoreFixture(bool withRenderer = false, std::filesystem::path projectTemplate = {})
+        : m_withRenderer(withRenderer), m_projectTemplate(std::move(projectTemplate))
+    {
+    }
 
     void SetUp() override;
     void TearDown() override;
@@ -31,6 +35,7 @@ protected:
 
 private:
     bool m_withRenderer;
+    std::filesystem::path m_projectTemplate;
     QTemporaryDir m_project;
     QTemporaryDir m_programFolder;
     std::vector<std::string> m_selections;

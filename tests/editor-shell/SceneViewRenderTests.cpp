@@ -1,0 +1,149 @@
+// The scene view on the real renderer: it draws the sample scene after its first resize and
+// re-prepares on scene loads without changing the scenes' own camera and material.
+#include "EditorCoreFixture.h"
+#include "SceneEditorWindow.h"
+
+#include <ZelvarEngine/Rendering/GraphicContext.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+
+using ZelvarEditor::GUI::QT::SceneEditorWindow;
+
+namespace
+{
+const char* const kSampleScene = "Assets/Scenes/Main.zscene";
+
+// Share of pixels that differ clearly from the frame's top-left pixel (the background).
+double ShareOfDrawnPixels(const QImage& frame)
+{
+    if (frame.isNull())
+    {
+        return 0.0;
+    }
+    const QColor background = frame.pixelColor(0, 0);
+    qsizetype drawn = 0;
+    for (int y = 0; y < frame.height(); ++y)
+    {
+        for (int x = 0; x < frame.width(); ++x)
+        {
+            const QColor pixel = frame.pixelColor(x, y);
+            const int difference = std::abs(pixel.red() - background.red()) +
+                                   std::abs(pixel.green() - background.green()) +
+                                   std::abs(pixel.blue() - background.blue());
+            drawn += difference > 24 ? 1 : 0;
+        }
+    }
+    return static_cast<double>(drawn) / static_cast<double>(frame.width() * frame.height());
+}
+
+class SceneViewRenderTest : public EditorCoreFixture
+{
+protected:
+    SceneViewRenderTest()
+        : EditorCoreFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
+    {
+    }
+
+    void SetUp() override
+    {
+        EditorCoreFixture::SetUp();
+        ASSERT_NE(ZelvarEditor::Core::GetGPUApplication(), nullptr) << "the renderer did not start";
+        ASSERT_TRUE(m_engine->GetSceneManager()->LoadScene(kSampleScene));
+        m_view = std::make_unique<SceneEditorWindow>();
+    }
+
+    void TearDown() override
+    {
+        m_view.reset();
+        EditorCoreFixture::TearDown();
+    }
+
+    // The frame the view shows: read back from the renderer for an offscreen surface, from the
+    // screen for a native window.
+    QImage ShownFrame()
+    {
+        const auto context = m_view->GetGraphicContext();
+        EXPECT_NE(context, nullptr);
+        if (!context)
+        {
+            return {};
+        }
+        ZelvarEngine::Rendering::FramePixels frame;
+        if (context->ReadLastFrame(frame))
+        {
+            return QImage(frame.rgba.data(), int(frame.width), int(frame.height), QImage::Format_RGBA8888)
+                .copy();
+        }
+        auto* surface = m_view->findChild<QWidget*>(QStringLiteral("contextWidget"));
+        return surface->screen()->grabWindow(surface->winId()).toImage();
+    }
+
+    void ShowView()
+    {
+        m_view->resize(320, 240);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+
+    std::unique_ptr<SceneEditorWindow> m_view;
+};
+}  // namespace
+
+TEST_F(SceneViewRenderTest, DrawsTheSampleSceneAfterItsFirstResize)
+{
+    EXPECT_EQ(m_view->GetGraphicContext(), nullptr) << "nothing is created before the first resize";
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    const auto ownCamera = scene->camera;
+    const auto ownMaterial = scene->globalRayTracingMaterial;
+
+    ShowView();
+    const QImage frame = ShownFrame();
+    EXPECT_GE(frame.width(), 300);
+    EXPECT_GE(frame.height(), 220);
+    // From its starting place the editor camera looks over the sample's ground.
+    EXPECT_GT(ShareOfDrawnPixels(frame), 0.01);
+
+    // Preparing lent the scene the editor camera and the preview material only for the moment.
+    EXPECT_EQ(scene->camera, ownCamera);
+    EXPECT_EQ(scene->globalRayTracingMaterial, ownMaterial);
+}
+
+TEST_F(SceneViewRenderTest, TheEditorCameraChoosesWhatIsDrawn)
+{
+    ShowView();
+    const double fromStart = ShareOfDrawnPixels(ShownFrame());
+
+    // Put the editor camera where the scene's own camera looks at the sample's objects.
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    *m_view->GetEditorCamera()->GetTransform() = *scene->camera->GetTransform();
+    m_view->repaint();
+    const double fromSceneCamera = ShareOfDrawnPixels(ShownFrame());
+    EXPECT_GT(fromSceneCamera, 0.2);
+    EXPECT_GT(fromSceneCamera, fromStart);
+}
+
+TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
+{
+    ShowView();
+    const auto context = m_view->GetGraphicContext();
+    ASSERT_GT(ShareOfDrawnPixels(ShownFrame()), 0.01);
+
+    // The default scene has no entities: after the load the view shows only its background.
+    const auto sceneManager = m_engine->GetSceneManager();
+    ASSERT_TRUE(sceneManager->LoadScene(std::string()));
+    const auto scene = sceneManager->GetCurrentScene();
+    const auto ownCamera = scene->camera;
+    const auto ownMaterial = scene->globalRayTracingMaterial;
+    m_view->repaint();
+
+    EXPECT_EQ(m_view->GetGraphicContext(), context) << "the context is prepared again, not replaced";
+    EXPECT_LT(ShareOfDrawnPixels(ShownFrame()), 0.001);
+    EXPECT_EQ(scene->camera, ownCamera);
+    EXPECT_EQ(scene->globalRayTracingMaterial, ownMaterial);
+}
