@@ -161,7 +161,10 @@ void SceneHierarchyWindow::DeleteCurrentEntity()
     {
         return;
     }
-    Core::GetSceneManager()->RemoveEntity(Core::GuidGenerator::GenerateGUIDFromString(uuid.toStdString()));
+    const auto sceneManager = Core::GetSceneManager();
+    sceneManager->RemoveEntity(Core::GuidGenerator::GenerateGUIDFromString(uuid.toStdString()));
+    // The scene view still shows the entity until it draws again.
+    sceneManager->RequestRender();
     m_ui->gameEntityList->clearSelection();
     Publish(std::string());
 }

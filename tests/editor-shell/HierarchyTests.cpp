@@ -191,16 +191,22 @@ TEST_F(HierarchyTest, DeleteAsksFirstAndClearsTheSelection)
     const int row = Entities()->model()->rowCount() - 1;
     const QStringList withCrate = SceneNames();
 
+    int renderRequests = 0;
+    const uint64_t renderCallback = m_sceneManager->RegisterRequestRenderCallback([&] { ++renderRequests; });
+
     ClickEntity(row);
     const size_t published = PublishedSelections().size();
     DeleteCurrentEntityAnswering(QMessageBox::No);
     EXPECT_EQ(SceneNames(), withCrate);
     EXPECT_EQ(PublishedSelections().size(), published);
+    EXPECT_EQ(renderRequests, 0);
 
     DeleteCurrentEntityAnswering(QMessageBox::Yes);
     EXPECT_FALSE(SceneNames().contains("Crate"));
     EXPECT_EQ(ListedNames(), SceneNames());
     EXPECT_EQ(PublishedSelections().back(), "");
+    EXPECT_EQ(renderRequests, 1) << "the scene view draws the scene without the entity";
+    m_sceneManager->UnregisterRequestRenderCallback(renderCallback);
 }
 
 TEST_F(HierarchyTest, SceneLabelAndSelectionFollowSceneLoads)
