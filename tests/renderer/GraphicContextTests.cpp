@@ -1,11 +1,13 @@
 #include "Core/LightBlock.h"
 #include "Core/VulkanGraphicContext.h"
+#include "Core/VulkanSwapchain.h"
 #include "RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace RendererTests
 {
@@ -69,5 +71,25 @@ INSTANTIATE_TEST_SUITE_P(LightCounts, LightBlockTest,
                                            LightCountCase{12, 10}),
                          [](const ::testing::TestParamInfo<LightCountCase>& param)
                          { return std::to_string(param.param.lightsPerKind) + "LightsPerKind"; });
+TEST(SurfaceFormatTest, PrefersUnormFormatsThatStoreColoursAsWritten)
+{
+    constexpr VkColorSpaceKHR srgb = VK_COLOR_SPACE_SRGB_NONLINEAR_KHR;
+    struct Case
+    {
+        std::vector<VkSurfaceFormatKHR> offered;
+        VkFormat chosen;
+    };
+    const std::vector<Case> cases{
+        {{{VK_FORMAT_B8G8R8A8_SRGB, srgb}, {VK_FORMAT_B8G8R8A8_UNORM, srgb}}, VK_FORMAT_B8G8R8A8_UNORM},
+        {{{VK_FORMAT_B8G8R8A8_UNORM, srgb}, {VK_FORMAT_R8G8B8A8_UNORM, srgb}}, VK_FORMAT_R8G8B8A8_UNORM},
+        {{{VK_FORMAT_A2B10G10R10_UNORM_PACK32, srgb}, {VK_FORMAT_B8G8R8A8_SRGB, srgb}},
+         VK_FORMAT_A2B10G10R10_UNORM_PACK32},
+        {{}, VK_FORMAT_UNDEFINED},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        EXPECT_EQ(Vulkan::ChooseSurfaceFormat(cases[i].offered).format, cases[i].chosen) << "case " << i;
+    }
+}
 }  // namespace
 }  // namespace RendererTests

@@ -7,12 +7,16 @@ namespace ZelvarEngine::Rendering::Vulkan
 {
 VkSurfaceFormatKHR ChooseSurfaceFormat(const std::vector<VkSurfaceFormatKHR>& offered)
 {
-    for (const VkSurfaceFormatKHR& format : offered)
+    // Colours are written as stored: an sRGB-encoding format (X11 lists B8G8R8A8_SRGB first)
+    // would make the window brighter than the offscreen frames of the same scene.
+    for (const VkFormat wanted : {VK_FORMAT_R8G8B8A8_UNORM, VK_FORMAT_B8G8R8A8_UNORM})
     {
-        if (format.format == VK_FORMAT_R8G8B8A8_UNORM &&
-            format.colorSpace == VK_COLOR_SPACE_SRGB_NONLINEAR_KHR)
+        for (const VkSurfaceFormatKHR& format : offered)
         {
-            return format;
+            if (format.format == wanted && format.colorSpace == VK_COLOR_SPACE_SRGB_NONLINEAR_KHR)
+            {
+                return format;
+            }
         }
     }
     return offered.empty() ? VkSurfaceFormatKHR{} : offered.front();

@@ -1,7 +1,7 @@
 // A surface's swapchain with one 2D view per image, and the choices made for it: the
-// surface format (R8G8B8A8_UNORM / sRGB-nonlinear when offered, else the first offered) and
-// the frame extent (the surface's current extent, or the window size where the surface lets
-// the application choose).
+// surface format (R8G8B8A8_UNORM, else B8G8R8A8_UNORM, in the sRGB-nonlinear colour space
+// when offered, else the first offered) and the frame extent (the surface's current extent,
+// or the window size where the surface lets the application choose).
 #pragma once
 
 #include <vulkan/vulkan.h>
