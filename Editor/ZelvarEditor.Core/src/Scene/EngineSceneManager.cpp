@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <unordered_set>
 
 namespace ZelvarEditor::Core
 {
@@ -200,12 +201,12 @@ ZelvarEngine::Guid EngineSceneManager::EnsureEntityId(const std::shared_ptr<Zelv
 std::vector<EntityEntry> EngineSceneManager::GetEntityList()
 {
     // Entities may have been taken out of the scene's list directly: forget their UUIDs.
-    std::erase_if(m_entityIds,
-                  [&](const auto& id)
-                  {
-                      return std::none_of(m_scene->entities.begin(), m_scene->entities.end(),
-                                          [&](const auto& entity) { return entity.get() == id.first; });
-                  });
+    std::unordered_set<const ZelvarEngine::GameEntity*> present;
+    for (const auto& entity : m_scene->entities)
+    {
+        present.insert(entity.get());
+    }
+    std::erase_if(m_entityIds, [&](const auto& id) { return !present.contains(id.first); });
     std::vector<EntityEntry> entries;
     entries.reserve(m_scene->entities.size());
     for (const auto& entity : m_scene->entities)
