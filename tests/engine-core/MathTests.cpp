@@ -65,7 +65,7 @@ TEST(Matrix4, InverseUndoesAGeneralTransform)
         << "singular matrices invert to identity";
 }
 
-TEST(Matrix4, RotationFollowsTheRightHandRule)
+TEST(Matrix4, RotationTurnsClockwiseLookingDownTheAxis)
 {
     struct Case
     {
@@ -76,9 +76,10 @@ TEST(Matrix4, RotationFollowsTheRightHandRule)
         Vector3 expected;
     };
     const Case cases[] = {
-        {"x to y about z", {0, 0, 1}, 90, {1, 0, 0}, {0, 1, 0}},
-        {"y to z about x", {1, 0, 0}, 90, {0, 1, 0}, {0, 0, 1}},
-        {"z to x about y", {0, 1, 0}, 90, {0, 0, 1}, {1, 0, 0}},
+        {"y to x about z", {0, 0, 1}, 90, {0, 1, 0}, {1, 0, 0}},
+        {"z to y about x", {1, 0, 0}, 90, {0, 0, 1}, {0, 1, 0}},
+        {"x to z about y", {0, 1, 0}, 90, {1, 0, 0}, {0, 0, 1}},
+        {"z to -x about y", {0, 1, 0}, 90, {0, 0, 1}, {-1, 0, 0}},
         {"axis length is ignored", {0, 0, 5}, 180, {1, 0, 0}, {-1, 0, 0}},
         {"zero axis is no rotation", {0, 0, 0}, 90, {1, 2, 3}, {1, 2, 3}},
     };
@@ -92,9 +93,9 @@ TEST(Matrix4, RotationFollowsTheRightHandRule)
 TEST(Transform, ModelMatrixScalesThenRotatesThenTranslates)
 {
     const Transform transform({5.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, 90.0f);
-    // (1,0,0) -> scaled (2,0,0) -> rotated about +Y to (0,0,-2) -> moved to (5,0,-2).
-    ExpectNear(transform.Matrix().TransformPoint({1.0f, 0.0f, 0.0f}), {5.0f, 0.0f, -2.0f});
-    ExpectNear(transform.RotateMatrix().TransformPoint({1.0f, 0.0f, 0.0f}), {0.0f, 0.0f, -1.0f});
+    // (1,0,0) -> scaled (2,0,0) -> rotated about +Y to (0,0,2) -> moved to (5,0,2).
+    ExpectNear(transform.Matrix().TransformPoint({1.0f, 0.0f, 0.0f}), {5.0f, 0.0f, 2.0f});
+    ExpectNear(transform.RotateMatrix().TransformPoint({1.0f, 0.0f, 0.0f}), {0.0f, 0.0f, 1.0f});
 }
 
 TEST(Transform, DirectionsAndMovesFollowTheRotation)
@@ -104,7 +105,7 @@ TEST(Transform, DirectionsAndMovesFollowTheRotation)
     ExpectNear(transform.Right(), {1, 0, 0});
     ExpectNear(transform.Up(), {0, 1, 0});
 
-    transform.SetRotation({0.0f, 1.0f, 0.0f}, 90.0f);
+    transform.SetRotation({0.0f, 1.0f, 0.0f}, -90.0f);  // turn right
     ExpectNear(transform.Forward(), {1, 0, 0});
     ExpectNear(transform.Right(), {0, 0, -1});
     transform.MoveForward(2.0f);
@@ -176,7 +177,7 @@ TEST(PerspectiveCamera, ViewFollowsTheCameraTransformAndInverseProjectionUndoesP
     auto transform = std::make_shared<Transform>();
     PerspectiveCamera camera(transform, 0.5f, 50.0f, 16.0f / 9.0f, 60.0f);
     transform->SetPosition({3.0f, 1.0f, 2.0f});
-    transform->SetRotation({0.0f, 1.0f, 0.0f}, 90.0f);  // now looking along +X
+    transform->SetRotation({0.0f, 1.0f, 0.0f}, -90.0f);  // now looking along +X
     ExpectNear(camera.ViewMatrix().TransformPoint({8.0f, 1.0f, 2.0f}), {0.0f, 0.0f, 5.0f});
 
     // Clip -> view -> world through the inverse projection and the camera's model matrix,
@@ -204,4 +205,20 @@ TEST(BezierCurve, EvaluatesAndMeasuresLength)
     // Parabola y = x^2 from x = -1 to 1: length sqrt(5) + asinh(2) / 2.
     const Core::BezierCurve parabola({-1, 1, 0}, {0, -1, 0}, {1, 1, 0});
     EXPECT_NEAR(parabola.InterpolateLength(1.0f), std::sqrt(5.0f) + std::asinh(2.0f) / 2.0f, 1e-3f);
+}
+
+TEST(PerspectiveCamera, TheEditorCameraLooksAtTheOrigin)
+{
+    // The scene view's default camera: from (-5.2, 1.9, -1.1) it must see the scene's centre.
+    auto transform = std::make_shared<Transform>(Vector3{-5.2f, 1.9f, -1.1f}, Vector3{1, 1, 1},
+                                                 Vector3{-0.17f, -0.95f, 0.17f}, 84.0f);
+    const PerspectiveCamera camera(transform, 0.1f, 1000.0f, 16.0f / 9.0f, 45.0f);
+    const Vector3 toOrigin = (Vector3{} - transform->GetPosition()).Normalized();
+    EXPECT_GT(transform->Forward().Dot(toOrigin), 0.99f);
+    EXPECT_GT(transform->Up().y, 0.9f) << "the camera stays upright";
+    const Vector3 ndc = ToVulkanNdc(camera, {});
+    EXPECT_LT(std::abs(ndc.x), 0.2f);
+    EXPECT_LT(std::abs(ndc.y), 0.2f);
+    EXPECT_GT(ndc.z, 0.0f);
+    EXPECT_LT(ndc.z, 1.0f);
 }

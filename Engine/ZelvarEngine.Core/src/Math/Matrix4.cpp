@@ -129,7 +129,8 @@ Matrix4 Matrix4::Rotation(const Vector3& axis, float degrees)
     {
         return Matrix4();
     }
-    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+    // The right-hand-rule formula with the angle negated.
+    const float radians = -degrees * std::numbers::pi_v<float> / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     const float t = 1.0f - c;

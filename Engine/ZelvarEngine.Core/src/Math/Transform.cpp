@@ -7,6 +7,8 @@ namespace ZelvarEngine
 {
 namespace
 {
+// Unit quaternion in Matrix4::Rotation's angle convention (angles negated against the
+// right-hand rule).
 struct Quaternion
 {
     float w = 1.0f;
@@ -19,7 +21,7 @@ struct Quaternion
         {
             return {};
         }
-        const float half = degrees * std::numbers::pi_v<float> / 360.0f;
+        const float half = -degrees * std::numbers::pi_v<float> / 360.0f;
         return {std::cos(half), n * std::sin(half)};
     }
 
@@ -36,7 +38,8 @@ struct Quaternion
             degrees = 0.0f;
             return;  // no rotation: keep the caller's axis
         }
-        axis = v * (1.0f / sinHalf);
+        // The right-hand-rule angle about v equals the engine's angle about -v.
+        axis = v * (-1.0f / sinHalf);
         degrees = 2.0f * std::atan2(sinHalf, w) * 180.0f / std::numbers::pi_v<float>;
     }
 };

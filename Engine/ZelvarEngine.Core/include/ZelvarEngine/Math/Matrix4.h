@@ -37,8 +37,9 @@ struct Matrix4
 
     static Matrix4 Translation(const Vector3& t);
     static Matrix4 Scale(const Vector3& s);
-    // Rotation of `degrees` about `axis` (right-handed: counter-clockwise looking down the axis).
-    // A zero axis gives the identity.
+    // Rotation of `degrees` about `axis`, the engine's convention: clockwise when looking
+    // down the axis toward the origin, so a positive angle about +Y turns +Z toward -X and
+    // +X toward +Z. The axis length is ignored; a zero axis gives the identity.
     static Matrix4 Rotation(const Vector3& axis, float degrees);
 };
 static_assert(sizeof(Matrix4) == 64);

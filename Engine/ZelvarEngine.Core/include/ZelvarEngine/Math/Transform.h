@@ -15,7 +15,8 @@ public:
 
     void SetPosition(const Vector3& position);
     void SetScale(const Vector3& scale);
-    // Rotation of `angle` degrees about `axis`; the axis is kept as given (a zero axis means no rotation).
+    // Rotation of `angle` degrees about `axis` (Matrix4::Rotation's convention); the axis is
+    // kept as given (a zero axis means no rotation).
     void SetRotation(const Vector3& axis, float angle);
 
     const Vector3& GetPosition() const { return m_position; }
