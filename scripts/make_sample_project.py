@@ -274,7 +274,8 @@ def main():
         return {"type": kind, "mesh": models[mesh], "material": material(material_name)}
 
     scene_path = assets / "Scenes" / "Main.zscene"
-    camera = {"transform": transform((0.0, 3.0, -10.0), axis=(1.0, 0.0, 0.0), angle=12.0),
+    # A negative angle about +X tips the view direction (+Z) down towards the scene.
+    camera = {"transform": transform((0.0, 3.0, -10.0), axis=(1.0, 0.0, 0.0), angle=-12.0),
               "nearZ": 0.1, "farZ": 1000.0, "aspect": 1.7777777910232544, "fovAngle": 45.0}
     entities = [
         entity("Ground", (0.0, 0.0, 0.0), mesh_renderer("MeshRenderer", "Ground", "Ground")),

@@ -5,9 +5,12 @@
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
+#include <ZelvarEngine/Platform/GraphicWindow.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 namespace ZelvarEditor::Core
 {
@@ -197,6 +200,54 @@ TEST(ApplicationWithRenderer, LoadsTheSampleProjectWithoutErrors)
         EXPECT_EQ(entry.program != nullptr ? entry.program->GetProgramType() : -1, shader.type);
     }
     application->ShutDownApplication();
+}
+// The scene view's way of drawing: the sample scene, seen by the editor camera and drawn with the
+// preview material, shows its ground and spheres.
+TEST(ApplicationWithRenderer, TheSampleSceneDrawsWithTheEditorCameraAndPreviewMaterial)
+{
+    if (!Testing::RendererLibraryBuilt())
+    {
+        GTEST_SKIP() << "the renderer library is not built in " << Testing::OutputDirectory();
+    }
+    TestProject project(true);
+    ApplicationConfig config;
+    config.applicationDirectory = Testing::OutputDirectory().string();
+    EngineApplication* application = CreateEngineApplication(config, project.Root().string());
+    application->CompileShaders();
+    application->LoadAssets();
+    application->LoadScene("Assets/Scenes/Main.zscene");
+    auto* device = application->GetGPUApplication();
+    ASSERT_NE(device, nullptr);
+
+    LogRecorder log;
+    ZelvarEngine::Platform::WindowProperties properties;
+    properties.width = 96;
+    properties.height = 54;
+    const auto context = device->CreateEditorGraphicContext(
+        std::make_shared<ZelvarEngine::Platform::GraphicWindow>(properties));
+    ASSERT_NE(context, nullptr);
+    const auto scene = application->GetSceneManager()->GetCurrentScene();
+    const auto sceneCamera = scene->camera;
+    const auto sceneMaterial = scene->globalRayTracingMaterial;
+    scene->camera = CreateEditorCamera(96.0f / 54.0f);
+    scene->globalRayTracingMaterial = CreatePreviewMaterial(*device, *application->GetShaderRegistry());
+    EXPECT_TRUE(context->PrepareScene(scene));
+    scene->camera = sceneCamera;
+    scene->globalRayTracingMaterial = sceneMaterial;
+    context->Render();
+
+    ZelvarEngine::Rendering::FramePixels frame;
+    ASSERT_TRUE(context->ReadLastFrame(frame));
+    context->WaitIdle();
+    ASSERT_EQ(frame.rgba.size(), 96u * 54u * 4u);
+    // Lit curved surfaces give many shades; an empty or unlit frame gives one or two.
+    std::set<uint32_t> shades;
+    for (size_t i = 0; i < frame.rgba.size(); i += 4)
+    {
+        shades.insert(frame.rgba[i] << 16 | frame.rgba[i + 1] << 8 | frame.rgba[i + 2]);
+    }
+    EXPECT_GT(shades.size(), 20u);
+    EXPECT_TRUE(log.Errors().empty()) << log.Dump();
 }
 }  // namespace
 }  // namespace ZelvarEditor::Core

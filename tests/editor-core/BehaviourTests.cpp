@@ -51,8 +51,8 @@ TEST_F(BehaviourTest, RotatorTurnsAboutItsAxisAtItsSpeed)
     rotator.SetSpeed(90.0f);
     rotator.Start();
     Simulate(rotator, 1.0f);
-    // A quarter turn about +Y takes the forward direction +Z to +X.
-    ExpectNear(transform->Forward(), {1.0f, 0.0f, 0.0f});
+    // In the engine's convention a quarter turn about +Y takes the forward direction +Z to -X.
+    ExpectNear(transform->Forward(), {-1.0f, 0.0f, 0.0f});
     ExpectNear(transform->GetPosition(), {0.0f, 0.0f, 0.0f});
 }
 
@@ -186,11 +186,11 @@ TEST_F(BehaviourTest, CameraNavigatorMovesOnlyWhileTheRightButtonIsHeld)
     ExpectNear(transform->GetPosition(), {1.0f, 0.0f, 4.0f});
     Input::SetKeyDown(Key::D, false);
 
-    // Mouse movement to the right turns the view to the left, as in the scene view.
+    // Mouse movement to the right turns the view to the right (+X), as in the scene view.
     navigator.SetRotateSpeed(1.0f);
     Input::AddMouseDelta(90.0f, 0.0f);
     navigator.Update(0.1f);
-    ExpectNear(transform->Forward(), {-1.0f, 0.0f, 0.0f});
+    ExpectNear(transform->Forward(), {1.0f, 0.0f, 0.0f});
 }
 }  // namespace
 }  // namespace ZelvarEditor::Core

@@ -1,11 +1,18 @@
 #include "TestProject.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 namespace ZelvarEditor::Core::Testing
 {
+namespace
+{
+// Tests that load the renderer run it with the Khronos validation layer; its errors reach the log.
+const bool kValidationRequested = setenv("ZELVAR_VULKAN_VALIDATION", "1", 0) == 0;
+}  // namespace
+
 TestProject::TestProject(bool copySample)
 {
     std::random_device random;

@@ -34,7 +34,7 @@ void BasicCameraNavigator::Update(float seconds)
         return;
     }
     ZelvarEngine::Transform& transform = *m_camera->GetTransform();
-    // Turning follows the mouse like the scene view: right turns left-handed about up.
+    // Turning follows the mouse as in the scene view: moving right turns the view right.
     transform.RotateAround(transform.Up(), -dx * m_rotateSpeed);
     transform.RotateAround(transform.Right(), -dy * m_rotateSpeed);
 

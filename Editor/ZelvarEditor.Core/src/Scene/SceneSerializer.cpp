@@ -208,9 +208,10 @@ SerializationStream WriteEntity(const ZelvarEngine::GameEntity& entity, const Ze
 std::shared_ptr<ZelvarEngine::Scene> CreateDefaultScene()
 {
     auto scene = std::make_shared<ZelvarEngine::Scene>();
-    // Eight units back, two up, looking 10 degrees down at the origin.
+    // Eight units back, two up, looking 10 degrees down at the origin (a negative angle about +X
+    // tips the view direction +Z downwards).
     auto transform = std::make_shared<ZelvarEngine::Transform>(
-        Vector3{0.0f, 2.0f, -8.0f}, Vector3{1.0f, 1.0f, 1.0f}, Vector3{1.0f, 0.0f, 0.0f}, 10.0f);
+        Vector3{0.0f, 2.0f, -8.0f}, Vector3{1.0f, 1.0f, 1.0f}, Vector3{1.0f, 0.0f, 0.0f}, -10.0f);
     scene->camera =
         std::make_shared<ZelvarEngine::PerspectiveCamera>(transform, 0.1f, 1000.0f, 16.0f / 9.0f, 45.0f);
     scene->directionalLights.push_back({{1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, -1.0f, 0.5f}, 1.0f});
