@@ -129,9 +129,7 @@ float4 ps_main() : SV_Target0 { return values.tint * values.ambient; }
     ASSERT_NE(context, nullptr);
     const Rgba centre = RenderCentre(*context);
 
-    EXPECT_EQ(centre.r, 0) << centre;
-    EXPECT_EQ(centre.g, 255) << centre;
-    EXPECT_EQ(centre.b, 0) << centre;
+    EXPECT_EQ(centre, (Rgba{0, 255, 0, 255}));
 }
 
 std::shared_ptr<Engine::Texture2D> SolidTexture(Engine::TextureFormat format, std::array<uint8_t, 4> pixel)
@@ -160,18 +158,12 @@ float4 ps_main() : SV_Target0 { return albedo.Sample(albedoSampler, float2(0.5, 
 
     const auto context = PrepareCentredSphere(material);
     ASSERT_NE(context, nullptr);
-    const Rgba first = RenderCentre(*context);
-    EXPECT_EQ(first.r, 10) << first;
-    EXPECT_EQ(first.g, 200) << first;
-    EXPECT_EQ(first.b, 30) << first;
+    EXPECT_EQ(RenderCentre(*context), (Rgba{10, 200, 30, 255}));
 
     // A BGRA texture assigned while drawing: stored blue-green-red, sampled as red-green-blue.
     ASSERT_TRUE(
         material->SetTexture("albedo", SolidTexture(Engine::TextureFormat::B8G8R8A8, {90, 60, 220, 255})));
-    const Rgba second = RenderCentre(*context);
-    EXPECT_EQ(second.r, 220) << second;
-    EXPECT_EQ(second.g, 60) << second;
-    EXPECT_EQ(second.b, 90) << second;
+    EXPECT_EQ(RenderCentre(*context), (Rgba{220, 60, 90, 255}));
 }
 }  // namespace
 }  // namespace RendererTests

@@ -61,6 +61,7 @@ struct Rgba
     int b = 0;
     int a = 0;
     int Brightness() const { return r + g + b; }
+    bool operator==(const Rgba&) const = default;
 };
 std::ostream& operator<<(std::ostream& stream, const Rgba& pixel);
 

@@ -1,5 +1,6 @@
 #include "Core/VulkanAssetManager.h"
 
+#include "Core/CommandResources.h"
 #include "Core/ImageBarrier.h"
 #include "Core/OneTimeCommands.h"
 #include "Core/TextureFormatTable.h"
@@ -54,23 +55,7 @@ VulkanAssetManager::~VulkanAssetManager()
 bool VulkanAssetManager::CreateCommandResources(uint32_t graphicsQueueFamily)
 {
     vkGetDeviceQueue(m_device, graphicsQueueFamily, 0, &m_queue);
-    const VkCommandPoolCreateInfo poolInfo{
-        .sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
-        .flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT,
-        .queueFamilyIndex = graphicsQueueFamily,
-    };
-    if (vkCreateCommandPool(m_device, &poolInfo, nullptr, &m_commandPool) != VK_SUCCESS)
-    {
-        m_commandPool = VK_NULL_HANDLE;
-        return false;
-    }
-    const VkCommandBufferAllocateInfo bufferInfo{
-        .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
-        .commandPool = m_commandPool,
-        .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
-        .commandBufferCount = 1,
-    };
-    return vkAllocateCommandBuffers(m_device, &bufferInfo, &m_commandBuffer) == VK_SUCCESS;
+    return CreateCommandPoolAndBuffer(m_device, graphicsQueueFamily, m_commandPool, m_commandBuffer);
 }
 
 void VulkanAssetManager::UploadMesh(const std::shared_ptr<Mesh>& mesh)

@@ -1,5 +1,6 @@
 #include "Core/VulkanGraphicContext.h"
 
+#include "Core/CommandResources.h"
 #include "Core/VulkanDeviceManager.h"
 #include "Core/VulkanShaderRegistery.h"
 #include "Core/WindowSurface.h"
@@ -131,23 +132,7 @@ bool VulkanGraphicContext::RecreateSwapchain(VkImageUsageFlags usage)
 
 bool VulkanGraphicContext::CreateCommandResources()
 {
-    const VkCommandPoolCreateInfo poolInfo{
-        .sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
-        .flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT,
-        .queueFamilyIndex = m_graphicsQueueFamily,
-    };
-    if (vkCreateCommandPool(m_device, &poolInfo, nullptr, &m_commandPool) != VK_SUCCESS)
-    {
-        m_commandPool = VK_NULL_HANDLE;
-        return false;
-    }
-    const VkCommandBufferAllocateInfo bufferInfo{
-        .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
-        .commandPool = m_commandPool,
-        .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
-        .commandBufferCount = 1,
-    };
-    return vkAllocateCommandBuffers(m_device, &bufferInfo, &m_commandBuffer) == VK_SUCCESS;
+    return CreateCommandPoolAndBuffer(m_device, m_graphicsQueueFamily, m_commandPool, m_commandBuffer);
 }
 
 bool VulkanGraphicContext::CreateSyncObjects()

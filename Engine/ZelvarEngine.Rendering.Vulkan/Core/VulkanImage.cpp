@@ -1,5 +1,7 @@
 #include "Core/VulkanImage.h"
 
+#include "Core/ImageViews.h"
+
 #include <utility>
 
 namespace ZelvarEngine::Rendering::Vulkan
@@ -42,20 +44,7 @@ VulkanImage& VulkanImage::operator=(VulkanImage&& other) noexcept
 
 bool VulkanImage::CreateView(VkImageAspectFlags aspect)
 {
-    const VkImageViewCreateInfo info{
-        .sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
-        .image = m_image,
-        .viewType = VK_IMAGE_VIEW_TYPE_2D,
-        .format = m_format,
-        .subresourceRange = {.aspectMask = aspect, .levelCount = 1, .layerCount = 1},
-    };
-    VkImageView view = VK_NULL_HANDLE;
-    if (vkCreateImageView(m_device, &info, nullptr, &view) != VK_SUCCESS)
-    {
-        return false;
-    }
-    m_view = view;
-    return true;
+    return CreateImageView2D(m_device, m_image, m_format, aspect, m_view) == VK_SUCCESS;
 }
 
 void VulkanImage::Reset()

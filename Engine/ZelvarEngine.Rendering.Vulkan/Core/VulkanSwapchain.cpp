@@ -1,5 +1,7 @@
 #include "Core/VulkanSwapchain.h"
 
+#include "Core/ImageViews.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -116,15 +118,8 @@ void VulkanSwapchain::CreateImageViews(VkFormat format)
 {
     for (VkImage image : m_images)
     {
-        const VkImageViewCreateInfo info{
-            .sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
-            .image = image,
-            .viewType = VK_IMAGE_VIEW_TYPE_2D,
-            .format = format,
-            .subresourceRange = {.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT, .levelCount = 1, .layerCount = 1},
-        };
         VkImageView view = VK_NULL_HANDLE;
-        vkCreateImageView(m_device, &info, nullptr, &view);
+        CreateImageView2D(m_device, image, format, VK_IMAGE_ASPECT_COLOR_BIT, view);
         m_imageViews.push_back(view);
     }
 }

@@ -8,10 +8,12 @@ set(renderer_dir ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/CameraBlock.cpp
+  ${renderer_dir}/Core/CommandResources.cpp
   ${renderer_dir}/Core/CreateVulkanApplication.cpp
   ${renderer_dir}/Core/FrameReadback.cpp
   ${renderer_dir}/Core/HeadlessSurface.cpp
   ${renderer_dir}/Core/ImageBarrier.cpp
+  ${renderer_dir}/Core/ImageViews.cpp
   ${renderer_dir}/Core/LightBlock.cpp
   ${renderer_dir}/Core/LogicalDevice.cpp
   ${renderer_dir}/Core/OneTimeCommands.cpp
