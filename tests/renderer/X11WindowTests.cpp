@@ -72,5 +72,28 @@ TEST_F(X11WindowTest, DrawsIntoANativeWindowAndFollowsItsSize)
     EXPECT_EQ(frame.width, 80u);
     EXPECT_EQ(frame.height, 40u);
 }
+
+TEST_F(X11WindowTest, SwapchainThatNoLongerFitsIsRebuiltByTheNextFrames)
+{
+    const auto graphicWindow = std::make_shared<Engine::Platform::GraphicWindow>(
+        Engine::Platform::WindowProperties{64, 48, L""}, window, connection);
+    const auto context = MakeEditorContext(graphicWindow);
+    ASSERT_NE(context, nullptr);
+    context->SetFrameCapture(true);
+    ASSERT_TRUE(context->PrepareScene(MakeScene()));
+    RenderAndRead(*context);
+
+    // The window changes size without a Resize call: the frame that notices rebuilds the
+    // swapchain (and is skipped when no image could be acquired); a later frame fits again.
+    SetSize(96, 72);
+    for (int frame = 0; frame < 3 && context->GetExtent().width != 96; ++frame)
+    {
+        context->Render();
+    }
+    Engine::Rendering::FramePixels pixels = RenderAndRead(*context);
+    EXPECT_EQ(pixels.width, 96u);
+    EXPECT_EQ(pixels.height, 72u);
+    EXPECT_EQ(context->GetDepthImage().GetExtent().width, 96u);
+}
 }  // namespace
 }  // namespace RendererTests
