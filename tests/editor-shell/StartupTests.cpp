@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -122,6 +123,8 @@ TEST_F(StartupTest, ReopensTheRememberedSceneAndRemembersTheOneOpenAtQuit)
 
     QString title;
     std::string openedAtStart;
+    QSettings(QStringLiteral("ZelvarEngine"), QStringLiteral("ZelvarEditor"))
+        .remove(QString::fromLatin1(ZelvarEditorWindow::kDockStateKey));
     const int exitCode = RunEditorWith(
         [&](ZelvarEditorWindow& window)
         {
@@ -136,6 +139,9 @@ TEST_F(StartupTest, ReopensTheRememberedSceneAndRemembersTheOneOpenAtQuit)
     EXPECT_EQ(title, QStringLiteral("Zelvar Editor --- Vulkan"));
     EXPECT_EQ(openedAtStart, "Assets/Level1.zscene");
     EXPECT_EQ(EditorPreferences::ReadLastOpenedScene(ProjectPath().string()), "Assets/Level2.zscene");
+    // Quitting by "Close" closes the main window, which stores its dock layout.
+    EXPECT_TRUE(QSettings(QStringLiteral("ZelvarEngine"), QStringLiteral("ZelvarEditor"))
+                    .contains(QString::fromLatin1(ZelvarEditorWindow::kDockStateKey)));
 }
 
 TEST_F(StartupTest, AProjectWithoutPreferencesStartsOnTheDefaultScene)
