@@ -208,6 +208,28 @@ TEST_F(EditorContextTest, ReleasedMeshIsUploadedAgainAndDrawn)
     EXPECT_FALSE(IsClearColor(PixelAt(frame, 32, 32)));
 }
 
+// An asset manager of another renderer cannot upload for this one.
+class ForeignAssetManager : public Engine::Rendering::GPUAssetManager
+{
+public:
+    void UploadMesh(const std::shared_ptr<Engine::Mesh>&) override {}
+    void UploadMeshes(const std::vector<std::shared_ptr<Engine::Mesh>>&) override {}
+    void UploadTexture(const std::shared_ptr<Engine::Texture2D>&) override {}
+    void ReleaseAll() override {}
+    void ReleaseMesh(const std::shared_ptr<Engine::Mesh>&) override {}
+    void ReleaseTexture(const std::shared_ptr<Engine::Texture2D>&) override {}
+};
+
+TEST_F(EditorContextTest, ForeignAssetManagerLeavesTheContextWithoutOne)
+{
+    AddSphere(*scene, {0.0f, 0.0f, 4.0f});
+
+    context->SetAssetManager(std::make_shared<ForeignAssetManager>());
+
+    EXPECT_EQ(context->GetAssetManager(), nullptr);
+    EXPECT_FALSE(context->PrepareScene(scene));
+}
+
 TEST_F(EditorContextTest, SceneLightsDoNotChangeTheEditorView)
 {
     AddSphere(*scene, {0.0f, 0.0f, 3.0f});

@@ -1,9 +1,11 @@
 #include "Core/VulkanShaderRegistery.h"
+#include "Rasterization/MaterialDescriptorPool.h"
 #include "RendererTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,40 @@ float4 ps_main() : SV_Target0 { return albedo.Sample(albedoSampler, float2(0.5, 
     ASSERT_TRUE(
         material->SetTexture("albedo", SolidTexture(Engine::TextureFormat::B8G8R8A8, {90, 60, 220, 255})));
     EXPECT_EQ(RenderCentre(*context), (Rgba{220, 60, 90, 255}));
+}
+TEST(DescriptorPoolSizesTest, CountEveryDescriptorOfEveryBinding)
+{
+    Vulkan::ProgramLayout layout;
+    layout.bindings = {
+        {.name = "_CameraData", .type = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, .binding = 0},
+        {.name = "lights", .type = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, .binding = 1, .descriptorCount = 3},
+        {.name = "texturesArray",
+         .isUnboundedArray = true,
+         .type = VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE,
+         .set = 1,
+         .descriptorCount = 0},
+    };
+    // One sampler declared by two stages is one binding of the set layout.
+    layout.samplers = {{.name = "linear", .type = VK_DESCRIPTOR_TYPE_SAMPLER, .binding = 1, .set = 1},
+                       {.name = "linear", .type = VK_DESCRIPTOR_TYPE_SAMPLER, .binding = 1, .set = 1}};
+    Vulkan::Rasterization::DescriptorPoolSizes sizes;
+    sizes.AddProgram(layout);
+    sizes.Add(VK_DESCRIPTOR_TYPE_STORAGE_BUFFER, 4);
+    sizes.Add(VK_DESCRIPTOR_TYPE_STORAGE_IMAGE, 0);
+
+    std::map<VkDescriptorType, uint32_t> counts;
+    for (const VkDescriptorPoolSize& size : sizes.Get())
+    {
+        counts[size.type] = size.descriptorCount;
+    }
+    const std::map<VkDescriptorType, uint32_t> expected{
+        {VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 1},
+        {VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 3},
+        {VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE, Vulkan::kUnboundedArrayDescriptorCount},
+        {VK_DESCRIPTOR_TYPE_SAMPLER, 1},
+        {VK_DESCRIPTOR_TYPE_STORAGE_BUFFER, 4},
+    };
+    EXPECT_EQ(counts, expected);
 }
 }  // namespace
 }  // namespace RendererTests
