@@ -67,6 +67,8 @@ void ZelvarEditorWindow::ConnectActions()
     connect(m_ui->saveMenuItem, &QAction::triggered, this,
             [] { Core::GetSceneManager()->SaveCurrentScene(); });
     connect(m_ui->closeMenuItem, &QAction::triggered, this, &QCoreApplication::quit);
+    // "Run" gets its handler together with the game window it opens; the creation dialogs of the
+    // Edit menu likewise (their items stay disabled in the form until then).
 }
 
 void ZelvarEditorWindow::RefreshRenderModes()
