@@ -108,7 +108,7 @@ public:
     uint64_t RegisterPathMovedCallback(PathMovedCallback callback);
     void UnregisterPathMovedCallback(uint64_t id);
 
-    // Drops every asset and callback (GPU handles included).
+    // Forgets every asset and callback; objects still held elsewhere stay valid.
     void Clear();
 
     // File operations used by the free functions below; paths are absolute or relative to
