@@ -19,6 +19,11 @@ namespace
 {
 const char* const kSampleScene = "Assets/Scenes/Main.zscene";
 
+bool ClearlyDiffer(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24;
+}
+
 // Share of pixels that differ clearly from the frame's top-left pixel (the background).
 double ShareOfDrawnPixels(const QImage& frame)
 {
@@ -32,16 +37,29 @@ double ShareOfDrawnPixels(const QImage& frame)
     {
         for (int x = 0; x < frame.width(); ++x)
         {
-            const QColor pixel = frame.pixelColor(x, y);
-            const int difference = std::abs(pixel.red() - background.red()) +
-                                   std::abs(pixel.green() - background.green()) +
-                                   std::abs(pixel.blue() - background.blue());
-            drawn += difference > 24 ? 1 : 0;
+            drawn += ClearlyDiffer(frame.pixelColor(x, y), background) ? 1 : 0;
         }
     }
     return static_cast<double>(drawn) / static_cast<double>(frame.width() * frame.height());
 }
 
+// Share of pixels that differ clearly between two frames of the same size.
+double ShareOfChangedPixels(const QImage& before, const QImage& after)
+{
+    if (before.isNull() || before.size() != after.size())
+    {
+        return 1.0;
+    }
+    qsizetype changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+    {
+        for (int x = 0; x < before.width(); ++x)
+        {
+            changed += ClearlyDiffer(before.pixelColor(x, y), after.pixelColor(x, y)) ? 1 : 0;
+        }
+    }
+    return static_cast<double>(changed) / static_cast<double>(before.width() * before.height());
+}
 class SceneViewRenderTest : public EditorCoreFixture
 {
 protected:
@@ -106,8 +124,7 @@ TEST_F(SceneViewRenderTest, DrawsTheSampleSceneAfterItsFirstResize)
     const QImage frame = ShownFrame();
     EXPECT_GE(frame.width(), 300);
     EXPECT_GE(frame.height(), 220);
-    // From its starting place the editor camera looks over the sample's ground.
-    EXPECT_GT(ShareOfDrawnPixels(frame), 0.01);
+    EXPECT_GT(ShareOfDrawnPixels(frame), 0.2) << "the sample's ground and spheres fill much of the view";
 
     // Preparing lent the scene the editor camera and the preview material only for the moment.
     EXPECT_EQ(scene->camera, ownCamera);
@@ -117,22 +134,22 @@ TEST_F(SceneViewRenderTest, DrawsTheSampleSceneAfterItsFirstResize)
 TEST_F(SceneViewRenderTest, TheEditorCameraChoosesWhatIsDrawn)
 {
     ShowView();
-    const double fromStart = ShareOfDrawnPixels(ShownFrame());
+    const QImage fromStart = ShownFrame();
 
-    // Put the editor camera where the scene's own camera looks at the sample's objects.
+    // Put the editor camera where the scene's own camera stands: the view follows it.
     const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
     *m_view->GetEditorCamera()->GetTransform() = *scene->camera->GetTransform();
     m_view->repaint();
-    const double fromSceneCamera = ShareOfDrawnPixels(ShownFrame());
-    EXPECT_GT(fromSceneCamera, 0.2);
-    EXPECT_GT(fromSceneCamera, fromStart);
+    const QImage fromSceneCamera = ShownFrame();
+    EXPECT_GT(ShareOfChangedPixels(fromStart, fromSceneCamera), 0.1);
+    EXPECT_GT(ShareOfDrawnPixels(fromSceneCamera), 0.2);
 }
 
 TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
 {
     ShowView();
     const auto context = m_view->GetGraphicContext();
-    ASSERT_GT(ShareOfDrawnPixels(ShownFrame()), 0.01);
+    ASSERT_GT(ShareOfDrawnPixels(ShownFrame()), 0.2);
 
     // The default scene has no entities: after the load the view shows only its background.
     const auto sceneManager = m_engine->GetSceneManager();
