@@ -254,6 +254,8 @@ def main():
         if json.loads(metadata.read_text())["uuid"] != shader_uuid:
             sys.exit(f"{metadata} must carry the UUID {shader_uuid}")
 
+    write_metadata(assets / "Shaders" / "Common.hlsli", uid("shader-include:Common"))
+
     materials = assets / "Materials"
     write_material(materials / "Red.zmat", LIT_SHADER_UUID, lit((0.85, 0.1, 0.1, 1.0)))
     write_material(materials / "Blue.zmat", LIT_SHADER_UUID, lit((0.1, 0.3, 0.9, 1.0)))

@@ -86,7 +86,7 @@ TEST(AssetRegistry, WritesMissingMetadataOnceAndKeepsItsUUID)
     std::filesystem::copy_file(Testing::SampleProjectSource() / "Assets/Textures/Bricks.png",
                                project.Assets() / "Bricks.png");
     project.Write("Assets/Notes.txt", "notes");
-    project.Write("Assets/Shaders/include.hlsli", "// shared code");
+    project.Write("Assets/Shaders/lit.hlsl", "// a shader without its metadata yet");
 
     AssetRegistry registry(project.Root(), nullptr, nullptr);
     registry.LoadAssets();
@@ -96,8 +96,8 @@ TEST(AssetRegistry, WritesMissingMetadataOnceAndKeepsItsUUID)
     EXPECT_FALSE(uuid.is_nil());
     EXPECT_EQ(registry.GetAllTextureEntries().at(0).uuid, uuid);
     EXPECT_TRUE(std::filesystem::exists(project.Assets() / "Notes.txt.json")) << "every asset has metadata";
-    EXPECT_FALSE(std::filesystem::exists(project.Assets() / "Shaders/include.hlsli.json"))
-        << "shader metadata is written by the shader's author";
+    EXPECT_FALSE(std::filesystem::exists(project.Assets() / "Shaders/lit.hlsl.json"))
+        << "shader metadata says how to compile the shader: its author writes it";
 
     AssetRegistry reloaded(project.Root(), nullptr, nullptr);
     reloaded.LoadAssets();

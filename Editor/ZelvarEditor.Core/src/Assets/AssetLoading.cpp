@@ -19,10 +19,12 @@ using ZelvarEngine::SerializationStream;
 
 namespace
 {
+// A shader's metadata also says how to compile it, so only its author writes it. Include files
+// (".hlsli") are plain assets.
 bool IsShaderSourceFile(const std::filesystem::path& path)
 {
     const std::string extension = LowerExtension(path);
-    return extension == ".hlsl" || extension == ".hlsli" || extension == ".glsl";
+    return extension == ".hlsl" || extension == ".glsl";
 }
 
 // The model's mesh list in model order. Each imported mesh keeps the entry of the same name
@@ -61,7 +63,7 @@ bool AssetRegistry::Impl::LoadFile(const std::filesystem::path& file)
 {
     if (IsMetadataFile(file) || IsShaderSourceFile(file) || file.filename().string().starts_with("."))
     {
-        return true;  // shader metadata is written by its author; hidden files are not assets
+        return true;  // hidden files are not assets
     }
     std::string error;
     const auto metadata = ReadOrCreateMetadata(file, error);
