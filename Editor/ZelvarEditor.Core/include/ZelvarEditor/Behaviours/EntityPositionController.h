@@ -2,30 +2,15 @@
 // Right/Left along +X/-X.
 #pragma once
 
-#include <ZelvarEngine/Math/Transform.h>
-#include <ZelvarEngine/Scene/Behaviour.h>
-
-#include <memory>
+#include <ZelvarEditor/Behaviours/EntityBehaviour.h>
 
 namespace ZelvarEditor::Core
 {
-class EntityPositionController : public ZelvarEngine::Behaviour
+class EntityPositionController : public EntityBehaviour
 {
 public:
-    EntityPositionController() = default;
+    EntityPositionController() : EntityBehaviour(2.0f) {}  // units per second
 
     void Update(float seconds) override;
-
-    const std::shared_ptr<ZelvarEngine::Transform>& GetTransform() const { return m_transform; }
-    void SetTransform(std::shared_ptr<ZelvarEngine::Transform> transform)
-    {
-        m_transform = std::move(transform);
-    }
-    float GetSpeed() const { return m_speed; }
-    void SetSpeed(float speed) { m_speed = speed; }
-
-private:
-    std::shared_ptr<ZelvarEngine::Transform> m_transform;
-    float m_speed = 2.0f;  // units per second
 };
 }  // namespace ZelvarEditor::Core
