@@ -27,6 +27,8 @@ enum RenderMode : int
     RenderModeRayTracing = 2,
 };
 
+constexpr int kAssetPollIntervalMs = 1000;
+
 // Thin dark handles between the docked panels.
 const QString kSplitterStyle =
     QStringLiteral("QMainWindow::separator { width: 3px; height: 3px; background-color: #222222; }");
@@ -53,6 +55,7 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
     // A saved layout is applied once the event loop runs, over the default one.
     QTimer::singleShot(0, this, &ZelvarEditorWindow::RestoreLayout);
     BindWindowMenu();
+    WatchAssetChanges();
 }
 
 ZelvarEditorWindow::~ZelvarEditorWindow()
@@ -69,6 +72,22 @@ void ZelvarEditorWindow::ConnectActions()
     connect(m_ui->closeMenuItem, &QAction::triggered, this, &QCoreApplication::quit);
     // "Run" gets its handler together with the game window it opens; the creation dialogs of the
     // Edit menu likewise (their items stay disabled in the form until then).
+}
+
+void ZelvarEditorWindow::WatchAssetChanges()
+{
+    // Edits saved to disk (by an inspector or another program) reach the loaded assets here.
+    auto* timer = new QTimer(this);
+    timer->setInterval(kAssetPollIntervalMs);
+    connect(timer, &QTimer::timeout, this,
+            []
+            {
+                if (Core::EngineApplication* application = Core::EngineApplication::m_appInstance)
+                {
+                    application->ProcessAssetChanges();
+                }
+            });
+    timer->start();
 }
 
 void ZelvarEditorWindow::RefreshRenderModes()

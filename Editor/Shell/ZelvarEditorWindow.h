@@ -35,6 +35,7 @@ protected:
 
 private:
     void ConnectActions();
+    void WatchAssetChanges();
     void RefreshRenderModes();
     void CenterRunBar();
     void CreateDockManager();

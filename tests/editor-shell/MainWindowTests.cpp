@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -217,4 +218,24 @@ TEST_F(MainWindowTest, SaveMenuWritesTheOpenScene)
     const auto entities = sceneManager->GetEntityList();
     EXPECT_TRUE(std::any_of(entities.begin(), entities.end(),
                             [](const auto& entry) { return entry.entity->name == "saved entity"; }));
+}
+
+TEST_F(MainWindowTest, EditsSavedToDiskReachTheLoadedAssets)
+{
+    const std::filesystem::path picture = ProjectPath() / "Assets" / "Swatch.png";
+    QImage swatch(1, 1, QImage::Format_RGBA8888);
+    swatch.fill(Qt::red);
+    ASSERT_TRUE(swatch.save(QString::fromStdString(picture.string())));
+    m_engine->LoadAssets();
+    const auto entries = m_engine->GetAssetManager()->GetAllTextureEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    const std::shared_ptr<ZelvarEngine::Texture2D> texture = entries.front().object;
+    ASSERT_EQ(texture->GetWidth(), 1u);
+
+    Open();
+    QImage wider(3, 1, QImage::Format_RGBA8888);
+    wider.fill(Qt::blue);
+    ASSERT_TRUE(wider.save(QString::fromStdString(picture.string())));
+    // The same texture object takes the new pixels without anything else asking for it.
+    QTRY_COMPARE_WITH_TIMEOUT(texture->GetWidth(), 3u, 5000);
 }
