@@ -130,5 +130,26 @@ TEST_F(AssetChangeTest, MaterialsFollowTheirRecompiledShader)
     EXPECT_TRUE(red->GetFloat("ambient", ambient));
     EXPECT_FLOAT_EQ(ambient, 0.15f) << "values stay";
 }
+
+TEST_F(AssetChangeTest, MaterialsRebindAReloadedTexture)
+{
+    if (!Testing::RendererLibraryBuilt())
+    {
+        GTEST_SKIP() << "the renderer library is not built in " << Testing::OutputDirectory();
+    }
+    Start(Testing::OutputDirectory());
+    const auto checker =
+        assets->GetTexture(GuidGenerator::GenerateGUIDFromString("c51c0339-7e57-42e6-901d-bc634b212166"));
+    const auto ground = Material("Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->changedTextures.clear();  // as after a draw
+
+    Touch(project.Assets() / "Textures/Checker.png");
+    application->ProcessAssetChanges();
+
+    // The old image is gone from the GPU: the slot must be written again before the next draw.
+    ASSERT_EQ(ground->changedTextures.size(), 1u);
+    EXPECT_EQ((*ground->changedTextures.begin())->texture, checker);
+}
 }  // namespace
 }  // namespace ZelvarEditor::Core

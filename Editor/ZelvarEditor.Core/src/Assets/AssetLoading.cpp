@@ -320,6 +320,17 @@ bool AssetRegistry::Impl::ReloadTextureFile(const std::filesystem::path& file)
     {
         gpu->UploadTexture(record->entry.object);
     }
+    // Materials showing the texture bind its new image at their next draw.
+    for (const auto& material : materials)
+    {
+        for (auto& [name, slot] : material.entry.object->textures)
+        {
+            if (slot.texture == record->entry.object)
+            {
+                material.entry.object->changedTextures.insert(&slot);
+            }
+        }
+    }
     return true;
 }
 
