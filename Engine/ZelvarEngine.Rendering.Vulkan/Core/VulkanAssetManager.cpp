@@ -38,9 +38,8 @@ void RecordBufferCopy(VkCommandBuffer commandBuffer, VkBuffer source, VkDeviceSi
 }
 }  // namespace
 
-VulkanAssetManager::VulkanAssetManager(VkDevice device, VkPhysicalDevice physicalDevice,
-                                       std::shared_ptr<VulkanBufferFactory> bufferFactory)
-    : m_device(device), m_physicalDevice(physicalDevice), m_bufferFactory(std::move(bufferFactory))
+VulkanAssetManager::VulkanAssetManager(VkDevice device, std::shared_ptr<VulkanBufferFactory> bufferFactory)
+    : m_device(device), m_bufferFactory(std::move(bufferFactory))
 {
 }
 

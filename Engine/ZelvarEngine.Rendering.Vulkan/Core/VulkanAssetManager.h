@@ -19,8 +19,7 @@ namespace ZelvarEngine::Rendering::Vulkan
 class VulkanAssetManager : public GPUAssetManager
 {
 public:
-    VulkanAssetManager(VkDevice device, VkPhysicalDevice physicalDevice,
-                       std::shared_ptr<VulkanBufferFactory> bufferFactory);
+    VulkanAssetManager(VkDevice device, std::shared_ptr<VulkanBufferFactory> bufferFactory);
     ~VulkanAssetManager() override;
     VulkanAssetManager(const VulkanAssetManager&) = delete;
     VulkanAssetManager& operator=(const VulkanAssetManager&) = delete;
@@ -51,7 +50,6 @@ private:
     bool CopyPixelsToImage(const Texture2D& texture, VulkanImage& image);
 
     VkDevice m_device;
-    VkPhysicalDevice m_physicalDevice;
     std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
     VkCommandPool m_commandPool = VK_NULL_HANDLE;
     VkCommandBuffer m_commandBuffer = VK_NULL_HANDLE;

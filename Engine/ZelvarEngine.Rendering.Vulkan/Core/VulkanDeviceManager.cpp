@@ -79,7 +79,7 @@ bool VulkanDeviceManager::Initialize()
     m_bufferFactory = std::make_shared<VulkanBufferFactory>(m_device, m_physicalDevice);
     m_shaderRegistry = std::make_shared<VulkanShaderRegistery>(m_device);
     m_shaderRegistry->LoadInternalPrograms();
-    m_assetManager = std::make_shared<VulkanAssetManager>(m_device, m_physicalDevice, m_bufferFactory);
+    m_assetManager = std::make_shared<VulkanAssetManager>(m_device, m_bufferFactory);
     if (!m_assetManager->CreateCommandResources(m_graphicsQueueFamily))
     {
         return Fail("the asset manager's command buffer could not be created");

@@ -14,8 +14,7 @@ void TrackedEntities::Reset(const std::vector<std::shared_ptr<GameEntity>>& enti
     }
 }
 
-std::vector<std::shared_ptr<GameEntity>> TrackedEntities::Sync(
-    const std::vector<std::shared_ptr<GameEntity>>& sceneEntities)
+void TrackedEntities::Sync(const std::vector<std::shared_ptr<GameEntity>>& sceneEntities)
 {
     const std::set<const GameEntity*> inScene = [&]
     {
@@ -36,15 +35,12 @@ std::vector<std::shared_ptr<GameEntity>> TrackedEntities::Sync(
         tracked.insert(m_entities[i].entity.get());
     }
 
-    std::vector<std::shared_ptr<GameEntity>> added;
     for (const std::shared_ptr<GameEntity>& entity : sceneEntities)
     {
         if (tracked.insert(entity.get()).second)
         {
-            added.push_back(entity);
             m_entities.push_back({entity, static_cast<uint32_t>(m_entities.size())});
         }
     }
-    return added;
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

@@ -22,9 +22,8 @@ public:
     // Tracks exactly `entities`, in their order.
     void Reset(const std::vector<std::shared_ptr<GameEntity>>& entities);
     // Drops entities no longer in `sceneEntities` (keeping the order of the rest), renumbers,
-    // then appends the scene's untracked entities in scene order. Returns the appended ones.
-    std::vector<std::shared_ptr<GameEntity>> Sync(
-        const std::vector<std::shared_ptr<GameEntity>>& sceneEntities);
+    // then appends the scene's untracked entities in scene order.
+    void Sync(const std::vector<std::shared_ptr<GameEntity>>& sceneEntities);
 
     const std::vector<TrackedEntity>& Get() const { return m_entities; }
     uint32_t Count() const { return static_cast<uint32_t>(m_entities.size()); }
