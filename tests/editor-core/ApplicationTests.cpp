@@ -197,7 +197,8 @@ TEST(ApplicationWithRenderer, LoadsTheSampleProjectWithoutErrors)
         ASSERT_TRUE(shaders->CreateShader(properties, shader.name));
         const auto entry = shaders->GetAllShaderEntries().back();
         EXPECT_NE(entry.program, nullptr) << shader.name << ": " << entry.error;
-        EXPECT_EQ(entry.program != nullptr ? entry.program->GetProgramType() : -1, shader.type);
+        EXPECT_EQ(entry.program != nullptr ? static_cast<int32_t>(entry.program->GetProgramType()) : -1,
+                  shader.type);
     }
     application->ShutDownApplication();
 }

@@ -85,7 +85,7 @@ TEST(ShaderProperties, SwitchingTypeDropsTheOldEntriesAndKeepsOtherKeys)
     ASSERT_TRUE(data.LoadFromString(
         R"({"type": "Rasterization", "model": "6_6", "vsMain": "vs", "psMain": "ps", "comment": "mine"})"));
     ShaderCompileProperties properties;
-    properties.programType = ZelvarEngine::Rendering::Compute;
+    properties.programType = static_cast<int32_t>(ZelvarEngine::Rendering::ProgramType::Compute);
     properties.mainEntry = "cs";
     EngineShaderRegistry::SerializeProperties(properties, data);
     EXPECT_FALSE(data.Has("vsMain"));

@@ -12,7 +12,7 @@ namespace
 class TestProgram : public ShaderProgram
 {
 public:
-    ProgramType GetProgramType() const override { return Rasterization; }
+    ProgramType GetProgramType() const override { return ProgramType::Rasterization; }
 };
 
 Material MakeMaterial()

@@ -18,7 +18,7 @@ using MaterialTest = RendererTest;
 std::shared_ptr<Engine::Rendering::ShaderProgram> CompileRasterProgram(const std::string& source)
 {
     Engine::ShaderCompileProperties properties;
-    properties.programType = Engine::Rendering::Rasterization;
+    properties.programType = static_cast<int32_t>(Engine::Rendering::ProgramType::Rasterization);
     properties.shaderModel = "6_6";
     properties.mainEntry = "vs_main";
     properties.secondEntry = "ps_main";

@@ -341,7 +341,7 @@ struct CreateProgramCase
 {
     std::string name;
     std::string source;
-    int32_t type;
+    ProgramType type;  // what the record asks for; out of range for an unknown type
     const char* mainEntry;
     const char* secondEntry;
     std::string error;  // empty: the compile succeeds
@@ -355,7 +355,7 @@ TEST_P(CreateProgram, CompilesInMemoryWithoutRegistering)
 {
     const CreateProgramCase& testCase = GetParam();
     ZelvarEngine::ShaderCompileProperties properties;
-    properties.programType = testCase.type;
+    properties.programType = static_cast<int32_t>(testCase.type);
     properties.shaderModel = "6_6";
     properties.mainEntry = testCase.mainEntry;
     properties.secondEntry = testCase.secondEntry;
@@ -387,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(
         CreateProgramCase{"Compute", kComputeSource, ProgramType::Compute, "cs_main", nullptr, ""},
         CreateProgramCase{"ComputeWithoutEntry", kComputeSource, ProgramType::Compute, nullptr, nullptr,
                           "main entry"},
-        CreateProgramCase{"UnknownType", kComputeSource, 3, "cs_main", nullptr, "Unknown Shader Type"},
+        CreateProgramCase{"UnknownType", kComputeSource, static_cast<ProgramType>(3), "cs_main", nullptr,
+                          "Unknown Shader Type"},
         CreateProgramCase{"CompileError", "garbage", ProgramType::Compute, "cs_main", nullptr, "ERROR"}),
     CaseName());
 

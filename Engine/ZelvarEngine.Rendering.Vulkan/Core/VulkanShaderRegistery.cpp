@@ -180,10 +180,10 @@ ShaderProgram* VulkanShaderRegistery::CreateProgram(const char* source, size_t s
     m_compilerArguments[kIncludeArgument] = properties.includeDirectory;
     m_sourceName.clear();
     // In-memory ray-tracing libraries are GLSL: the HLSL front end has no ray-tracing stages.
-    m_sourceLanguage =
-        properties.programType == ProgramType::RayTracing ? ShaderLanguage::Glsl : ShaderLanguage::Hlsl;
+    const auto programType = static_cast<ProgramType>(properties.programType);
+    m_sourceLanguage = programType == ProgramType::RayTracing ? ShaderLanguage::Glsl : ShaderLanguage::Hlsl;
     const std::vector<char> buffer(source, source + sourceSize);
-    switch (properties.programType)
+    switch (programType)
     {
         case ProgramType::Rasterization:
         {

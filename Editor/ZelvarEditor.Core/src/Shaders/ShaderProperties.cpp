@@ -36,12 +36,12 @@ constexpr std::array<const char*, 3> kTypeNames{"Rasterization", "RayTracing", "
 template <typename Visit>
 void ForEachEntryKey(int32_t programType, Visit&& visit)
 {
-    switch (programType)
+    switch (static_cast<ZelvarEngine::Rendering::ProgramType>(programType))
     {
-        case ZelvarEngine::Rendering::RayTracing:
+        case ZelvarEngine::Rendering::ProgramType::RayTracing:
             for (const EntryKey& entry : kRayTracingKeys) visit(entry);
             break;
-        case ZelvarEngine::Rendering::Compute:
+        case ZelvarEngine::Rendering::ProgramType::Compute:
             for (const EntryKey& entry : kComputeKeys) visit(entry);
             break;
         default:
@@ -63,7 +63,7 @@ void EngineShaderRegistry::FillProperties(ShaderCompileProperties& properties,
     const boost::json::object& object = data.GetJson();
     std::string type;
     data.GetString("type", type);
-    properties.programType = ZelvarEngine::Rendering::Rasterization;
+    properties.programType = static_cast<int32_t>(ZelvarEngine::Rendering::ProgramType::Rasterization);
     for (int32_t index = 0; index < static_cast<int32_t>(kTypeNames.size()); ++index)
     {
         if (type == kTypeNames[index])
@@ -103,7 +103,10 @@ void EngineShaderRegistry::SerializeProperties(const ShaderCompileProperties& pr
         data.Remove(key);
     }
     const bool knownType = type >= 0 && type < static_cast<int32_t>(kTypeNames.size());
-    data.SetString("type", kTypeNames[knownType ? type : ZelvarEngine::Rendering::Rasterization]);
+    data.SetString(
+        "type",
+        kTypeNames[knownType ? type
+                             : static_cast<int32_t>(ZelvarEngine::Rendering::ProgramType::Rasterization)]);
     // An empty model keeps the stored one: every compiled stage needs a model.
     if (!model.empty())
     {

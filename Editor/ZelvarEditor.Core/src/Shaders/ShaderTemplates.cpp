@@ -236,16 +236,19 @@ std::string ComputeSource(const ShaderCompileProperties& properties)
 
 const char* ShaderExtensionFor(int32_t programType)
 {
-    return programType == ZelvarEngine::Rendering::RayTracing ? ".glsl" : ".hlsl";
+    return static_cast<ZelvarEngine::Rendering::ProgramType>(programType) ==
+                   ZelvarEngine::Rendering::ProgramType::RayTracing
+               ? ".glsl"
+               : ".hlsl";
 }
 
 std::string MakeShaderSource(const ShaderCompileProperties& properties)
 {
-    switch (properties.programType)
+    switch (static_cast<ZelvarEngine::Rendering::ProgramType>(properties.programType))
     {
-        case ZelvarEngine::Rendering::RayTracing:
+        case ZelvarEngine::Rendering::ProgramType::RayTracing:
             return RayTracingSource(properties);
-        case ZelvarEngine::Rendering::Compute:
+        case ZelvarEngine::Rendering::ProgramType::Compute:
             return ComputeSource(properties);
         default:
             return RasterizationSource(properties);

@@ -7,14 +7,16 @@
 
 namespace ZelvarEngine::Rendering
 {
-enum ProgramType : int32_t
+// Scoped, so the enumerators never hide other engine names (ZelvarEngine::Vertex, the
+// renderer's Rasterization namespace).
+enum class ProgramType : int32_t
 {
     Rasterization = 0,
     RayTracing = 1,
     Compute = 2,
 };
 
-enum ShaderStage : int32_t
+enum class ShaderStage : int32_t
 {
     Vertex = 0,
     Pixel = 1,
@@ -48,7 +50,7 @@ namespace ZelvarEngine
 // The entry pointers are not owned; null means "no such stage".
 struct ShaderCompileProperties
 {
-    int32_t programType = Rendering::Rasterization;
+    int32_t programType = static_cast<int32_t>(Rendering::ProgramType::Rasterization);  // a ProgramType
     std::string shaderModel;
     const char* mainEntry = nullptr;      // vertex, ray generation or compute entry
     const char* secondEntry = nullptr;    // pixel entry, or miss entry for ray tracing
