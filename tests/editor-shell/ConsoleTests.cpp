@@ -125,7 +125,8 @@ TEST_F(ConsoleTest, EntriesLoggedOnOtherThreadsArriveOnTheGuiThread)
             }
         });
     worker.join();
-    QTRY_COMPARE(Shown().size(), 50);
+    // QTRY_* report to Qt Test, not to GoogleTest: wait, then assert.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown().size() == 50; }, 5000)) << Shown().size();
     EXPECT_EQ(Shown().front(), QStringLiteral("from worker 0"));
     EXPECT_EQ(Shown().back(), QStringLiteral("from worker 49"));
 }

@@ -237,5 +237,5 @@ TEST_F(MainWindowTest, EditsSavedToDiskReachTheLoadedAssets)
     wider.fill(Qt::blue);
     ASSERT_TRUE(wider.save(QString::fromStdString(picture.string())));
     // The same texture object takes the new pixels without anything else asking for it.
-    QTRY_COMPARE_WITH_TIMEOUT(texture->GetWidth(), 3u, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texture->GetWidth() == 3u; }, 5000)) << texture->GetWidth();
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using ZelvarEditor::GUI::QT::SceneEditorWindow;
@@ -102,6 +103,21 @@ protected:
         return surface->screen()->grabWindow(surface->winId()).toImage();
     }
 
+    // The shown frame once it satisfies `accept` (a native window's frame reaches the screen
+    // through the X server a moment after it was presented), or the last one after a timeout.
+    QImage FrameOnceItShows(const std::function<bool(const QImage&)>& accept)
+    {
+        QImage frame;
+        QTest::qWaitFor(
+            [&]
+            {
+                frame = ShownFrame();
+                return accept(frame);
+            },
+            5000);
+        return frame;
+    }
+
     void ShowView()
     {
         m_view->resize(320, 240);
@@ -121,7 +137,8 @@ TEST_F(SceneViewRenderTest, DrawsTheSampleSceneAfterItsFirstResize)
     const auto ownMaterial = scene->globalRayTracingMaterial;
 
     ShowView();
-    const QImage frame = ShownFrame();
+    const QImage frame =
+        FrameOnceItShows([](const QImage& shown) { return ShareOfDrawnPixels(shown) > 0.2; });
     EXPECT_GE(frame.width(), 300);
     EXPECT_GE(frame.height(), 220);
     EXPECT_GT(ShareOfDrawnPixels(frame), 0.2) << "the sample's ground and spheres fill much of the view";
@@ -134,13 +151,15 @@ TEST_F(SceneViewRenderTest, DrawsTheSampleSceneAfterItsFirstResize)
 TEST_F(SceneViewRenderTest, TheEditorCameraChoosesWhatIsDrawn)
 {
     ShowView();
-    const QImage fromStart = ShownFrame();
+    const QImage fromStart =
+        FrameOnceItShows([](const QImage& shown) { return ShareOfDrawnPixels(shown) > 0.2; });
 
     // Put the editor camera where the scene's own camera stands: the view follows it.
     const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
     *m_view->GetEditorCamera()->GetTransform() = *scene->camera->GetTransform();
     m_view->repaint();
-    const QImage fromSceneCamera = ShownFrame();
+    const QImage fromSceneCamera =
+        FrameOnceItShows([&](const QImage& frame) { return ShareOfChangedPixels(fromStart, frame) > 0.1; });
     EXPECT_GT(ShareOfChangedPixels(fromStart, fromSceneCamera), 0.1);
     EXPECT_GT(ShareOfDrawnPixels(fromSceneCamera), 0.2);
 }
@@ -149,7 +168,9 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
 {
     ShowView();
     const auto context = m_view->GetGraphicContext();
-    ASSERT_GT(ShareOfDrawnPixels(ShownFrame()), 0.2);
+    ASSERT_GT(ShareOfDrawnPixels(
+                  FrameOnceItShows([](const QImage& shown) { return ShareOfDrawnPixels(shown) > 0.2; })),
+              0.2);
 
     // The default scene has no entities: after the load the view shows only its background.
     const auto sceneManager = m_engine->GetSceneManager();
@@ -160,7 +181,9 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
     m_view->repaint();
 
     EXPECT_EQ(m_view->GetGraphicContext(), context) << "the context is prepared again, not replaced";
-    EXPECT_LT(ShareOfDrawnPixels(ShownFrame()), 0.001);
+    EXPECT_LT(ShareOfDrawnPixels(
+                  FrameOnceItShows([](const QImage& shown) { return ShareOfDrawnPixels(shown) < 0.001; })),
+              0.001);
     EXPECT_EQ(scene->camera, ownCamera);
     EXPECT_EQ(scene->globalRayTracingMaterial, ownMaterial);
 }
