@@ -108,13 +108,14 @@ protected:
     QImage FrameOnceItShows(const std::function<bool(const QImage&)>& accept)
     {
         QImage frame;
-        QTest::qWaitFor(
+        // The caller's assertion on the returned frame reports a timeout.
+        static_cast<void>(QTest::qWaitFor(
             [&]
             {
                 frame = ShownFrame();
                 return accept(frame);
             },
-            5000);
+            5000));
         return frame;
     }
 
