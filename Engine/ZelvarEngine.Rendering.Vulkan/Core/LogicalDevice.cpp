@@ -33,9 +33,16 @@ VkResult CreateLogicalDevice(const PhysicalDeviceSelection& selection, VkDevice&
         .pNext = &rayTracingPipeline,
         .rayQuery = VK_TRUE,
     };
+    // Compute programs compiled for Vulkan 1.3 declare their group size with LocalSizeId, which
+    // needs maintenance4 (a feature every Vulkan 1.3 device has).
+    VkPhysicalDeviceVulkan13Features vulkan13{
+        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES,
+        .pNext = &rayQuery,
+        .maintenance4 = VK_TRUE,
+    };
     VkPhysicalDeviceVulkan12Features vulkan12{
         .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES,
-        .pNext = &rayQuery,
+        .pNext = &vulkan13,
         .descriptorIndexing = VK_TRUE,
         .runtimeDescriptorArray = VK_TRUE,
         .scalarBlockLayout = VK_TRUE,
