@@ -2,8 +2,8 @@
 // (glslang, SPIRV-Tools, reflection and Vulkan objects) versus the same compiles done by
 // spawning the command-line tools (glslangValidator per stage, then spirv-link, spirv-opt and
 // spirv-val for the ray-tracing library). One run reports both times and their ratio.
-#include "OffscreenDevice.h"
-
+#include "Core/CreateVulkanApplication.h"
+#include "Core/VulkanDeviceManager.h"
 #include "Core/VulkanShaderRegistery.h"
 
 #include <ZelvarEngine/Platform/Application.h>
@@ -122,11 +122,12 @@ void CompileInProcess(ZelvarEngine::Rendering::Vulkan::VulkanShaderRegistery& re
 
 void BuiltInProgramsInProcessVersusSpawned(benchmark::State& state)
 {
-    std::string error;
-    const auto device = ZelvarTools::OffscreenDevice::Create(nullptr, error);
-    if (!device)
+    // The entry point prints why it failed; a successful manager lives until the process ends.
+    const auto* manager =
+        static_cast<ZelvarEngine::Rendering::Vulkan::VulkanDeviceManager*>(CreateVulkanApplication());
+    if (!manager)
     {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError("the renderer's device manager could not be created");
         return;
     }
     const fs::path scratch =
@@ -139,7 +140,7 @@ void BuiltInProgramsInProcessVersusSpawned(benchmark::State& state)
     {
         for (auto _ : state)
         {
-            ZelvarEngine::Rendering::Vulkan::VulkanShaderRegistery registry(device->GetDevice());
+            ZelvarEngine::Rendering::Vulkan::VulkanShaderRegistery registry(manager->GetDevice());
             const auto start = Clock::now();
             CompileInProcess(registry);
             const auto compiled = Clock::now();

@@ -1,6 +1,5 @@
 #include "RendererTestSupport.h"
 
-#include "Core/CreateVulkanApplication.h"
 #include "Core/VulkanShaderRegistery.h"
 #include "Core/VulkanValidation.h"
 
@@ -16,20 +15,6 @@
 
 namespace RendererTests
 {
-Vulkan::VulkanDeviceManager& Manager()
-{
-    static Vulkan::VulkanDeviceManager* manager = []
-    {
-        setenv(Vulkan::kValidationEnvironmentVariable, "1", 1);
-        return static_cast<Vulkan::VulkanDeviceManager*>(CreateVulkanApplication());
-    }();
-    if (manager == nullptr)
-    {
-        throw std::runtime_error("CreateVulkanApplication failed on this machine");
-    }
-    return *manager;
-}
-
 void RendererTest::SetUp()
 {
     Manager();

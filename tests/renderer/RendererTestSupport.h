@@ -5,6 +5,7 @@
 
 #include "Core/VulkanDeviceManager.h"
 #include "Rasterization/VulkanEditorGraphicContext.h"
+#include "ValidatedDeviceManager.h"
 
 #include <ZelvarEngine/Platform/GraphicWindow.h>
 #include <ZelvarEngine/Rendering/GraphicContext.h>
@@ -26,7 +27,10 @@ namespace Engine = ZelvarEngine;
 namespace Vulkan = ZelvarEngine::Rendering::Vulkan;
 
 // The process's device manager, created on first use with validation switched on.
-Vulkan::VulkanDeviceManager& Manager();
+inline Vulkan::VulkanDeviceManager& Manager()
+{
+    return VulkanTestSupport::ValidatedDeviceManager();
+}
 
 class RendererTest : public ::testing::Test
 {

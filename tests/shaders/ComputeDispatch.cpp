@@ -114,7 +114,7 @@ void DispatchCompute(const Compute::SPIRVComputeProgram& program,
     vkCreateComputePipelines(device, VK_NULL_HANDLE, 1, &pipelineInfo, nullptr, &pipeline);
 
     const VkCommandPoolCreateInfo commandPoolInfo{.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
-                                                  .queueFamilyIndex = 0};
+                                                  .queueFamilyIndex = TestQueueFamily()};
     VkCommandPool commandPool = VK_NULL_HANDLE;
     vkCreateCommandPool(device, &commandPoolInfo, nullptr, &commandPool);
     const VkCommandBufferAllocateInfo commandInfo{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
@@ -136,7 +136,7 @@ void DispatchCompute(const Compute::SPIRVComputeProgram& program,
     vkEndCommandBuffer(commands);
 
     VkQueue queue = VK_NULL_HANDLE;
-    vkGetDeviceQueue(device, 0, 0, &queue);
+    vkGetDeviceQueue(device, TestQueueFamily(), 0, &queue);
     const VkSubmitInfo submit{
         .sType = VK_STRUCTURE_TYPE_SUBMIT_INFO, .commandBufferCount = 1, .pCommandBuffers = &commands};
     vkQueueSubmit(queue, 1, &submit, VK_NULL_HANDLE);

@@ -1,12 +1,13 @@
 #include "ShaderTestFixture.h"
 
-#include "OffscreenDevice.h"
+#include "ValidatedDeviceManager.h"
 
 #include "Compute/SPIRVComputeProgram.h"
+#include "Core/VulkanValidation.h"
 #include "Rasterization/SPIRVRasterizationProgram.h"
 #include "RayTracing/SPIRVRayTracingProgram.h"
 
-#include <ZelvarEngine/Platform/Application.h>
+#include <ZelvarEngine/Logging/Logger.h>
 
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
@@ -14,8 +15,6 @@
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <stdexcept>
-#include <utility>
 
 namespace ZelvarTests
 {
@@ -23,24 +22,15 @@ using namespace ZelvarEngine::Rendering::Vulkan;
 
 namespace
 {
-std::vector<std::string>& Messages()
+// The warnings and errors of the validation layer logged from entry `first` on.
+std::vector<std::string> ValidationMessagesFrom(size_t first)
 {
-    static std::vector<std::string> messages;
+    const std::vector<ZelvarEngine::LogEntry> entries = ZelvarEngine::Logger::GetEntries();
+    std::vector<std::string> messages;
+    for (size_t i = first; i < entries.size(); ++i)
+        if (entries[i].message.starts_with(kValidationMessagePrefix))
+            messages.push_back(entries[i].message);
     return messages;
-}
-
-ZelvarTools::OffscreenDevice& Device()
-{
-    static const std::unique_ptr<ZelvarTools::OffscreenDevice> device = []
-    {
-        std::string error;
-        auto created = ZelvarTools::OffscreenDevice::Create(
-            [](const std::string& message) { Messages().push_back(message); }, error);
-        if (!created)
-            throw std::runtime_error(error);
-        return created;
-    }();
-    return *device;
 }
 
 std::vector<uint32_t> Words(const std::vector<uint8_t>& bytes)
@@ -60,17 +50,17 @@ std::string MetadataJson(const std::string& uuid, const std::string& type, const
 
 VkDevice TestDevice()
 {
-    return Device().GetDevice();
+    return VulkanTestSupport::ValidatedDeviceManager().GetDevice();
 }
 
 VkPhysicalDevice TestPhysicalDevice()
 {
-    return Device().GetPhysicalDevice();
+    return VulkanTestSupport::ValidatedDeviceManager().GetPhysicalDevice();
 }
 
-std::vector<std::string> TakeValidationMessages()
+uint32_t TestQueueFamily()
 {
-    return std::exchange(Messages(), {});
+    return VulkanTestSupport::ValidatedDeviceManager().GetGraphicsQueueFamily();
 }
 
 std::vector<std::vector<uint32_t>> ProgramModules(const SPIRVShaderProgram& program)
@@ -94,6 +84,8 @@ std::vector<std::vector<uint32_t>> ProgramModules(const SPIRVShaderProgram& prog
 void ShaderTest::SetUp()
 {
     registry = std::make_unique<VulkanShaderRegistery>(TestDevice());
+    ASSERT_TRUE(IsValidationActive()) << "the validation layer must be on for shader tests";
+    m_firstLogEntry = ZelvarEngine::Logger::GetCount();
     std::random_device random;
     scratch = std::filesystem::temp_directory_path() / ("zelvar-shader-test-" + std::to_string(random()));
     std::filesystem::create_directories(scratch);
@@ -102,7 +94,7 @@ void ShaderTest::SetUp()
 void ShaderTest::TearDown()
 {
     registry.reset();
-    EXPECT_EQ(TakeValidationMessages(), std::vector<std::string>{});
+    EXPECT_EQ(ValidationMessagesFrom(m_firstLogEntry), std::vector<std::string>{});
     std::filesystem::remove_all(scratch);
 }
 

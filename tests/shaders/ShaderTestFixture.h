@@ -1,5 +1,5 @@
-// Fixture for shader tests: a registry on a real Vulkan device under the validation layer
-// (any validation message fails the test) and a scratch folder for shader files.
+// Fixture for shader tests: a registry of its own on the renderer's Vulkan device under the
+// validation layer (any validation message fails the test) and a scratch folder for shader files.
 #pragma once
 
 #include "Core/VulkanShaderRegistery.h"
@@ -30,11 +30,11 @@ struct CaseName
 // A metadata file's text: {"uuid": uuid, "data": {"type": type, "model": "6_6", entries...}}.
 std::string MetadataJson(const std::string& uuid, const std::string& type, const MetadataEntries& entries);
 
-// The validated device shared by every test of the process.
+// The renderer's validated device, shared by every test of the process.
 VkDevice TestDevice();
 VkPhysicalDevice TestPhysicalDevice();
-// Validation messages since the last call.
-std::vector<std::string> TakeValidationMessages();
+// A queue family of that device with graphics and compute; its queue 0 exists.
+uint32_t TestQueueFamily();
 
 // Every module of a program (one per raster stage, one for compute and ray tracing).
 std::vector<std::vector<uint32_t>> ProgramModules(
@@ -67,5 +67,8 @@ protected:
 
     std::unique_ptr<ZelvarEngine::Rendering::Vulkan::VulkanShaderRegistery> registry;
     std::filesystem::path scratch;
+
+private:
+    size_t m_firstLogEntry = 0;
 };
 }  // namespace ZelvarTests

@@ -1,10 +1,11 @@
 // zelvar-shader FILE: compiles a shader file with its ".json" metadata the way the renderer does
 // and prints what the engine will bind (bindings, samplers, push constants, material properties,
 // shader-record fields) as JSON. Errors go to stderr with exit code 1.
-#include "OffscreenDevice.h"
 #include "PrettyJson.h"
 #include "ProgramJson.h"
 
+#include "Core/CreateVulkanApplication.h"
+#include "Core/VulkanDeviceManager.h"
 #include "Core/VulkanShaderRegistery.h"
 
 #include <ZelvarEngine/Platform/Application.h>
@@ -21,19 +22,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::string error;
-    const auto device = ZelvarTools::OffscreenDevice::Create(nullptr, error);
-    if (!device)
-    {
-        std::cerr << error << "\n";
+    // The renderer's own device and registry, so the file compiles exactly as in the editor. The
+    // entry point reports on stderr why it failed; a successful manager lives until the process ends.
+    const auto* manager =
+        static_cast<ZelvarEngine::Rendering::Vulkan::VulkanDeviceManager*>(CreateVulkanApplication());
+    if (!manager)
         return 1;
-    }
 
     try
     {
-        ZelvarEngine::Rendering::Vulkan::VulkanShaderRegistery registry(device->GetDevice());
+        std::string error;
         const auto program = std::dynamic_pointer_cast<ZelvarEngine::Rendering::Vulkan::SPIRVShaderProgram>(
-            registry.CompileProgram(ZelvarEngine::Platform::CharToString(argv[1]), error));
+            manager->GetVulkanShaderRegistery()->CompileProgram(ZelvarEngine::Platform::CharToString(argv[1]),
+                                                                error));
         if (!program)
         {
             std::cerr << error << "\n";

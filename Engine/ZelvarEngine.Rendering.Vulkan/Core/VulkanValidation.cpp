@@ -22,7 +22,7 @@ VKAPI_ATTR VkBool32 VKAPI_CALL OnDebugMessage(VkDebugUtilsMessageSeverityFlagBit
                                               void* /*user*/)
 {
     const std::string message =
-        std::string("Vulkan validation: ") + (data && data->pMessage ? data->pMessage : "(no message)");
+        std::string(kValidationMessagePrefix) + (data && data->pMessage ? data->pMessage : "(no message)");
     if (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT)
     {
         ++g_validationErrorCount;

@@ -12,6 +12,8 @@ namespace ZelvarEngine::Rendering::Vulkan
 {
 inline constexpr const char* kValidationLayerName = "VK_LAYER_KHRONOS_validation";
 inline constexpr const char* kValidationEnvironmentVariable = "ZELVAR_VULKAN_VALIDATION";
+// Starts every log entry and stderr line that relays a message of the layer.
+inline constexpr const char* kValidationMessagePrefix = "Vulkan validation: ";
 
 // True when the environment variable is exactly "1".
 bool IsValidationRequested();
