@@ -1,14 +1,6 @@
 # ZelvarEngine.Rendering.Vulkan.Programs: the shader registry, the glslang compile helper, the
 # SPIR-V program classes and their reflection. Static and position-independent, so the renderer
 # library, tools, tests and benchmarks link the same code.
-find_package(Vulkan REQUIRED)
-find_package(Threads REQUIRED)
-find_package(glslang CONFIG REQUIRED)
-find_package(SPIRV-Tools CONFIG REQUIRED)
-find_package(SPIRV-Tools-opt CONFIG REQUIRED)
-find_package(SPIRV-Tools-link CONFIG REQUIRED)
-find_package(spirv_cross_c_shared CONFIG REQUIRED)
-
 set(programs_dir ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_library(ZelvarEngine.Rendering.Vulkan.Programs STATIC

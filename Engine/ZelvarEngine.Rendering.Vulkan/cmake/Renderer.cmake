@@ -1,9 +1,6 @@
 # ZelvarEngine.Rendering.Vulkan: the renderer as a shared library whose only exports are its
 # C entry points. The same objects also form ZelvarEngine.Rendering.Vulkan.Objects, which the
 # renderer's tests, tools and benchmarks link directly to reach the renderer's classes.
-find_package(Vulkan REQUIRED)
-find_package(X11 REQUIRED)
-
 set(renderer_dir ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
