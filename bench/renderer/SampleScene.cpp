@@ -12,9 +12,11 @@ SampleScene LoadSampleScene(ZelvarEngine::Rendering::GPUDeviceManager& device,
     namespace Core = ZelvarEditor::Core;
     const std::filesystem::path project = programFolder / "SampleProject";
     SampleScene sample;
-    sample.shaders = std::make_shared<Core::EngineShaderRegistry>(project, device.GetShaderRegistery());
-    sample.shaders->CompileShadersIn({programFolder / "Assets" / "Shaders",
-                                      programFolder / "Assets" / "Editor" / "Shaders", project / "Assets"});
+    const std::filesystem::path editorShaders = programFolder / "Assets" / "Editor" / "Shaders";
+    sample.shaders =
+        std::make_shared<Core::EngineShaderRegistry>(project, device.GetShaderRegistery(), editorShaders);
+    sample.shaders->CompileShadersIn(
+        {programFolder / "Assets" / "Shaders", editorShaders, project / "Assets"});
     sample.assets = std::make_shared<Core::AssetRegistry>(project, sample.shaders, &device);
     sample.assets->LoadAssets();
     sample.scenes = std::make_shared<Core::EngineSceneManager>(project, sample.assets);

@@ -181,7 +181,7 @@ TEST(ApplicationWithRenderer, LoadsTheSampleProjectWithoutErrors)
         const char* closestHit;
     };
     auto shaders = application->GetShaderRegistry();
-    for (const NewShader& shader : {NewShader{"raster", 0, "vs_main", "ps_main", nullptr, nullptr},
+    for (const NewShader& shader : {NewShader{"raster", 0, "vertexMain", "pixelMain", nullptr, nullptr},
                                     NewShader{"geometry", 0, "vs_main", "ps_main", "gs_main", nullptr},
                                     NewShader{"tracer", 1, "rayGen", "miss", nullptr, "chs"},
                                     NewShader{"hitOnly", 1, nullptr, nullptr, nullptr, "chs"},

@@ -101,7 +101,9 @@ protected:
     TestProject project{true};
     LogRecorder log;
     std::shared_ptr<AssetRegistry> assets = std::make_shared<AssetRegistry>(
-        project.Root(), std::make_shared<EngineShaderRegistry>(project.Root(), nullptr), nullptr);
+        project.Root(),
+        std::make_shared<EngineShaderRegistry>(project.Root(), nullptr, Testing::EditorShaderFolder()),
+        nullptr);
     EngineSceneManager scenes{project.Root(), assets};
 };
 

@@ -100,7 +100,7 @@ TEST(ShaderProperties, SwitchingTypeDropsTheOldEntriesAndKeepsOtherKeys)
 TEST(ShaderRegistry, CreateShaderWritesSourceAndMetadataForEachType)
 {
     TestProject project;
-    EngineShaderRegistry registry(project.Root(), nullptr);
+    EngineShaderRegistry registry(project.Root(), nullptr, Testing::EditorShaderFolder());
     struct Case
     {
         const char* name;
@@ -148,7 +148,7 @@ TEST(ShaderRegistry, CreateShaderRefusesBadNamesAndExistingFiles)
 {
     TestProject project;
     project.Write("Assets/Shaders/taken.hlsl", "// mine");
-    EngineShaderRegistry registry(project.Root(), nullptr);
+    EngineShaderRegistry registry(project.Root(), nullptr, Testing::EditorShaderFolder());
     ShaderCompileProperties properties;
     properties.mainEntry = "vs_main";
     properties.secondEntry = "ps_main";
@@ -163,6 +163,37 @@ TEST(ShaderRegistry, CreateShaderRefusesBadNamesAndExistingFiles)
     EXPECT_TRUE(registry.CreateShader(properties, "_Under_score9"));
 }
 
+// New rasterization shaders start from the preview shader; without it only they are refused.
+TEST(ShaderRegistry, CreateShaderWithoutThePreviewShaderRefusesOnlyRasterization)
+{
+    TestProject project;
+    const std::filesystem::path missingFolder = project.Root() / "NoEditorShaders";
+    EngineShaderRegistry registry(project.Root(), nullptr, missingFolder);
+    struct Case
+    {
+        const char* name;
+        int32_t type;
+        const char* file;
+        bool created;
+    };
+    for (const Case& c : {Case{"raster", 0, "raster.hlsl", false}, Case{"tracer", 1, "tracer.glsl", true},
+                          Case{"kernel", 2, "kernel.hlsl", true}})
+    {
+        ShaderCompileProperties properties;
+        properties.programType = c.type;
+        properties.mainEntry = c.type == 1 ? nullptr : "main_entry";
+        properties.secondEntry = c.type == 1 ? "miss" : nullptr;
+        LogRecorder log;
+        EXPECT_EQ(registry.CreateShader(properties, c.name), c.created) << c.name;
+        const auto source = project.Assets() / "Shaders" / c.file;
+        EXPECT_EQ(std::filesystem::exists(source), c.created) << c.name;
+        EXPECT_EQ(std::filesystem::exists(source.string() + ".json"), c.created) << c.name;
+        EXPECT_EQ(log.HasError({"Cannot create shader", (missingFolder / "preview.hlsl").string()}),
+                  !c.created)
+            << log.Dump();
+    }
+}
+
 TEST(ShaderRegistry, BadMetadataBecomesTheEntrysError)
 {
     TestProject project;
@@ -172,7 +203,7 @@ TEST(ShaderRegistry, BadMetadataBecomesTheEntrysError)
     project.Write("Assets/Shaders/nouuid.hlsl.json", R"({"data": {"type": "Rasterization"}})");
     project.Write("Assets/Shaders/include.hlsli", "// no metadata: not a shader of its own");
     LogRecorder log;
-    EngineShaderRegistry registry(project.Root(), nullptr);
+    EngineShaderRegistry registry(project.Root(), nullptr, Testing::EditorShaderFolder());
     registry.CompileShadersIn({project.Assets()});
     const auto entries = registry.GetAllShaderEntries();
     ASSERT_EQ(entries.size(), 2u);

@@ -116,4 +116,9 @@ bool RendererLibraryBuilt()
 {
     return std::filesystem::exists(OutputDirectory() / "libZelvarEngine.Rendering.Vulkan.so");
 }
+
+std::filesystem::path EditorShaderFolder()
+{
+    return OutputDirectory() / "Assets" / "Editor" / "Shaders";
+}
 }  // namespace ZelvarEditor::Core::Testing

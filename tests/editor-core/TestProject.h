@@ -49,4 +49,6 @@ std::filesystem::path SampleProjectSource();
 // The folder the build puts programs and the renderer library into.
 std::filesystem::path OutputDirectory();
 bool RendererLibraryBuilt();
+// The editor's own shaders in that folder, the preview shader among them.
+std::filesystem::path EditorShaderFolder();
 }  // namespace ZelvarEditor::Core::Testing

@@ -1,5 +1,6 @@
-// The editor's preview shader: a Blinn-Phong surface of one colour, lit by the scene's
-// directional and point lights. Used by the scene view and the mesh viewer.
+// A Blinn-Phong surface of one colour, lit by the scene's directional and point lights. The
+// editor previews with it (scene view, mesh viewer), and every new rasterization shader starts
+// as a copy of it with its own entry-point names.
 //
 // Engine matrices are row-major in memory and multiply column vectors: every matrix below is
 // read row-major and multiplied as mul(M, v).

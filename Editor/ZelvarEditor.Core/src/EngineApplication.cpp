@@ -18,6 +18,12 @@ std::unique_ptr<EngineApplication>& ApplicationHolder()
     static std::unique_ptr<EngineApplication> application;
     return application;
 }
+
+// What ships beside the program: the renderer's built-in shaders and the editor's own.
+std::filesystem::path ProgramAssets(const ApplicationConfig& config)
+{
+    return std::filesystem::path(config.applicationDirectory) / "Assets";
+}
 }  // namespace
 
 EngineApplication::EngineApplication(const ApplicationConfig& config, const std::string& projectPath)
@@ -31,7 +37,8 @@ EngineApplication::EngineApplication(const ApplicationConfig& config, const std:
     Logger::Log("Project: " + m_projectPath);
     m_device = RendererLibrary::LoadVulkanRenderer(m_config.applicationDirectory);
     m_shaderRegistry = std::make_shared<EngineShaderRegistry>(
-        m_projectPath, m_device != nullptr ? m_device->GetShaderRegistery() : nullptr);
+        m_projectPath, m_device != nullptr ? m_device->GetShaderRegistery() : nullptr,
+        ProgramAssets(m_config) / "Editor" / "Shaders");
     m_assetRegistry = std::make_shared<AssetRegistry>(m_projectPath, m_shaderRegistry, m_device);
     m_sceneManager = std::make_shared<EngineSceneManager>(m_projectPath, m_assetRegistry);
     m_selectionManager = std::make_shared<SelectionManager>();
@@ -49,8 +56,7 @@ void EngineApplication::CompileShaders()
 {
     // The renderer's built-in programs (a project's global ray-tracing material uses one) and the
     // editor's preview shader ship beside the program, so every project has them.
-    const std::filesystem::path programAssets =
-        std::filesystem::path(m_config.applicationDirectory) / "Assets";
+    const std::filesystem::path programAssets = ProgramAssets(m_config);
     m_shaderRegistry->CompileShadersIn({programAssets / "Shaders", programAssets / "Editor" / "Shaders",
                                         std::filesystem::path(m_projectPath) / "Assets"});
 }

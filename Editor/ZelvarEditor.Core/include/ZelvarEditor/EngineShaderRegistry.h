@@ -32,8 +32,10 @@ class EngineShaderRegistry
 public:
     // `projectPath` holds the "Assets" folder; new shaders go to its "Assets/Shaders".
     // `compiler` may be null (no renderer): entries are then listed with an error text.
+    // `editorShaderFolder` holds the editor's preview shader, which new rasterization shaders start from.
     EngineShaderRegistry(std::filesystem::path projectPath,
-                         std::shared_ptr<ZelvarEngine::Rendering::ShaderRegistery> compiler);
+                         std::shared_ptr<ZelvarEngine::Rendering::ShaderRegistery> compiler,
+                         std::filesystem::path editorShaderFolder);
     ~EngineShaderRegistry();
     EngineShaderRegistry(const EngineShaderRegistry&) = delete;
     EngineShaderRegistry& operator=(const EngineShaderRegistry&) = delete;
@@ -67,7 +69,7 @@ public:
 
     // Writes "Assets/Shaders/<name>.hlsl" (ray tracing: "<name>.glsl") with a starting source for
     // the stages of `properties`, and its metadata with a fresh UUID; then compiles it.
-    // Refuses names that are not identifiers and existing files.
+    // Refuses names that are not identifiers and existing files, and logs why it wrote nothing.
     bool CreateShader(const ZelvarEngine::ShaderCompileProperties& properties, const std::string& name);
 
     // Forgets every entry; programs handed out stay valid.
@@ -79,6 +81,7 @@ private:
 
     std::filesystem::path m_projectPath;
     std::shared_ptr<ZelvarEngine::Rendering::ShaderRegistery> m_compiler;
+    std::filesystem::path m_editorShaderFolder;
     std::vector<std::shared_ptr<Record>> m_records;
     // Programs replaced by recompiles; kept so that pointers handed out stay valid.
     std::vector<std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram>> m_retiredPrograms;

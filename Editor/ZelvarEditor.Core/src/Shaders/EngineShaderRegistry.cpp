@@ -77,9 +77,11 @@ bool WriteTextFile(const std::filesystem::path& path, const std::string& text)
 }  // namespace
 
 EngineShaderRegistry::EngineShaderRegistry(std::filesystem::path projectPath,
-                                           std::shared_ptr<ZelvarEngine::Rendering::ShaderRegistery> compiler)
+                                           std::shared_ptr<ZelvarEngine::Rendering::ShaderRegistery> compiler,
+                                           std::filesystem::path editorShaderFolder)
     : m_projectPath(std::move(projectPath)),
       m_compiler(std::move(compiler)),
+      m_editorShaderFolder(std::move(editorShaderFolder)),
       m_changes(std::make_unique<FileChangeTracker>())
 {
 }
@@ -255,6 +257,13 @@ bool EngineShaderRegistry::CreateShader(const ZelvarEngine::ShaderCompilePropert
         Logger::LogError("Cannot create shader " + path.string() + ": the file exists already.");
         return false;
     }
+    std::string sourceError;
+    const std::optional<std::string> source = MakeShaderSource(properties, m_editorShaderFolder, sourceError);
+    if (!source)
+    {
+        Logger::LogError("Cannot create shader " + path.string() + ": " + sourceError + ".");
+        return false;
+    }
     std::filesystem::create_directories(folder, error);
 
     ZelvarEngine::SerializationStream data;
@@ -265,8 +274,7 @@ bool EngineShaderRegistry::CreateShader(const ZelvarEngine::ShaderCompilePropert
     metadata.SetObject("data", data);
 
     std::string saveError;
-    if (!WriteTextFile(path, MakeShaderSource(properties)) ||
-        !metadata.SaveToFile(MetadataPathOf(path), &saveError))
+    if (!WriteTextFile(path, *source) || !metadata.SaveToFile(MetadataPathOf(path), &saveError))
     {
         Logger::LogError("Failed to write shader " + path.string() + ": " +
                          (saveError.empty() ? std::string("cannot write the file") : saveError));

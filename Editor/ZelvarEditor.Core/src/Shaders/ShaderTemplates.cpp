@@ -1,5 +1,8 @@
 #include "Shaders/ShaderTemplates.h"
 
+#include <cctype>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 namespace ZelvarEditor::Core
@@ -8,131 +11,75 @@ namespace
 {
 using ZelvarEngine::ShaderCompileProperties;
 
-std::string RasterizationSource(const ShaderCompileProperties& properties)
-{
-    const std::string vertexEntry = properties.mainEntry != nullptr ? properties.mainEntry : "vs_main";
-    const std::string pixelEntry = properties.secondEntry != nullptr ? properties.secondEntry : "ps_main";
-    std::ostringstream source;
-    source << R"(// Lit surface: a colour with ambient, diffuse and specular light from the scene's
-// directional lights.
-//
-// Engine matrices are row-major in memory and multiply column vectors: every matrix is read
-// row-major and multiplied as mul(M, v).
-#pragma pack_matrix(row_major)
+// The preview shader and the entry points it names in its metadata.
+constexpr const char* kPreviewShaderFile = "preview.hlsl";
+constexpr const char* kPreviewVertexEntry = "vs_main";
+constexpr const char* kPreviewPixelEntry = "ps_main";
 
-struct CameraData
+bool IsIdentifierCharacter(char c)
 {
-    float4x4 projection;
-    float4x4 inverseViewProjection;
-    float4x4 view;
-    float3 cameraPosition;
-};
-
-struct ObjectTransform
-{
-    float4x4 model;
-    float4x4 rotation;
-    float4x4 viewModel;
-};
-
-struct DirectionalLight
-{
-    float4 color;
-    float3 direction;
-    float intensity;
-};
-
-struct PointLight
-{
-    float4 color;
-    float3 position;
-    float intensity;
-    float attenuationC0;
-    float attenuationC1;
-    float attenuationC2;
-    float radius;
-};
-
-struct LightData
-{
-    DirectionalLight directionalLights[10];
-    PointLight pointLights[10];
-    uint directionalLightCount;
-    uint pointLightCount;
-};
-
-[[vk::binding(0, 0)]] ConstantBuffer<CameraData> _CameraData;
-[[vk::binding(1, 0)]] ConstantBuffer<LightData> _LightData;
-// The entity's element, selected by a dynamic offset.
-[[vk::binding(2, 0)]] StructuredBuffer<ObjectTransform> _ObjectTransformData;
-
-// The values a material edits.
-struct MaterialData
-{
-    float4 color;
-    float ambient;
-    float diffuse;
-    float specular;
-};
-[[vk::push_constant]] ConstantBuffer<MaterialData> material;
-
-struct VertexInput
-{
-    [[vk::location(0)]] float3 position : POSITION;
-    [[vk::location(1)]] float2 uv : TEXCOORD0;
-    [[vk::location(2)]] float3 normal : NORMAL;
-};
-
-struct VertexOutput
-{
-    float4 clipPosition : SV_Position;
-    [[vk::location(0)]] float3 worldPosition : POSITION;
-    [[vk::location(1)]] float3 worldNormal : NORMAL;
-};
-
-)";
-    source << "VertexOutput " << vertexEntry << R"((VertexInput input)
-{
-    const ObjectTransform transform = _ObjectTransformData[0];
-    VertexOutput output;
-    output.clipPosition = mul(_CameraData.projection, mul(transform.viewModel, float4(input.position, 1.0)));
-    output.worldPosition = mul(transform.model, float4(input.position, 1.0)).xyz;
-    output.worldNormal = mul(transform.rotation, float4(input.normal, 0.0)).xyz;
-    return output;
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-)";
+// `text` with every whole identifier that `renames` names replaced, all in one pass so that
+// swapped names do not rename each other again.
+std::string RenameIdentifiers(const std::string& text, const std::map<std::string, std::string>& renames)
+{
+    std::string renamed;
+    renamed.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+    {
+        if (!IsIdentifierCharacter(text[i]))
+        {
+            renamed += text[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && IsIdentifierCharacter(text[end]))
+        {
+            ++end;
+        }
+        const std::string word = text.substr(i, end - i);
+        const auto rename = renames.find(word);
+        renamed += rename != renames.end() ? rename->second : word;
+        i = end;
+    }
+    return renamed;
+}
+
+// The preview shader with its entry points renamed, and a pass-through geometry stage when one
+// is asked for.
+std::optional<std::string> RasterizationSource(const ShaderCompileProperties& properties,
+                                               const std::filesystem::path& editorShaderFolder,
+                                               std::string& error)
+{
+    const std::filesystem::path previewPath = editorShaderFolder / kPreviewShaderFile;
+    std::ifstream file(previewPath, std::ios::binary);
+    std::ostringstream preview;
+    if (!file || !(preview << file.rdbuf()))
+    {
+        error = "a new rasterization shader starts from the editor's preview shader, but " +
+                previewPath.string() + " cannot be read (it ships beside the editor)";
+        return std::nullopt;
+    }
+    const std::string vertexEntry = properties.mainEntry != nullptr ? properties.mainEntry : "vs_main";
+    const std::string pixelEntry = properties.secondEntry != nullptr ? properties.secondEntry : "ps_main";
+    std::string source = RenameIdentifiers(
+        preview.str(), {{kPreviewVertexEntry, vertexEntry}, {kPreviewPixelEntry, pixelEntry}});
     if (properties.geometryEntry != nullptr)
     {
-        source << "[maxvertexcount(3)]\nvoid " << properties.geometryEntry
-               << R"((triangle VertexOutput input[3], inout TriangleStream<VertexOutput> output)
+        source += "\n// Passes every triangle on unchanged.\n[maxvertexcount(3)]\nvoid " +
+                  std::string(properties.geometryEntry) +
+                  R"((triangle VertexOutput input[3], inout TriangleStream<VertexOutput> output)
 {
     for (uint i = 0; i < 3; ++i)
     {
         output.Append(input[i]);
     }
 }
-
 )";
     }
-    source << "float4 " << pixelEntry << R"((VertexOutput input) : SV_Target0
-{
-    const float3 normal = normalize(input.worldNormal);
-    const float3 toEye = normalize(_CameraData.cameraPosition - input.worldPosition);
-    float3 color = material.ambient * material.color.rgb;
-    for (uint i = 0; i < min(_LightData.directionalLightCount, 10u); ++i)
-    {
-        const DirectionalLight light = _LightData.directionalLights[i];
-        const float3 toLight = normalize(-light.direction);
-        const float diffuse = max(dot(normal, toLight), 0.0);
-        const float specular = diffuse > 0.0 ? pow(max(dot(normal, normalize(toLight + toEye)), 0.0), 32.0) : 0.0;
-        color += light.color.rgb * light.intensity *
-                 (material.diffuse * diffuse * material.color.rgb + material.specular * specular);
-    }
-    return float4(color, material.color.a);
-}
-)";
-    return source.str();
+    return source;
 }
 
 std::string RayTracingSource(const ShaderCompileProperties& properties)
@@ -242,7 +189,9 @@ const char* ShaderExtensionFor(int32_t programType)
                : ".hlsl";
 }
 
-std::string MakeShaderSource(const ShaderCompileProperties& properties)
+std::optional<std::string> MakeShaderSource(const ShaderCompileProperties& properties,
+                                            const std::filesystem::path& editorShaderFolder,
+                                            std::string& error)
 {
     switch (static_cast<ZelvarEngine::Rendering::ProgramType>(properties.programType))
     {
@@ -251,7 +200,7 @@ std::string MakeShaderSource(const ShaderCompileProperties& properties)
         case ZelvarEngine::Rendering::ProgramType::Compute:
             return ComputeSource(properties);
         default:
-            return RasterizationSource(properties);
+            return RasterizationSource(properties, editorShaderFolder, error);
     }
 }
 }  // namespace ZelvarEditor::Core
