@@ -68,30 +68,31 @@ std::shared_ptr<ZelvarEngine::PerspectiveCamera> ReadCamera(const SerializationS
     return std::make_shared<ZelvarEngine::PerspectiveCamera>(transform, nearZ, farZ, aspect, fovAngle);
 }
 
-SerializationStream WriteDirectionalLight(const ZelvarEngine::DirectionalLight& light)
+// Both kinds of light keep a colour and an intensity and are placed by one vector: a
+// directional light by its "direction", a point light by its "position".
+template <typename Light>
+SerializationStream WriteLight(const Light& light, const char* placeKey, Vector3 Light::*place)
 {
     SerializationStream stream;
     stream.SetColor("color", light.color);
-    stream.SetVector3("direction", light.direction);
+    stream.SetVector3(placeKey, light.*place);
     stream.SetFloat("intensity", light.intensity);
     return stream;
 }
 
-ZelvarEngine::DirectionalLight ReadDirectionalLight(const SerializationStream& stream)
+template <typename Light>
+Light ReadLight(const SerializationStream& stream, const char* placeKey, Vector3 Light::*place)
 {
-    ZelvarEngine::DirectionalLight light;
+    Light light;
     stream.GetColor("color", light.color);
-    stream.GetVector3("direction", light.direction);
+    stream.GetVector3(placeKey, light.*place);
     stream.GetFloat("intensity", light.intensity);
     return light;
 }
 
 SerializationStream WritePointLight(const ZelvarEngine::PointLight& light)
 {
-    SerializationStream stream;
-    stream.SetColor("color", light.color);
-    stream.SetVector3("position", light.position);
-    stream.SetFloat("intensity", light.intensity);
+    SerializationStream stream = WriteLight(light, "position", &ZelvarEngine::PointLight::position);
     stream.SetFloats("attenuation", {light.attenuationC0, light.attenuationC1, light.attenuationC2});
     stream.SetFloat("radius", light.radius);
     return stream;
@@ -99,10 +100,7 @@ SerializationStream WritePointLight(const ZelvarEngine::PointLight& light)
 
 ZelvarEngine::PointLight ReadPointLight(const SerializationStream& stream)
 {
-    ZelvarEngine::PointLight light;
-    stream.GetColor("color", light.color);
-    stream.GetVector3("position", light.position);
-    stream.GetFloat("intensity", light.intensity);
+    ZelvarEngine::PointLight light = ReadLight(stream, "position", &ZelvarEngine::PointLight::position);
     std::vector<float> attenuation;
     if (stream.GetFloats("attenuation", attenuation) && attenuation.size() == 3)
     {
@@ -253,7 +251,7 @@ SerializationStream WriteScene(const ZelvarEngine::Scene& scene, const std::stri
     std::vector<SerializationStream> lights;
     for (const auto& light : scene.directionalLights)
     {
-        lights.push_back(WriteDirectionalLight(light));
+        lights.push_back(WriteLight(light, "direction", &ZelvarEngine::DirectionalLight::direction));
     }
     stream.SetArray("directionalLights", lights);
     lights.clear();
@@ -319,7 +317,8 @@ bool ReadScene(const SerializationStream& stream, const AssetRegistry* assets, L
         references.ReadMaterial(stream, "globalRayTracingMaterial", scene.get(), "render settings");
     for (const auto& light : stream.Array("directionalLights"))
     {
-        scene->directionalLights.push_back(ReadDirectionalLight(light));
+        scene->directionalLights.push_back(
+            ReadLight(light, "direction", &ZelvarEngine::DirectionalLight::direction));
     }
     for (const auto& light : stream.Array("pointLights"))
     {
