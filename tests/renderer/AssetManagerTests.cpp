@@ -86,6 +86,25 @@ TEST_F(AssetManagerTest, ReleasedMeshDropsItsHandleAndUploadsAgain)
     EXPECT_NE(mesh->GetGPUHandle(), firstHandle);
 }
 
+TEST_F(AssetManagerTest, ReleasedTextureDropsItsHandleAndUploadsAgain)
+{
+    auto texture = MakeTexture(1);
+    assets->UploadTexture(texture);
+    const std::weak_ptr<Engine::Rendering::GPUTexture2DController> firstHandle = texture->GetGPUHandle();
+    ASSERT_FALSE(firstHandle.expired());
+
+    assets->ReleaseTexture(texture);
+    // The controller holds its texture: a handle left on the texture would keep both alive.
+    EXPECT_EQ(texture->GetGPUHandle(), nullptr);
+    EXPECT_TRUE(firstHandle.expired());
+    assets->UploadTexture(texture);
+
+    const auto controller =
+        std::dynamic_pointer_cast<Vulkan::VulkanTexture2DController>(texture->GetGPUHandle());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_NE(controller->GetView(), VK_NULL_HANDLE);
+}
+
 TEST_F(AssetManagerTest, EmptyMeshCountsAsUploadedWithoutBuffers)
 {
     const auto mesh = std::make_shared<Engine::Mesh>();

@@ -264,6 +264,9 @@ void VulkanAssetManager::ReleaseTexture(const std::shared_ptr<Texture2D>& textur
         return;
     }
     it->second->ReleaseImage();
+    // Like a released mesh: the texture drops its handle (breaking the texture <-> controller
+    // cycle), so nothing binds the destroyed image and a later upload happens again.
+    texture->Release();
     m_textures.erase(it);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan

@@ -35,6 +35,7 @@ public:
     void ReleaseAll() override;
     // Frees the mesh's buffers and drops its GPU handle, so that a later upload happens again.
     void ReleaseMesh(const std::shared_ptr<Mesh>& mesh) override;
+    // Frees the texture's image and drops its GPU handle, so that a later upload happens again.
     void ReleaseTexture(const std::shared_ptr<Texture2D>& texture) override;
 
     size_t GetMeshCount() const { return m_meshes.size(); }
