@@ -6,12 +6,6 @@ namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 {
 namespace
 {
-bool IsDynamicBuffer(VkDescriptorType type)
-{
-    return type == VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC ||
-           type == VK_DESCRIPTOR_TYPE_STORAGE_BUFFER_DYNAMIC;
-}
-
 // Engine vertices: position (3 floats) at byte 0, texture coordinates (2) at 12, normal (3) at 20.
 // Spelled out: the shader-stage enumerator "Vertex" hides the vertex struct in this namespace.
 static_assert(sizeof(ZelvarEngine::Vertex) == 32);
@@ -42,12 +36,7 @@ bool VulkanRasterizationPipelineModule::Create(std::shared_ptr<Mesh> mesh,
         return false;
     }
     m_program = material->GetProgram();
-    size_t dynamicCount = 0;
-    for (const BindingRecord& record : m_program->GetLayout().bindings)
-    {
-        dynamicCount += IsDynamicBuffer(record.type) ? 1 : 0;
-    }
-    m_dynamicOffsets.assign(dynamicCount, 0);
+    m_dynamicOffsets.assign(m_program->GetLayout().GetDynamicOffsetCount(), 0);
     m_meshController = std::dynamic_pointer_cast<VulkanMeshController>(m_mesh->GetGPUHandle());
     m_material = std::move(material);
     if (!m_meshController || !m_meshController->IsDrawable())
