@@ -136,12 +136,12 @@ bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
     {
         return false;
     }
+    // One copy of the material's sets serves every entity: each draw differs only by its
+    // dynamic offsets.
     const ProgramLayout& layout = m_rasterizationMaterial->GetProgram()->GetLayout();
     DescriptorPoolSizes sizes;
     sizes.AddProgram(layout);
-    sizes.Add(VK_DESCRIPTOR_TYPE_STORAGE_BUFFER, m_trackedEntities.Count());
-    if (CreateDescriptorPool(m_device, sizes, layout.GetSetCount() + m_trackedEntities.Count(),
-                             m_descriptorPool) != VK_SUCCESS)
+    if (CreateDescriptorPool(m_device, sizes, layout.GetSetCount(), m_descriptorPool) != VK_SUCCESS)
     {
         m_descriptorPool = VK_NULL_HANDLE;
         m_rasterizationMaterial.reset();
