@@ -7,4 +7,5 @@ cd "$(dirname "$0")/.."
 cmake --preset ci
 cmake --build --preset ci
 # Widget tests need an X server; the renderer's tests run on the machine's Vulkan device.
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset ci "$@"
+# -noreset: an X server that resets when its last client leaves refuses the next test's connection.
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --preset ci "$@"

@@ -180,6 +180,7 @@ bool VulkanGraphicContext::CreateLightBuffer(const std::vector<DirectionalLight>
 
 int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record)
 {
+    FitSwapchainToSurface();
     if (!m_swapchain)
     {
         return VK_NOT_READY;
@@ -225,6 +226,22 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
         return presented != VK_SUCCESS ? presented : acquired;
     }
     return finished;
+}
+
+void VulkanGraphicContext::FitSwapchainToSurface()
+{
+    // A window resized behind the context's back gets a fitting swapchain before its next frame:
+    // the presentation engine may report the change only frames later, or never.
+    if (!m_swapchain || !RefreshCapabilities())
+    {
+        return;
+    }
+    const VkExtent2D fitting = ChooseFrameExtent(m_capabilities, m_window->GetWidth(), m_window->GetHeight());
+    const VkExtent2D current = m_swapchain.GetExtent();
+    if (fitting.width != current.width || fitting.height != current.height)
+    {
+        Resize(fitting.width, fitting.height);
+    }
 }
 
 VkResult VulkanGraphicContext::SubmitAndPresent(uint32_t imageIndex)

@@ -93,6 +93,7 @@ protected:
 
 private:
     bool RefreshCapabilities();
+    void FitSwapchainToSurface();
     VkResult SubmitAndPresent(uint32_t imageIndex);
 
     std::shared_ptr<Platform::GraphicWindow> m_window;
