@@ -12,10 +12,10 @@ SceneDrawState CaptureSceneDrawState(const std::vector<std::shared_ptr<GameEntit
     for (const std::shared_ptr<GameEntity>& entity : entities)
     {
         const std::shared_ptr<Mesh> mesh = entity ? GetEntityMesh(*entity) : nullptr;
-        state.entities.push_back({entity.get(), mesh.get(), mesh ? mesh->GetGPUHandle().get() : nullptr});
+        state.entities.push_back({entity, mesh, mesh ? mesh->GetGPUHandle() : nullptr});
     }
-    state.material = material.get();
-    state.program = material ? material->program.get() : nullptr;
+    state.material = material;
+    state.program = material ? material->program : nullptr;
     return state;
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

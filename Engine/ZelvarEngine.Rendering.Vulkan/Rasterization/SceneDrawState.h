@@ -1,6 +1,7 @@
 // What a scene's pipelines were built from: the entities in order, the mesh each draws and
 // that mesh's GPU handle, the material and its program. A frame whose state equals the
-// state of the last build needs no rebuild.
+// state of the last build needs no rebuild. The state holds its objects, so a new object can
+// never reuse the address of one it remembers and pass for it.
 #pragma once
 
 #include <ZelvarEngine/Rendering/Material.h>
@@ -15,15 +16,15 @@ struct SceneDrawState
 {
     struct EntityDraw
     {
-        const GameEntity* entity = nullptr;
-        const Mesh* mesh = nullptr;
-        const GPUMeshController* meshHandle = nullptr;
+        std::shared_ptr<const GameEntity> entity;
+        std::shared_ptr<const Mesh> mesh;
+        std::shared_ptr<const GPUMeshController> meshHandle;
         bool operator==(const EntityDraw&) const = default;
     };
 
     std::vector<EntityDraw> entities;
-    const Material* material = nullptr;
-    const ShaderProgram* program = nullptr;
+    std::shared_ptr<const Material> material;
+    std::shared_ptr<const ShaderProgram> program;
 
     bool operator==(const SceneDrawState&) const = default;
 };
