@@ -7,11 +7,6 @@ namespace ZelvarEngine::Rendering::Vulkan
 {
 namespace
 {
-bool IsEngineName(const std::string& name)
-{
-    return !name.empty() && name.front() == '_';
-}
-
 bool IsDynamicBuffer(const BindingRecord& record)
 {
     return record.type == VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC ||

@@ -11,10 +11,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
+// Names beginning with "_" belong to engine-provided bindings and values: they take dynamic
+// offsets and are never offered to materials.
+inline bool IsEngineName(std::string_view name)
+{
+    return name.starts_with('_');
+}
+
 struct PushConstantMember
 {
     std::string name;

@@ -12,7 +12,7 @@ ProgramPropertyList RayTracingPropertyList(const RayTracing::SPIRVRayTracingProg
     ProgramPropertyList list = program.GetLayout().BuildPropertyList();
     for (const RayTracing::ShaderRecordField& field : program.shaderRecordFields)
     {
-        if (!field.name.starts_with("_"))
+        if (!IsEngineName(field.name))
         {
             list.uniforms.push_back({field.name, 0, field.size});
         }

@@ -10,11 +10,6 @@ namespace
 {
 constexpr VkShaderStageFlags kAllGraphicsStages = VK_SHADER_STAGE_ALL_GRAPHICS;
 
-bool IsEngineName(const std::string& name)
-{
-    return name.starts_with("_");
-}
-
 bool IsBufferDescriptor(VkDescriptorType type)
 {
     return type == VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER || type == VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC ||
