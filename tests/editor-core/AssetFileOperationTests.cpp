@@ -93,6 +93,8 @@ TEST_F(AssetFileTest, DeleteRemovesFileAndMetadata)
 struct RefusedOperation
 {
     const char* name;
+    // Cases print as their name in test listings.
+    friend void PrintTo(const RefusedOperation& testCase, std::ostream* os) { *os << testCase.name; }
     std::function<bool(AssetRegistry&, const TestProject&)> operation;
     const char* expectedError;
 };

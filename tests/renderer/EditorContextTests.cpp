@@ -61,6 +61,8 @@ TEST_F(EditorContextTest, EmptySceneShowsTheClearColour)
 struct PlacementCase
 {
     std::string name;
+    // Cases print as their name in test listings.
+    friend void PrintTo(const PlacementCase& testCase, std::ostream* os) { *os << testCase.name; }
     Engine::Vector3 position;
     std::pair<uint32_t, uint32_t> covered;  // pixel the sphere covers (none for a sphere out of view)
     std::pair<uint32_t, uint32_t> empty;    // pixel that keeps the clear colour
@@ -248,6 +250,8 @@ TEST_F(EditorContextTest, SceneLightsDoNotChangeTheEditorView)
 struct DrawnMeshCase
 {
     std::string name;
+    // Cases print as their name in test listings.
+    friend void PrintTo(const DrawnMeshCase& testCase, std::ostream* os) { *os << testCase.name; }
     std::function<void(Engine::GameEntity&)> configure;
     bool drawn = false;
 };

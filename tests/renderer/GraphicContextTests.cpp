@@ -30,6 +30,10 @@ struct LightCountCase
 {
     size_t lightsPerKind;
     uint32_t expectedCount;
+    friend void PrintTo(const LightCountCase& testCase, std::ostream* os)
+    {
+        *os << testCase.lightsPerKind << " lights of each kind";
+    }
 };
 
 class LightBlockTest : public RendererTest, public ::testing::WithParamInterface<LightCountCase>

@@ -32,6 +32,8 @@ struct ExpectedBinding
 struct BuiltInCase
 {
     std::string name;
+    // Cases print as their name in test listings.
+    friend void PrintTo(const BuiltInCase& testCase, std::ostream* os) { *os << testCase.name; }
     std::string path;  // below the executable's folder
     ProgramType type;
     std::vector<ExpectedBinding> bindings;

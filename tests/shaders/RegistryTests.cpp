@@ -103,6 +103,8 @@ std::string LibrarySource(const std::string& field)
 struct RasterStagesCase
 {
     std::string name;
+    // Cases print as their name in test listings.
+    friend void PrintTo(const RasterStagesCase& testCase, std::ostream* os) { *os << testCase.name; }
     MetadataEntries entries;
     std::vector<VkShaderStageFlagBits> stages;
     std::vector<std::string> entryNames;
@@ -163,6 +165,8 @@ TEST_F(ShaderTest, RasterProgramWithoutStagesNeedsNoModelAndHoldsNothing)
 struct StageFailureCase
 {
     std::string name;
+    // Cases print as their name in test listings.
+    friend void PrintTo(const StageFailureCase& testCase, std::ostream* os) { *os << testCase.name; }
     std::string source;
     MetadataEntries entries;
     std::string prefix;
@@ -234,6 +238,8 @@ TEST_F(ShaderTest, GetProgramOfAnUnknownUuidIsEmpty)
 struct LibraryMacroCase
 {
     std::string name;
+    // Cases print as their name in test listings.
+    friend void PrintTo(const LibraryMacroCase& testCase, std::ostream* os) { *os << testCase.name; }
     MetadataEntries entries;
     std::string field;
     bool hasRayGeneration;
@@ -340,6 +346,8 @@ TEST_F(ShaderTest, UnknownProgramTypeInMetadataIsReported)
 struct CreateProgramCase
 {
     std::string name;
+    // Cases print as their name in test listings.
+    friend void PrintTo(const CreateProgramCase& testCase, std::ostream* os) { *os << testCase.name; }
     std::string source;
     ProgramType type;  // what the record asks for; out of range for an unknown type
     const char* mainEntry;

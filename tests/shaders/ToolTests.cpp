@@ -72,6 +72,8 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::filesystem
 struct ToolCase
 {
     std::string name;
+    // Cases print as their name in test listings.
+    friend void PrintTo(const ToolCase& testCase, std::ostream* os) { *os << testCase.name; }
     std::string path;  // below the executable's folder
     std::string type;
     // JSON pointers into the output and the values expected there.
@@ -144,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct ToolErrorCase
 {
     std::string name;
+    // Cases print as their name in test listings.
+    friend void PrintTo(const ToolErrorCase& testCase, std::ostream* os) { *os << testCase.name; }
     std::string source;    // empty: no file argument at all
     std::string metadata;  // empty: no metadata file
     std::string message;
