@@ -9,6 +9,8 @@
 
 namespace RendererBenchmarks
 {
+using namespace ZelvarEngine::Rendering::Vulkan;
+
 namespace
 {
 constexpr uint64_t kNoTimeout = std::numeric_limits<uint64_t>::max();
@@ -27,6 +29,16 @@ void Check(VkResult result, const char* what)
         throw std::runtime_error(std::string("minimal raster loop: ") + what + " failed (" +
                                  std::to_string(result) + ")");
     }
+}
+
+// The owner of a newly created object; throws when creation fails.
+template <typename Owner, typename Parent, typename Info, typename Handle>
+Owner Created(VkResult (*create)(Parent, const Info*, const VkAllocationCallbacks*, Handle*), Parent parent,
+              const Info& info, const char* what)
+{
+    Handle handle = VK_NULL_HANDLE;
+    Check(create(parent, &info, nullptr, &handle), what);
+    return Owner(parent, handle);
 }
 
 VkDeviceSize RoundUp(VkDeviceSize size, VkDeviceSize alignment)
@@ -58,35 +70,8 @@ MinimalRasterLoop::MinimalRasterLoop(const MinimalDevice& device, VkExtent2D ext
 
 MinimalRasterLoop::~MinimalRasterLoop()
 {
-    const VkDevice device = m_device.device;
+    // The objects go with their owners, in reverse order of their declaration.
     vkQueueWaitIdle(m_queue);
-    vkDestroyFence(device, m_fence, nullptr);
-    vkDestroySemaphore(device, m_renderFinished, nullptr);
-    vkDestroySemaphore(device, m_imageAvailable, nullptr);
-    vkDestroyCommandPool(device, m_commandPool, nullptr);
-    vkDestroyPipeline(device, m_pipeline, nullptr);
-    vkDestroyPipelineLayout(device, m_pipelineLayout, nullptr);
-    vkDestroyDescriptorPool(device, m_descriptorPool, nullptr);
-    vkDestroyDescriptorSetLayout(device, m_setLayout, nullptr);
-    for (HostBuffer* buffer : {&m_vertices, &m_indices, &m_cameraBlock, &m_lights, &m_transforms})
-    {
-        vkDestroyBuffer(device, buffer->buffer, nullptr);
-        vkFreeMemory(device, buffer->memory, nullptr);
-    }
-    for (VkFramebuffer framebuffer : m_framebuffers)
-    {
-        vkDestroyFramebuffer(device, framebuffer, nullptr);
-    }
-    vkDestroyImageView(device, m_depthView, nullptr);
-    vkDestroyImage(device, m_depthImage, nullptr);
-    vkFreeMemory(device, m_depthMemory, nullptr);
-    vkDestroyRenderPass(device, m_renderPass, nullptr);
-    for (VkImageView view : m_imageViews)
-    {
-        vkDestroyImageView(device, view, nullptr);
-    }
-    vkDestroySwapchainKHR(device, m_swapchain, nullptr);
-    vkDestroySurfaceKHR(m_device.instance, m_surface, nullptr);
 }
 
 void MinimalRasterLoop::CreateSwapchain()
@@ -99,15 +84,15 @@ void MinimalRasterLoop::CreateSwapchain()
     }
     const VkHeadlessSurfaceCreateInfoEXT surfaceInfo{.sType =
                                                          VK_STRUCTURE_TYPE_HEADLESS_SURFACE_CREATE_INFO_EXT};
-    Check(createHeadless(m_device.instance, &surfaceInfo, nullptr, &m_surface), "surface creation");
+    m_surface = Created<OwnedSurface>(createHeadless, m_device.instance, surfaceInfo, "surface creation");
     VkBool32 presentable = VK_FALSE;
-    vkGetPhysicalDeviceSurfaceSupportKHR(m_device.physicalDevice, m_device.queueFamily, m_surface,
+    vkGetPhysicalDeviceSurfaceSupportKHR(m_device.physicalDevice, m_device.queueFamily, m_surface.Get(),
                                          &presentable);
 
     uint32_t count = 0;
-    vkGetPhysicalDeviceSurfaceFormatsKHR(m_device.physicalDevice, m_surface, &count, nullptr);
+    vkGetPhysicalDeviceSurfaceFormatsKHR(m_device.physicalDevice, m_surface.Get(), &count, nullptr);
     std::vector<VkSurfaceFormatKHR> formats(count);
-    vkGetPhysicalDeviceSurfaceFormatsKHR(m_device.physicalDevice, m_surface, &count, formats.data());
+    vkGetPhysicalDeviceSurfaceFormatsKHR(m_device.physicalDevice, m_surface.Get(), &count, formats.data());
     if (!presentable || formats.empty())
     {
         throw std::runtime_error("minimal raster loop: the headless surface cannot be presented");
@@ -123,11 +108,11 @@ void MinimalRasterLoop::CreateSwapchain()
     }
     m_format = format.format;
     VkSurfaceCapabilitiesKHR capabilities{};
-    vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_device.physicalDevice, m_surface, &capabilities);
+    vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_device.physicalDevice, m_surface.Get(), &capabilities);
 
     const VkSwapchainCreateInfoKHR info{
         .sType = VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR,
-        .surface = m_surface,
+        .surface = m_surface.Get(),
         .minImageCount = capabilities.minImageCount,
         .imageFormat = format.format,
         .imageColorSpace = format.colorSpace,
@@ -140,10 +125,10 @@ void MinimalRasterLoop::CreateSwapchain()
         .presentMode = VK_PRESENT_MODE_FIFO_KHR,
         .clipped = VK_TRUE,
     };
-    Check(vkCreateSwapchainKHR(m_device.device, &info, nullptr, &m_swapchain), "swapchain creation");
-    vkGetSwapchainImagesKHR(m_device.device, m_swapchain, &count, nullptr);
+    m_swapchain = Created<OwnedSwapchain>(vkCreateSwapchainKHR, m_device.device, info, "swapchain creation");
+    vkGetSwapchainImagesKHR(m_device.device, m_swapchain.Get(), &count, nullptr);
     std::vector<VkImage> images(count);
-    vkGetSwapchainImagesKHR(m_device.device, m_swapchain, &count, images.data());
+    vkGetSwapchainImagesKHR(m_device.device, m_swapchain.Get(), &count, images.data());
     for (VkImage image : images)
     {
         const VkImageViewCreateInfo viewInfo{
@@ -153,9 +138,8 @@ void MinimalRasterLoop::CreateSwapchain()
             .format = m_format,
             .subresourceRange = {.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT, .levelCount = 1, .layerCount = 1},
         };
-        VkImageView view = VK_NULL_HANDLE;
-        Check(vkCreateImageView(m_device.device, &viewInfo, nullptr, &view), "image view creation");
-        m_imageViews.push_back(view);
+        m_imageViews.push_back(
+            Created<OwnedImageView>(vkCreateImageView, m_device.device, viewInfo, "image view creation"));
     }
 }
 
@@ -194,7 +178,8 @@ void MinimalRasterLoop::CreateRenderPass()
         .subpassCount = 1,
         .pSubpasses = &subpass,
     };
-    Check(vkCreateRenderPass(m_device.device, &info, nullptr, &m_renderPass), "render pass creation");
+    m_renderPass =
+        Created<OwnedRenderPass>(vkCreateRenderPass, m_device.device, info, "render pass creation");
 }
 
 void MinimalRasterLoop::CreateDepthAndFramebuffers()
@@ -210,40 +195,40 @@ void MinimalRasterLoop::CreateDepthAndFramebuffers()
         .tiling = VK_IMAGE_TILING_OPTIMAL,
         .usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT,
     };
-    Check(vkCreateImage(m_device.device, &imageInfo, nullptr, &m_depthImage), "depth image creation");
+    m_depthImage = Created<OwnedImage>(vkCreateImage, m_device.device, imageInfo, "depth image creation");
     VkMemoryRequirements requirements{};
-    vkGetImageMemoryRequirements(m_device.device, m_depthImage, &requirements);
+    vkGetImageMemoryRequirements(m_device.device, m_depthImage.Get(), &requirements);
     const VkMemoryAllocateInfo allocation{
         .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
         .allocationSize = requirements.size,
         .memoryTypeIndex = MemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT),
     };
-    Check(vkAllocateMemory(m_device.device, &allocation, nullptr, &m_depthMemory), "depth memory");
-    vkBindImageMemory(m_device.device, m_depthImage, m_depthMemory, 0);
+    m_depthMemory = Created<OwnedMemory>(vkAllocateMemory, m_device.device, allocation, "depth memory");
+    vkBindImageMemory(m_device.device, m_depthImage.Get(), m_depthMemory.Get(), 0);
     const VkImageViewCreateInfo viewInfo{
         .sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
-        .image = m_depthImage,
+        .image = m_depthImage.Get(),
         .viewType = VK_IMAGE_VIEW_TYPE_2D,
         .format = kDepthFormat,
         .subresourceRange = {.aspectMask = VK_IMAGE_ASPECT_DEPTH_BIT, .levelCount = 1, .layerCount = 1},
     };
-    Check(vkCreateImageView(m_device.device, &viewInfo, nullptr, &m_depthView), "depth view creation");
+    m_depthView =
+        Created<OwnedImageView>(vkCreateImageView, m_device.device, viewInfo, "depth view creation");
 
-    for (VkImageView view : m_imageViews)
+    for (const OwnedImageView& view : m_imageViews)
     {
-        const std::array<VkImageView, 2> attachments{view, m_depthView};
+        const std::array<VkImageView, 2> attachments{view.Get(), m_depthView.Get()};
         const VkFramebufferCreateInfo info{
             .sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO,
-            .renderPass = m_renderPass,
+            .renderPass = m_renderPass.Get(),
             .attachmentCount = static_cast<uint32_t>(attachments.size()),
             .pAttachments = attachments.data(),
             .width = m_extent.width,
             .height = m_extent.height,
             .layers = 1,
         };
-        VkFramebuffer framebuffer = VK_NULL_HANDLE;
-        Check(vkCreateFramebuffer(m_device.device, &info, nullptr, &framebuffer), "framebuffer creation");
-        m_framebuffers.push_back(framebuffer);
+        m_framebuffers.push_back(
+            Created<OwnedFramebuffer>(vkCreateFramebuffer, m_device.device, info, "framebuffer creation"));
     }
 }
 
@@ -266,17 +251,18 @@ MinimalRasterLoop::HostBuffer MinimalRasterLoop::CreateHostBuffer(VkDeviceSize s
     HostBuffer created;
     const VkBufferCreateInfo info{
         .sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO, .size = size, .usage = usage};
-    Check(vkCreateBuffer(m_device.device, &info, nullptr, &created.buffer), "buffer creation");
+    created.buffer = Created<OwnedBuffer>(vkCreateBuffer, m_device.device, info, "buffer creation");
     VkMemoryRequirements requirements{};
-    vkGetBufferMemoryRequirements(m_device.device, created.buffer, &requirements);
+    vkGetBufferMemoryRequirements(m_device.device, created.buffer.Get(), &requirements);
     const VkMemoryAllocateInfo allocation{
         .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
         .allocationSize = requirements.size,
         .memoryTypeIndex = MemoryType(requirements.memoryTypeBits, kHostMemory),
     };
-    Check(vkAllocateMemory(m_device.device, &allocation, nullptr, &created.memory), "buffer memory");
-    vkBindBufferMemory(m_device.device, created.buffer, created.memory, 0);
-    Check(vkMapMemory(m_device.device, created.memory, 0, VK_WHOLE_SIZE, 0, &created.mapped), "mapping");
+    created.memory = Created<OwnedMemory>(vkAllocateMemory, m_device.device, allocation, "buffer memory");
+    vkBindBufferMemory(m_device.device, created.buffer.Get(), created.memory.Get(), 0);
+    Check(vkMapMemory(m_device.device, created.memory.Get(), 0, VK_WHOLE_SIZE, 0, &created.mapped),
+          "mapping");
     return created;
 }
 
@@ -331,7 +317,8 @@ void MinimalRasterLoop::CreateUniforms()
         .bindingCount = static_cast<uint32_t>(bindings.size()),
         .pBindings = bindings.data(),
     };
-    Check(vkCreateDescriptorSetLayout(m_device.device, &layoutInfo, nullptr, &m_setLayout), "set layout");
+    m_setLayout = Created<OwnedDescriptorSetLayout>(vkCreateDescriptorSetLayout, m_device.device, layoutInfo,
+                                                    "set layout");
     const std::array<VkDescriptorPoolSize, 2> sizes{
         {{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 2}, {VK_DESCRIPTOR_TYPE_STORAGE_BUFFER_DYNAMIC, 1}}};
     const VkDescriptorPoolCreateInfo poolInfo{
@@ -340,17 +327,18 @@ void MinimalRasterLoop::CreateUniforms()
         .poolSizeCount = static_cast<uint32_t>(sizes.size()),
         .pPoolSizes = sizes.data(),
     };
-    Check(vkCreateDescriptorPool(m_device.device, &poolInfo, nullptr, &m_descriptorPool), "descriptor pool");
+    m_descriptorPool =
+        Created<OwnedDescriptorPool>(vkCreateDescriptorPool, m_device.device, poolInfo, "descriptor pool");
     const VkDescriptorSetAllocateInfo allocation{
         .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO,
-        .descriptorPool = m_descriptorPool,
+        .descriptorPool = m_descriptorPool.Get(),
         .descriptorSetCount = 1,
-        .pSetLayouts = &m_setLayout,
+        .pSetLayouts = m_setLayout.GetAddress(),
     };
     Check(vkAllocateDescriptorSets(m_device.device, &allocation, &m_descriptorSet), "descriptor set");
-    const std::array<VkDescriptorBufferInfo, 3> buffers{{{m_cameraBlock.buffer, 0, kCameraBlockSize},
-                                                         {m_lights.buffer, 0, kLightBlockSize},
-                                                         {m_transforms.buffer, 0, m_transformStride}}};
+    const std::array<VkDescriptorBufferInfo, 3> buffers{{{m_cameraBlock.buffer.Get(), 0, kCameraBlockSize},
+                                                         {m_lights.buffer.Get(), 0, kLightBlockSize},
+                                                         {m_transforms.buffer.Get(), 0, m_transformStride}}};
     std::array<VkWriteDescriptorSet, 3> writes{};
     for (uint32_t i = 0; i < writes.size(); ++i)
     {
@@ -373,14 +361,14 @@ void MinimalRasterLoop::CreatePipeline(const MinimalShaderStage& vertex, const M
     const VkPipelineLayoutCreateInfo layoutInfo{
         .sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO,
         .setLayoutCount = 1,
-        .pSetLayouts = &m_setLayout,
+        .pSetLayouts = m_setLayout.GetAddress(),
         .pushConstantRangeCount = 1,
         .pPushConstantRanges = &pushRange,
     };
-    Check(vkCreatePipelineLayout(m_device.device, &layoutInfo, nullptr, &m_pipelineLayout),
-          "pipeline layout");
+    m_pipelineLayout =
+        Created<OwnedPipelineLayout>(vkCreatePipelineLayout, m_device.device, layoutInfo, "pipeline layout");
 
-    std::array<VkShaderModule, 2> modules{};
+    std::array<OwnedShaderModule, 2> modules;
     std::array<VkPipelineShaderStageCreateInfo, 2> stages{};
     const std::array<const MinimalShaderStage*, 2> sources{&vertex, &pixel};
     const std::array<VkShaderStageFlagBits, 2> stageBits{VK_SHADER_STAGE_VERTEX_BIT,
@@ -392,10 +380,11 @@ void MinimalRasterLoop::CreatePipeline(const MinimalShaderStage& vertex, const M
             .codeSize = sources[i]->code.size(),
             .pCode = reinterpret_cast<const uint32_t*>(sources[i]->code.data()),
         };
-        Check(vkCreateShaderModule(m_device.device, &moduleInfo, nullptr, &modules[i]), "shader module");
+        modules[i] =
+            Created<OwnedShaderModule>(vkCreateShaderModule, m_device.device, moduleInfo, "shader module");
         stages[i] = {.sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO,
                      .stage = stageBits[i],
-                     .module = modules[i],
+                     .module = modules[i].Get(),
                      .pName = sources[i]->entry.c_str()};
     }
 
@@ -468,17 +457,14 @@ void MinimalRasterLoop::CreatePipeline(const MinimalShaderStage& vertex, const M
         .pDepthStencilState = &depthStencil,
         .pColorBlendState = &colorBlend,
         .pDynamicState = &dynamicState,
-        .layout = m_pipelineLayout,
-        .renderPass = m_renderPass,
+        .layout = m_pipelineLayout.Get(),
+        .renderPass = m_renderPass.Get(),
         .basePipelineIndex = -1,
     };
-    const VkResult created =
-        vkCreateGraphicsPipelines(m_device.device, VK_NULL_HANDLE, 1, &info, nullptr, &m_pipeline);
-    for (VkShaderModule module : modules)
-    {
-        vkDestroyShaderModule(m_device.device, module, nullptr);
-    }
-    Check(created, "pipeline creation");
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    Check(vkCreateGraphicsPipelines(m_device.device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline),
+          "pipeline creation");
+    m_pipeline = OwnedPipeline(m_device.device, pipeline);
 }
 
 void MinimalRasterLoop::CreateFrameObjects()
@@ -488,19 +474,21 @@ void MinimalRasterLoop::CreateFrameObjects()
         .flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT,
         .queueFamilyIndex = m_device.queueFamily,
     };
-    Check(vkCreateCommandPool(m_device.device, &poolInfo, nullptr, &m_commandPool), "command pool");
+    m_commandPool = Created<OwnedCommandPool>(vkCreateCommandPool, m_device.device, poolInfo, "command pool");
     const VkCommandBufferAllocateInfo bufferInfo{
         .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
-        .commandPool = m_commandPool,
+        .commandPool = m_commandPool.Get(),
         .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
         .commandBufferCount = 1,
     };
     Check(vkAllocateCommandBuffers(m_device.device, &bufferInfo, &m_commandBuffer), "command buffer");
     const VkSemaphoreCreateInfo semaphoreInfo{.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
     const VkFenceCreateInfo fenceInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
-    Check(vkCreateSemaphore(m_device.device, &semaphoreInfo, nullptr, &m_imageAvailable), "semaphore");
-    Check(vkCreateSemaphore(m_device.device, &semaphoreInfo, nullptr, &m_renderFinished), "semaphore");
-    Check(vkCreateFence(m_device.device, &fenceInfo, nullptr, &m_fence), "fence");
+    m_imageAvailable =
+        Created<OwnedSemaphore>(vkCreateSemaphore, m_device.device, semaphoreInfo, "semaphore");
+    m_renderFinished =
+        Created<OwnedSemaphore>(vkCreateSemaphore, m_device.device, semaphoreInfo, "semaphore");
+    m_fence = Created<OwnedFence>(vkCreateFence, m_device.device, fenceInfo, "fence");
 }
 
 void MinimalRasterLoop::WriteFrameData()
@@ -534,8 +522,8 @@ void MinimalRasterLoop::Record(uint32_t imageIndex)
         {{.color = {{0.2f, 0.4f, 0.6f, 1.0f}}}, {.depthStencil = {1.0f, 0}}}};
     const VkRenderPassBeginInfo pass{
         .sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO,
-        .renderPass = m_renderPass,
-        .framebuffer = m_framebuffers[imageIndex],
+        .renderPass = m_renderPass.Get(),
+        .framebuffer = m_framebuffers[imageIndex].Get(),
         .renderArea = {{0, 0}, m_extent},
         .clearValueCount = static_cast<uint32_t>(clear.size()),
         .pClearValues = clear.data(),
@@ -546,17 +534,17 @@ void MinimalRasterLoop::Record(uint32_t imageIndex)
     const VkRect2D scissor{{0, 0}, m_extent};
     vkCmdSetViewport(m_commandBuffer, 0, 1, &viewport);
     vkCmdSetScissor(m_commandBuffer, 0, 1, &scissor);
-    vkCmdBindPipeline(m_commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipeline);
+    vkCmdBindPipeline(m_commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipeline.Get());
     const VkDeviceSize offset = 0;
-    vkCmdBindVertexBuffers(m_commandBuffer, 0, 1, &m_vertices.buffer, &offset);
-    vkCmdBindIndexBuffer(m_commandBuffer, m_indices.buffer, 0, VK_INDEX_TYPE_UINT32);
-    vkCmdPushConstants(m_commandBuffer, m_pipelineLayout, VK_SHADER_STAGE_ALL_GRAPHICS, 0,
+    vkCmdBindVertexBuffers(m_commandBuffer, 0, 1, m_vertices.buffer.GetAddress(), &offset);
+    vkCmdBindIndexBuffer(m_commandBuffer, m_indices.buffer.Get(), 0, VK_INDEX_TYPE_UINT32);
+    vkCmdPushConstants(m_commandBuffer, m_pipelineLayout.Get(), VK_SHADER_STAGE_ALL_GRAPHICS, 0,
                        static_cast<uint32_t>(m_materialValues.size()), m_materialValues.data());
     for (size_t i = 0; i < m_draws.size(); ++i)
     {
         const std::array<uint32_t, 3> dynamicOffsets{0, 0, static_cast<uint32_t>(i * m_transformStride)};
-        vkCmdBindDescriptorSets(m_commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipelineLayout, 0, 1,
-                                &m_descriptorSet, static_cast<uint32_t>(dynamicOffsets.size()),
+        vkCmdBindDescriptorSets(m_commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipelineLayout.Get(), 0,
+                                1, &m_descriptorSet, static_cast<uint32_t>(dynamicOffsets.size()),
                                 dynamicOffsets.data());
         vkCmdDrawIndexed(m_commandBuffer, m_draws[i].mesh->GetIndexCount(), 1, m_firstIndices[i],
                          m_vertexOffsets[i], 0);
@@ -569,34 +557,34 @@ void MinimalRasterLoop::RenderFrame()
 {
     WriteFrameData();
     uint32_t imageIndex = 0;
-    Check(vkAcquireNextImageKHR(m_device.device, m_swapchain, kNoTimeout, m_imageAvailable, VK_NULL_HANDLE,
-                                &imageIndex),
+    Check(vkAcquireNextImageKHR(m_device.device, m_swapchain.Get(), kNoTimeout, m_imageAvailable.Get(),
+                                VK_NULL_HANDLE, &imageIndex),
           "image acquisition");
-    vkResetFences(m_device.device, 1, &m_fence);
+    vkResetFences(m_device.device, 1, m_fence.GetAddress());
     vkResetCommandBuffer(m_commandBuffer, 0);
     Record(imageIndex);
     const VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
     const VkSubmitInfo submit{
         .sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
         .waitSemaphoreCount = 1,
-        .pWaitSemaphores = &m_imageAvailable,
+        .pWaitSemaphores = m_imageAvailable.GetAddress(),
         .pWaitDstStageMask = &waitStage,
         .commandBufferCount = 1,
         .pCommandBuffers = &m_commandBuffer,
         .signalSemaphoreCount = 1,
-        .pSignalSemaphores = &m_renderFinished,
+        .pSignalSemaphores = m_renderFinished.GetAddress(),
     };
-    Check(vkQueueSubmit(m_queue, 1, &submit, m_fence), "submission");
+    Check(vkQueueSubmit(m_queue, 1, &submit, m_fence.Get()), "submission");
     const VkPresentInfoKHR present{
         .sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
         .waitSemaphoreCount = 1,
-        .pWaitSemaphores = &m_renderFinished,
+        .pWaitSemaphores = m_renderFinished.GetAddress(),
         .swapchainCount = 1,
-        .pSwapchains = &m_swapchain,
+        .pSwapchains = m_swapchain.GetAddress(),
         .pImageIndices = &imageIndex,
     };
     Check(vkQueuePresentKHR(m_queue, &present), "presentation");
     vkQueueWaitIdle(m_queue);
-    Check(vkWaitForFences(m_device.device, 1, &m_fence, VK_TRUE, kNoTimeout), "frame wait");
+    Check(vkWaitForFences(m_device.device, 1, m_fence.GetAddress(), VK_TRUE, kNoTimeout), "frame wait");
 }
 }  // namespace RendererBenchmarks

@@ -2,8 +2,10 @@
 // one pipeline for every mesh, one descriptor set whose dynamic offsets select each mesh's
 // transforms, all meshes in one vertex and one index buffer, and the same frame protocol
 // (acquire, record, submit, present, wait for the frame). It runs the same shader code as
-// the editor's preview material and uses no renderer code.
+// the editor's preview material and uses no renderer code besides the handle owners.
 #pragma once
+
+#include "Core/Resources/VulkanHandle.h"
 
 #include <ZelvarEngine/Assets/Mesh.h>
 #include <ZelvarEngine/Math/Camera.h>
@@ -56,8 +58,8 @@ public:
 private:
     struct HostBuffer
     {
-        VkBuffer buffer = VK_NULL_HANDLE;
-        VkDeviceMemory memory = VK_NULL_HANDLE;
+        ZelvarEngine::Rendering::Vulkan::OwnedBuffer buffer;
+        ZelvarEngine::Rendering::Vulkan::OwnedMemory memory;
         void* mapped = nullptr;
     };
 
@@ -80,15 +82,15 @@ private:
     std::vector<uint8_t> m_materialValues;
     VkQueue m_queue = VK_NULL_HANDLE;
 
-    VkSurfaceKHR m_surface = VK_NULL_HANDLE;
+    ZelvarEngine::Rendering::Vulkan::OwnedSurface m_surface;
     VkFormat m_format = VK_FORMAT_UNDEFINED;
-    VkSwapchainKHR m_swapchain = VK_NULL_HANDLE;
-    std::vector<VkImageView> m_imageViews;
-    VkImage m_depthImage = VK_NULL_HANDLE;
-    VkDeviceMemory m_depthMemory = VK_NULL_HANDLE;
-    VkImageView m_depthView = VK_NULL_HANDLE;
-    VkRenderPass m_renderPass = VK_NULL_HANDLE;
-    std::vector<VkFramebuffer> m_framebuffers;
+    ZelvarEngine::Rendering::Vulkan::OwnedSwapchain m_swapchain;
+    std::vector<ZelvarEngine::Rendering::Vulkan::OwnedImageView> m_imageViews;
+    ZelvarEngine::Rendering::Vulkan::OwnedImage m_depthImage;
+    ZelvarEngine::Rendering::Vulkan::OwnedMemory m_depthMemory;
+    ZelvarEngine::Rendering::Vulkan::OwnedImageView m_depthView;
+    ZelvarEngine::Rendering::Vulkan::OwnedRenderPass m_renderPass;
+    std::vector<ZelvarEngine::Rendering::Vulkan::OwnedFramebuffer> m_framebuffers;
 
     HostBuffer m_vertices;
     HostBuffer m_indices;
@@ -99,16 +101,16 @@ private:
     HostBuffer m_transforms;
     uint32_t m_transformStride = 0;
 
-    VkDescriptorSetLayout m_setLayout = VK_NULL_HANDLE;
-    VkDescriptorPool m_descriptorPool = VK_NULL_HANDLE;
+    ZelvarEngine::Rendering::Vulkan::OwnedDescriptorSetLayout m_setLayout;
+    ZelvarEngine::Rendering::Vulkan::OwnedDescriptorPool m_descriptorPool;
     VkDescriptorSet m_descriptorSet = VK_NULL_HANDLE;
-    VkPipelineLayout m_pipelineLayout = VK_NULL_HANDLE;
-    VkPipeline m_pipeline = VK_NULL_HANDLE;
+    ZelvarEngine::Rendering::Vulkan::OwnedPipelineLayout m_pipelineLayout;
+    ZelvarEngine::Rendering::Vulkan::OwnedPipeline m_pipeline;
 
-    VkCommandPool m_commandPool = VK_NULL_HANDLE;
+    ZelvarEngine::Rendering::Vulkan::OwnedCommandPool m_commandPool;
     VkCommandBuffer m_commandBuffer = VK_NULL_HANDLE;
-    VkSemaphore m_imageAvailable = VK_NULL_HANDLE;
-    VkSemaphore m_renderFinished = VK_NULL_HANDLE;
-    VkFence m_fence = VK_NULL_HANDLE;
+    ZelvarEngine::Rendering::Vulkan::OwnedSemaphore m_imageAvailable;
+    ZelvarEngine::Rendering::Vulkan::OwnedSemaphore m_renderFinished;
+    ZelvarEngine::Rendering::Vulkan::OwnedFence m_fence;
 };
 }  // namespace RendererBenchmarks

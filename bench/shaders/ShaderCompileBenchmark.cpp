@@ -2,17 +2,14 @@
 // (glslang, SPIRV-Tools, reflection and Vulkan objects) versus the same compiles done by
 // spawning the command-line tools (glslangValidator per stage, then spirv-link, spirv-opt and
 // spirv-val for the ray-tracing library). One run reports both times and their ratio.
+#include "ChildProcess.h"
 #include "Core/CreateVulkanApplication.h"
+#include "Core/Shaders/VulkanShaderRegistery.h"
 #include "Core/VulkanDeviceManager.h"
-#include "Core/VulkanShaderRegistery.h"
 
 #include <ZelvarEngine/Platform/Application.h>
 
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,8 +17,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -34,20 +29,11 @@ fs::path ShaderFolder()
 }
 
 // Runs a program found on PATH and fails the benchmark when it does not succeed.
-void Run(std::vector<std::string> arguments)
+void Run(const std::vector<std::string>& command)
 {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("command failed: " + arguments.front() + " " + arguments.back());
+    const std::vector<std::string> arguments(command.begin() + 1, command.end());
+    if (ZelvarTestSupport::RunProcess(command.front(), arguments).exitCode != 0)
+        throw std::runtime_error("command failed: " + command.front() + " " + command.back());
 }
 
 std::vector<std::string> HlslStage(const fs::path& source, const char* stage, const char* entry,

@@ -1,5 +1,6 @@
-#include "Core/ImageBarrier.h"
-#include "Core/OneTimeCommands.h"
+#include "Core/Frame/CommandResources.h"
+#include "Core/Frame/ImageBarrier.h"
+#include "Core/Frame/OneTimeCommands.h"
 #include "RendererTestSupport.h"
 
 #include <ZelvarEngine/Assets/ShapeBuilder.h>
@@ -137,21 +138,10 @@ void ClaimImageLayout(VkImage image, VkImageLayout layout)
     const VkDevice device = Manager().GetDevice();
     VkQueue queue = VK_NULL_HANDLE;
     vkGetDeviceQueue(device, Manager().GetGraphicsQueueFamily(), 0, &queue);
-    const VkCommandPoolCreateInfo poolInfo{
-        .sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
-        .queueFamilyIndex = Manager().GetGraphicsQueueFamily(),
-    };
-    VkCommandPool pool = VK_NULL_HANDLE;
-    ASSERT_EQ(vkCreateCommandPool(device, &poolInfo, nullptr, &pool), VK_SUCCESS);
-    const VkCommandBufferAllocateInfo bufferInfo{
-        .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
-        .commandPool = pool,
-        .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
-        .commandBufferCount = 1,
-    };
-    VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
-    ASSERT_EQ(vkAllocateCommandBuffers(device, &bufferInfo, &commandBuffer), VK_SUCCESS);
-    Vulkan::SubmitAndWait(commandBuffer, queue,
+    const Vulkan::CommandResources commands =
+        Vulkan::MakeCommandResources(device, Manager().GetGraphicsQueueFamily());
+    ASSERT_TRUE(commands);
+    Vulkan::SubmitAndWait(commands.commandBuffer, queue,
                           [&](VkCommandBuffer recording)
                           {
                               Vulkan::RecordImageBarrier(
@@ -159,7 +149,6 @@ void ClaimImageLayout(VkImage image, VkImageLayout layout)
                                   {layout, layout, VK_ACCESS_SHADER_READ_BIT, VK_ACCESS_SHADER_READ_BIT,
                                    VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT});
                           });
-    vkDestroyCommandPool(device, pool, nullptr);
 }
 
 TEST_F(AssetManagerTest, RgbaTextureBecomesAnRgbaImageReadyForShaders)
@@ -227,12 +216,9 @@ using BufferFactoryTest = RendererTest;
 TEST_F(BufferFactoryTest, ZeroSizedBuffersAreRefused)
 {
     const Vulkan::VulkanBufferFactory& factory = *Manager().GetBufferFactory();
-    Vulkan::VulkanBuffer buffer;
-    uint32_t stride = 0;
 
-    EXPECT_FALSE(factory.CreateBuffer(0, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT, 0, buffer));
-    EXPECT_FALSE(factory.CreateAlignedHostBuffer(192, 0, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT, buffer, stride));
-    EXPECT_FALSE(buffer);
+    EXPECT_FALSE(factory.CreateBuffer(0, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT, 0));
+    EXPECT_FALSE(factory.CreateAlignedHostBuffer(192, 0, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT));
 }
 
 TEST_F(BufferFactoryTest, AlignedElementsMeetTheDeviceOffsetAlignment)
@@ -251,9 +237,9 @@ TEST_F(BufferFactoryTest, AlignedElementsMeetTheDeviceOffsetAlignment)
           Case{193, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT, limits.minStorageBufferOffsetAlignment},
           Case{6, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT, 4}})
     {
-        Vulkan::VulkanBuffer buffer;
-        uint32_t stride = 0;
-        ASSERT_TRUE(factory.CreateAlignedHostBuffer(c.elementSize, 3, c.usage, buffer, stride));
+        const Vulkan::VulkanBuffer buffer = factory.CreateAlignedHostBuffer(c.elementSize, 3, c.usage);
+        const VkDeviceSize stride = factory.AlignedSize(c.elementSize, c.usage);
+        ASSERT_TRUE(buffer);
         EXPECT_EQ(stride % c.alignment, 0u) << c.elementSize;
         EXPECT_GE(stride, c.elementSize);
         EXPECT_LT(stride, c.elementSize + c.alignment);

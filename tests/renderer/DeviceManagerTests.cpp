@@ -1,4 +1,4 @@
-#include "Core/PhysicalDeviceSelection.h"
+#include "Core/Device/PhysicalDeviceSelection.h"
 #include "RendererTestSupport.h"
 
 #include <ZelvarEngine/Platform/Application.h>
@@ -111,12 +111,12 @@ TEST_P(InitFailureTest, CreateVulkanApplicationReturnsNullWithTheReason)
         std::ofstream(metadata) << *GetParam().metadata;
     }
 
-    const ProgramRun run = RunProgram(folder / "probe", {});
+    const ZelvarTestSupport::ProcessResult run = RunProgram(folder / "probe", {});
 
-    EXPECT_EQ(run.exitCode, 3) << run.output;
-    EXPECT_NE(run.output.find("Vulkan renderer initialisation failed: " + GetParam().expectedMessage),
+    EXPECT_EQ(run.exitCode, 3) << run.out;
+    EXPECT_NE(run.out.find("Vulkan renderer initialisation failed: " + GetParam().expectedMessage),
               std::string::npos)
-        << run.output;
+        << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInShaders, InitFailureTest,

@@ -1,6 +1,6 @@
-#include "Core/LightBlock.h"
+#include "Core/Frame/LightBlock.h"
+#include "Core/Frame/VulkanSwapchain.h"
 #include "Core/VulkanGraphicContext.h"
-#include "Core/VulkanSwapchain.h"
 #include "RendererTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +48,12 @@ TEST_P(LightBlockTest, HoldsUpToTenLightsOfEachKindInSceneOrder)
         scene->directionalLights.push_back({.intensity = static_cast<float>(i)});
         scene->pointLights.push_back({.radius = static_cast<float>(i)});
     }
-    LightBlockContext context(Manager().GetInstance(), Manager().GetPresentQueueFamily(),
-                              MakeOffscreenWindow(8, 8));
+    LightBlockContext context(Manager().GetContextDevice(), MakeOffscreenWindow(8, 8));
     ASSERT_TRUE(context.PrepareScene(scene));
 
-    const Vulkan::VulkanBuffer& buffer = context.GetLightBuffer();
+    const Vulkan::VulkanBuffer& buffer = context.GetSceneBlocks().GetLightBuffer();
     ASSERT_GE(buffer.GetSize(), sizeof(Vulkan::LightBlock));
-    EXPECT_EQ(context.GetLightBlockSize() %
+    EXPECT_EQ(context.GetSceneBlocks().GetLightBlockSize() %
                   Manager().GetBufferFactory()->GetDeviceProperties().limits.minUniformBufferOffsetAlignment,
               0u);
     Vulkan::LightBlock block;

@@ -1,4 +1,4 @@
-#include "Core/VulkanShaderRegistery.h"
+#include "Core/Shaders/VulkanShaderRegistery.h"
 #include "Rasterization/MaterialDescriptorPool.h"
 #include "RendererTestSupport.h"
 

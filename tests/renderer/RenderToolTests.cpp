@@ -48,10 +48,10 @@ class RenderToolRefusalTest : public ::testing::TestWithParam<RefusedCase>
 
 TEST_P(RenderToolRefusalTest, ExplainsWhatIsWrongAndFails)
 {
-    const ProgramRun run = RunProgram(Tool(), GetParam().arguments);
+    const ZelvarTestSupport::ProcessResult run = RunProgram(Tool(), GetParam().arguments);
 
-    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.output;
-    EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
+    EXPECT_NE(run.out.find(GetParam().message), std::string::npos) << run.out;
 }
 
 const std::string kScene = "Assets/Scenes/Main.zscene";
@@ -83,26 +83,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RenderToolTest, ReportsAMachineWithoutAUsableDevice)
 {
-    const ProgramRun run = RunProgram(Tool(), Arguments(SampleProject().string(), kScene, "8x8", "1", kOut),
-                                      {"VK_ICD_FILENAMES=/nonexistent/icd.json"});
+    const ZelvarTestSupport::ProcessResult run =
+        RunProgram(Tool(), Arguments(SampleProject().string(), kScene, "8x8", "1", kOut),
+                   {"VK_ICD_FILENAMES=/nonexistent/icd.json"});
 
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("no usable Vulkan device"), std::string::npos) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("no usable Vulkan device"), std::string::npos) << run.out;
 }
 
 TEST(RenderToolTest, RendersTheSampleSceneAsTheSceneViewShowsIt)
 {
     const fs::path out = fs::temp_directory_path() / ("zelvar-render-" + std::to_string(getpid()) + ".png");
 
-    const ProgramRun run =
+    const ZelvarTestSupport::ProcessResult run =
         RunProgram(Tool(), Arguments(SampleProject().string(), kScene, "96x54", "3", out.string()),
                    {"ZELVAR_VULKAN_VALIDATION=1"});
 
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output.find("Validation Error"), std::string::npos) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.find("Validation Error"), std::string::npos) << run.out;
     std::vector<std::string> frameLines;
     std::string lastLine;
-    std::istringstream lines(run.output);
+    std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
     {
         if (line.starts_with("frame "))
@@ -114,8 +115,8 @@ TEST(RenderToolTest, RendersTheSampleSceneAsTheSceneViewShowsIt)
             lastLine = line;
         }
     }
-    EXPECT_EQ(frameLines.size(), 3u) << run.output;
-    EXPECT_TRUE(lastLine.starts_with("median_frame_ms=")) << run.output;
+    EXPECT_EQ(frameLines.size(), 3u) << run.out;
+    EXPECT_TRUE(lastLine.starts_with("median_frame_ms=")) << run.out;
 
     int width = 0;
     int height = 0;

@@ -1,12 +1,10 @@
 #include "RendererTestSupport.h"
 
-#include "Core/VulkanShaderRegistery.h"
-#include "Core/VulkanValidation.h"
+#include "Core/Device/VulkanValidation.h"
+#include "Core/Shaders/VulkanShaderRegistery.h"
 
 #include <ZelvarEngine/Assets/ShapeBuilder.h>
 #include <ZelvarEngine/Platform/Application.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -121,45 +119,4 @@ Engine::Rendering::FramePixels RenderAndRead(Engine::Rendering::GraphicContext& 
     return frame;
 }
 
-namespace
-{
-std::string ShellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-    {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-}  // namespace
-
-ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                      const std::vector<std::string>& environment)
-{
-    std::string command = "env";
-    for (const std::string& assignment : environment)
-    {
-        command += " " + ShellQuoted(assignment);
-    }
-    command += " " + ShellQuoted(program.string());
-    for (const std::string& argument : arguments)
-    {
-        command += " " + ShellQuoted(argument);
-    }
-    command += " 2>&1";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-    {
-        return run;
-    }
-    for (char buffer[256]; fgets(buffer, sizeof buffer, pipe) != nullptr;)
-    {
-        run.output += buffer;
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 }  // namespace RendererTests

@@ -3,6 +3,7 @@
 // editor's preview material and small scenes seen by a camera at the origin looking along +Z.
 #pragma once
 
+#include "ChildProcess.h"
 #include "Core/VulkanDeviceManager.h"
 #include "Rasterization/VulkanEditorGraphicContext.h"
 #include "ValidatedDeviceManager.h"
@@ -75,12 +76,12 @@ bool IsClearColor(const Rgba& pixel);
 // Renders one frame and reads it back; fails the test when either step fails.
 Engine::Rendering::FramePixels RenderAndRead(Engine::Rendering::GraphicContext& context);
 
-struct ProgramRun
+// The renderer's programs are checked on what they print to either stream, in order.
+inline ZelvarTestSupport::ProcessResult RunProgram(const std::filesystem::path& program,
+                                                   const std::vector<std::string>& arguments,
+                                                   std::vector<std::string> environment = {})
 {
-    int exitCode = -1;   // -1 when the program did not exit normally
-    std::string output;  // stdout and stderr together
-};
-// Runs `program` with `arguments` and the extra `environment` ("NAME=value") and waits for it.
-ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                      const std::vector<std::string>& environment = {});
+    return ZelvarTestSupport::RunProcess(
+        program, arguments, {.environment = std::move(environment), .mergeErrorIntoOutput = true});
+}
 }  // namespace RendererTests

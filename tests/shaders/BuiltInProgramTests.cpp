@@ -4,7 +4,7 @@
 #include "ShaderTestFixture.h"
 
 #include "Compute/SPIRVComputeProgram.h"
-#include "Core/SpirvModuleTools.h"
+#include "Core/Shaders/SpirvModuleTools.h"
 #include "Rasterization/SPIRVRasterizationProgram.h"
 #include "RayTracing/SPIRVRayTracingProgram.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Compute/SPIRVComputeProgram.h"
+#include "Core/Resources/VulkanBuffer.h"
 
 #include <vulkan/vulkan.h>
 
@@ -17,19 +18,13 @@ class HostBuffer
 {
 public:
     HostBuffer(VkDeviceSize size, VkBufferUsageFlags usage);
-    ~HostBuffer();
-    HostBuffer(const HostBuffer&) = delete;
-    HostBuffer& operator=(const HostBuffer&) = delete;
 
-    VkBuffer Get() const { return m_buffer; }
+    VkBuffer Get() const { return m_buffer.Get(); }
     void Write(const void* data, size_t bytes);
     void Read(void* data, size_t bytes) const;
 
 private:
-    VkDevice m_device;
-    VkBuffer m_buffer = VK_NULL_HANDLE;
-    VkDeviceMemory m_memory = VK_NULL_HANDLE;
-    VkDeviceSize m_size;
+    ZelvarEngine::Rendering::Vulkan::VulkanBuffer m_buffer;
 };
 
 // Binds buffers[binding] at that binding of set 0 (dynamic buffers at offset 0), pushes

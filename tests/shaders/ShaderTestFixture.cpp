@@ -3,7 +3,7 @@
 #include "ValidatedDeviceManager.h"
 
 #include "Compute/SPIRVComputeProgram.h"
-#include "Core/VulkanValidation.h"
+#include "Core/Device/VulkanValidation.h"
 #include "Rasterization/SPIRVRasterizationProgram.h"
 #include "RayTracing/SPIRVRayTracingProgram.h"
 
@@ -53,9 +53,9 @@ VkDevice TestDevice()
     return VulkanTestSupport::ValidatedDeviceManager().GetDevice();
 }
 
-VkPhysicalDevice TestPhysicalDevice()
+const VulkanBufferFactory& TestBufferFactory()
 {
-    return VulkanTestSupport::ValidatedDeviceManager().GetPhysicalDevice();
+    return *VulkanTestSupport::ValidatedDeviceManager().GetBufferFactory();
 }
 
 uint32_t TestQueueFamily()

@@ -2,7 +2,8 @@
 // validation layer (any validation message fails the test) and a scratch folder for shader files.
 #pragma once
 
-#include "Core/VulkanShaderRegistery.h"
+#include "Core/Resources/VulkanBufferFactory.h"
+#include "Core/Shaders/VulkanShaderRegistery.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ std::string MetadataJson(const std::string& uuid, const std::string& type, const
 
 // The renderer's validated device, shared by every test of the process.
 VkDevice TestDevice();
-VkPhysicalDevice TestPhysicalDevice();
+const ZelvarEngine::Rendering::Vulkan::VulkanBufferFactory& TestBufferFactory();
 // A queue family of that device with graphics and compute; its queue 0 exists.
 uint32_t TestQueueFamily();
 

@@ -1,4 +1,5 @@
 // The zelvar-shader command: JSON for the shipped programs, errors on stderr with exit code 1.
+#include "ChildProcess.h"
 #include "ShaderTestFixture.h"
 
 #include <ZelvarEngine/Platform/Application.h>
@@ -8,65 +9,16 @@
 
 #include <gmock/gmock.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
-
-#include <fstream>
-#include <sstream>
-
 namespace ZelvarTests
 {
 namespace
 {
 using ::testing::HasSubstr;
 
-struct ToolRun
+// Runs the tool with `arguments`.
+ZelvarTestSupport::ProcessResult RunTool(const std::vector<std::string>& arguments)
 {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Runs the tool with `arguments`, capturing both streams in files under `folder`.
-ToolRun RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder)
-{
-    const std::string outPath = (folder / "stdout.txt").string();
-    const std::string errPath = (folder / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-
-    std::string tool = ZELVAR_SHADER_TOOL_PATH;
-    std::vector<char*> argv{tool.data()};
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    ToolRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-    {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    return run;
+    return ZelvarTestSupport::RunProcess(ZELVAR_SHADER_TOOL_PATH, arguments);
 }
 
 struct ToolCase
@@ -88,7 +40,7 @@ TEST_P(ToolOutput, PrintsTheProgramAsJson)
 {
     const ToolCase& testCase = GetParam();
     const auto path = ZelvarEngine::Platform::Application::GetExecutablePath() / testCase.path;
-    const ToolRun run = RunTool({path.string()}, scratch);
+    const ZelvarTestSupport::ProcessResult run = RunTool({path.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
@@ -163,7 +115,7 @@ TEST_P(ToolErrors, GoToStderrWithExitCodeOne)
     std::vector<std::string> arguments;
     if (!testCase.source.empty())
         arguments.push_back(WriteShader("shader.hlsl", testCase.source, testCase.metadata).string());
-    const ToolRun run = RunTool(arguments, scratch);
+    const ZelvarTestSupport::ProcessResult run = RunTool(arguments);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_THAT(run.err, HasSubstr(testCase.message));

@@ -1,7 +1,7 @@
 // A compiled program as JSON: what the engine will bind to it and what a material may edit.
 #pragma once
 
-#include "Core/SPIRVShaderProgram.h"
+#include "Core/Shaders/SPIRVShaderProgram.h"
 
 #include <boost/json/value.hpp>
 

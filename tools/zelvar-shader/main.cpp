@@ -1,14 +1,14 @@
 // zelvar-shader FILE: compiles a shader file with its ".json" metadata the way the renderer does
 // and prints what the engine will bind (bindings, samplers, push constants, material properties,
 // shader-record fields) as JSON. Errors go to stderr with exit code 1.
-#include "PrettyJson.h"
 #include "ProgramJson.h"
 
 #include "Core/CreateVulkanApplication.h"
+#include "Core/Shaders/VulkanShaderRegistery.h"
 #include "Core/VulkanDeviceManager.h"
-#include "Core/VulkanShaderRegistery.h"
 
 #include <ZelvarEngine/Platform/Application.h>
+#include <ZelvarEngine/Serialization/PrettyJson.h>
 
 #include <exception>
 #include <iostream>
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
             std::cerr << error << "\n";
             return 1;
         }
-        ZelvarTools::WritePrettyJson(std::cout, ZelvarTools::ProgramToJson(*program));
+        ZelvarEngine::WritePrettyJson(std::cout, ZelvarTools::ProgramToJson(*program));
         std::cout << "\n";
     }
     catch (const std::exception& exception)

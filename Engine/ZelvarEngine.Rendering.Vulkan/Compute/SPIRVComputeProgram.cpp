@@ -1,5 +1,7 @@
 #include "Compute/SPIRVComputeProgram.h"
 
+#include "Core/Shaders/ProgramKinds.h"
+
 namespace ZelvarEngine::Rendering::Vulkan::Compute
 {
 SPIRVComputeProgram::SPIRVComputeProgram(const void* code, uint64_t size, VkDevice device)
@@ -18,16 +20,8 @@ SPIRVComputeProgram::SPIRVComputeProgram(const void* code, uint64_t size, VkDevi
         .pName = m_entryName.c_str(),
         .pSpecializationInfo = nullptr,
     };
-    m_setLayouts.resize(m_layout.GetSetCount());
-    CreatePipelineLayoutFromReflection(m_layout, m_device, VK_SHADER_STAGE_COMPUTE_BIT, m_sampler,
-                                       m_pipelineLayout, m_setLayouts);
-}
-
-SPIRVComputeProgram::~SPIRVComputeProgram()
-{
-    vkDestroyPipelineLayout(m_device, m_pipelineLayout, nullptr);
-    for (VkDescriptorSetLayout setLayout : m_setLayouts)
-        vkDestroyDescriptorSetLayout(m_device, setLayout, nullptr);
+    m_pipelineLayout =
+        CreatePipelineLayoutFromReflection(m_layout, m_device, VK_SHADER_STAGE_COMPUTE_BIT, GetSampler());
 }
 
 std::vector<ProgramEntryPoint> SPIRVComputeProgram::GetEntryPoints() const
@@ -35,3 +29,11 @@ std::vector<ProgramEntryPoint> SPIRVComputeProgram::GetEntryPoints() const
     return {ProgramEntryPoint{.name = m_entryName, .stage = VK_SHADER_STAGE_COMPUTE_BIT}};
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Compute
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+std::unique_ptr<SPIRVShaderProgram> MakeComputeProgram(std::span<const uint32_t> code, VkDevice device)
+{
+    return std::make_unique<Compute::SPIRVComputeProgram>(code.data(), code.size_bytes(), device);
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan

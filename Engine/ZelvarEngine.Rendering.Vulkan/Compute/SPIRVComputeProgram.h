@@ -1,8 +1,8 @@
 // A compute program: one module with its stage create-info and pipeline layout.
 #pragma once
 
-#include "Core/SPIRVShaderProgram.h"
-#include "Core/SpirvModule.h"
+#include "Core/Shaders/SPIRVShaderProgram.h"
+#include "Core/Shaders/SpirvModule.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,7 +14,6 @@ class SPIRVComputeProgram : public SPIRVShaderProgram
 public:
     // Copies `size` bytes of SPIR-V.
     SPIRVComputeProgram(const void* code, uint64_t size, VkDevice device);
-    ~SPIRVComputeProgram() override;
 
     ProgramType GetProgramType() const override { return ProgramType::Compute; }
     std::vector<ProgramEntryPoint> GetEntryPoints() const override;
@@ -24,15 +23,17 @@ public:
     VkShaderModule GetModule() const { return m_module.GetModule(); }
     const ShaderReflection& GetReflection() const { return m_module.GetReflection(); }
     const VkPipelineShaderStageCreateInfo& GetStageCreateInfo() const { return m_stageCreateInfo; }
-    VkPipelineLayout GetPipelineLayout() const { return m_pipelineLayout; }
+    VkPipelineLayout GetPipelineLayout() const { return m_pipelineLayout.pipelineLayout.Get(); }
     // Index = set number.
-    const std::vector<VkDescriptorSetLayout>& GetSetLayouts() const { return m_setLayouts; }
+    const std::vector<VkDescriptorSetLayout>& GetSetLayouts() const
+    {
+        return m_pipelineLayout.setLayoutHandles;
+    }
 
 private:
     SpirvModule m_module;
     VkPipelineShaderStageCreateInfo m_stageCreateInfo{};
     std::string m_entryName;
-    VkPipelineLayout m_pipelineLayout = VK_NULL_HANDLE;
-    std::vector<VkDescriptorSetLayout> m_setLayouts;
+    PipelineLayoutObjects m_pipelineLayout;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan::Compute

@@ -1,11 +1,11 @@
 #include "Core/VulkanDeviceManager.h"
 
-#include "Core/LogicalDevice.h"
-#include "Core/PhysicalDeviceSelection.h"
-#include "Core/ProbeSurface.h"
+#include "Core/ContextKinds.h"
+#include "Core/Device/LogicalDevice.h"
+#include "Core/Device/PhysicalDeviceSelection.h"
+#include "Core/Platform/ProbeSurface.h"
+#include "Core/Shaders/VulkanShaderRegistery.h"
 #include "Core/VulkanMaterialFactory.h"
-#include "Core/VulkanShaderRegistery.h"
-#include "Rasterization/VulkanEditorGraphicContext.h"
 
 #include <string>
 
@@ -13,8 +13,6 @@ namespace ZelvarEngine::Rendering::Vulkan
 {
 namespace
 {
-VulkanDeviceManager* g_currentDeviceManager = nullptr;
-
 std::optional<PhysicalDeviceSelection> SelectWithProbeSurface(const VulkanInstance& instance)
 {
     // The probe surface exists only for the selection.
@@ -27,17 +25,8 @@ std::optional<PhysicalDeviceSelection> SelectWithProbeSurface(const VulkanInstan
 }
 }  // namespace
 
-VulkanDeviceManager* VulkanDeviceManager::GetCurrent()
-{
-    return g_currentDeviceManager;
-}
-
 VulkanDeviceManager::~VulkanDeviceManager()
 {
-    if (g_currentDeviceManager == this)
-    {
-        g_currentDeviceManager = nullptr;
-    }
     if (m_device != VK_NULL_HANDLE)
     {
         vkDeviceWaitIdle(m_device);
@@ -74,7 +63,6 @@ bool VulkanDeviceManager::Initialize()
     m_graphicsQueueFamily = selection->graphicsQueueFamily;
     m_presentQueueFamily = selection->presentQueueFamily;
     QueryRayTracingProperties();
-    g_currentDeviceManager = this;
 
     m_bufferFactory = std::make_shared<VulkanBufferFactory>(m_device, m_physicalDevice);
     m_shaderRegistry = std::make_shared<VulkanShaderRegistery>(m_device);
@@ -127,20 +115,21 @@ std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateEditorGraphicContext(
     {
         return nullptr;
     }
-    auto context = std::make_shared<Rasterization::VulkanEditorGraphicContext>(m_instance.instance,
-                                                                               m_presentQueueFamily, window);
-    const bool ready = context->CreateSurface() && context->CreateSwapchain(context->GetImageUsage()) &&
-                       context->CreateDepthResources() && context->CreateRenderPass() &&
-                       context->CreateCommandResources() && context->CreateSyncObjects();
-    return ready ? HandOver(context) : nullptr;
+    return CreateEditorContext(GetContextDevice(), window);
 }
 
-std::shared_ptr<GraphicContext> VulkanDeviceManager::HandOver(
-    const std::shared_ptr<VulkanGraphicContext>& context) const
+ContextDevice VulkanDeviceManager::GetContextDevice() const
 {
-    context->SetAssetManager(m_assetManager);
-    context->SetShaderRegistery(m_shaderRegistry);
-    return context;
+    return {
+        .instance = m_instance.instance,
+        .physicalDevice = m_physicalDevice,
+        .device = m_device,
+        .graphicsQueueFamily = m_graphicsQueueFamily,
+        .presentQueueFamily = m_presentQueueFamily,
+        .bufferFactory = m_bufferFactory,
+        .assetManager = m_assetManager,
+        .shaderRegistry = m_shaderRegistry,
+    };
 }
 
 std::shared_ptr<GPUAssetManager> VulkanDeviceManager::GetAssetManager()

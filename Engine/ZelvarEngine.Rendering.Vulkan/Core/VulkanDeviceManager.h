@@ -1,12 +1,12 @@
 // The renderer's entry object: creates the instance and logical device once, owns the three
-// process-wide renderer services (buffer factory, shader registry, asset manager) and hands
-// out graphic contexts and material factories. Published as the process-wide current device
-// manager, through which every later renderer object reaches the device.
+// renderer services (buffer factory, shader registry, asset manager) and hands out graphic
+// contexts and material factories. Every context it creates receives the device from it.
 #pragma once
 
-#include "Core/VulkanAssetManager.h"
-#include "Core/VulkanBufferFactory.h"
-#include "Core/VulkanInstance.h"
+#include "Core/ContextDevice.h"
+#include "Core/Device/VulkanInstance.h"
+#include "Core/Resources/VulkanAssetManager.h"
+#include "Core/Resources/VulkanBufferFactory.h"
 
 #include <ZelvarEngine/Rendering/GPUDeviceManager.h>
 
@@ -42,8 +42,8 @@ public:
     std::shared_ptr<ShaderRegistery> GetShaderRegistery() override;
     std::shared_ptr<MaterialFactory> CreateMaterialFactory() override;
 
-    // The initialised manager of this process, or null.
-    static VulkanDeviceManager* GetCurrent();
+    // The device as the contexts it creates receive it.
+    ContextDevice GetContextDevice() const;
 
     VkInstance GetInstance() const { return m_instance.instance; }
     VkPhysicalDevice GetPhysicalDevice() const { return m_physicalDevice; }
@@ -70,7 +70,6 @@ public:
 private:
     bool Fail(std::string reason);
     void QueryRayTracingProperties();
-    std::shared_ptr<GraphicContext> HandOver(const std::shared_ptr<VulkanGraphicContext>& context) const;
 
     VulkanInstance m_instance;
     VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;

@@ -1,9 +1,7 @@
 #include "Core/VulkanGraphicContext.h"
 
-#include "Core/CommandResources.h"
-#include "Core/VulkanDeviceManager.h"
-#include "Core/VulkanShaderRegistery.h"
-#include "Core/WindowSurface.h"
+#include "Core/Platform/WindowSurface.h"
+#include "Core/Shaders/VulkanShaderRegistery.h"
 
 #include <limits>
 
@@ -11,24 +9,21 @@ namespace ZelvarEngine::Rendering::Vulkan
 {
 namespace
 {
-const VulkanDeviceManager& CurrentManager()
-{
-    return *VulkanDeviceManager::GetCurrent();
-}
-
 constexpr uint64_t kNoTimeout = std::numeric_limits<uint64_t>::max();
 }  // namespace
 
-VulkanGraphicContext::VulkanGraphicContext(VkInstance instance, uint32_t presentQueueFamily,
+VulkanGraphicContext::VulkanGraphicContext(const ContextDevice& device,
                                            std::shared_ptr<Platform::GraphicWindow> window)
-    : m_device(CurrentManager().GetDevice()),
-      m_physicalDevice(CurrentManager().GetPhysicalDevice()),
-      m_bufferFactory(CurrentManager().GetBufferFactory()),
+    : m_device(device.device),
+      m_physicalDevice(device.physicalDevice),
+      m_bufferFactory(device.bufferFactory),
       m_swapchain(m_device),
       m_window(std::move(window)),
-      m_instance(instance),
-      m_graphicsQueueFamily(CurrentManager().GetGraphicsQueueFamily()),
-      m_presentQueueFamily(presentQueueFamily),
+      m_instance(device.instance),
+      m_graphicsQueueFamily(device.graphicsQueueFamily),
+      m_presentQueueFamily(device.presentQueueFamily),
+      m_assetManager(device.assetManager),
+      m_shaderRegistry(device.shaderRegistry),
       m_readback(m_bufferFactory),
       m_captureFrames(m_window && m_window->IsOffscreen())
 {
@@ -39,18 +34,9 @@ VulkanGraphicContext::VulkanGraphicContext(VkInstance instance, uint32_t present
 VulkanGraphicContext::~VulkanGraphicContext()
 {
     WaitIdle();
-    m_lightBuffer.Reset();
-    m_cameraBuffer.Reset();
-    vkDestroySemaphore(m_device, m_imageAvailable, nullptr);
-    vkDestroySemaphore(m_device, m_renderFinished, nullptr);
-    vkDestroyFence(m_device, m_frameFence, nullptr);
-    vkDestroyCommandPool(m_device, m_commandPool, nullptr);
+    // The swapchain goes before the surface it presents to, which the owner may not have
+    // released; the remaining objects go with their owners.
     m_swapchain.Destroy();
-    // A surface the owner did not release goes with the context.
-    if (m_surface != VK_NULL_HANDLE)
-    {
-        vkDestroySurfaceKHR(m_instance, m_surface, nullptr);
-    }
 }
 
 void VulkanGraphicContext::WaitIdle()
@@ -75,11 +61,7 @@ void VulkanGraphicContext::ReleaseSurface()
 {
     WaitIdle();
     m_swapchain.Destroy();
-    if (m_surface != VK_NULL_HANDLE)
-    {
-        vkDestroySurfaceKHR(m_instance, m_surface, nullptr);
-        m_surface = VK_NULL_HANDLE;
-    }
+    m_surface.Reset();
 }
 
 bool VulkanGraphicContext::ReadLastFrame(FramePixels& pixels)
@@ -89,17 +71,22 @@ bool VulkanGraphicContext::ReadLastFrame(FramePixels& pixels)
 
 bool VulkanGraphicContext::CreateSurface()
 {
-    if (!m_window || CreateWindowSurface(m_instance, *m_window, m_surface) != VK_SUCCESS)
+    if (!m_window)
     {
-        m_surface = VK_NULL_HANDLE;
+        return false;
+    }
+    m_surface = CreateWindowSurface(m_instance, *m_window);
+    if (!m_surface)
+    {
         return false;
     }
     VkBool32 presentable = VK_FALSE;
-    vkGetPhysicalDeviceSurfaceSupportKHR(m_physicalDevice, m_presentQueueFamily, m_surface, &presentable);
+    vkGetPhysicalDeviceSurfaceSupportKHR(m_physicalDevice, m_presentQueueFamily, m_surface.Get(),
+                                         &presentable);
     uint32_t count = 0;
-    vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface, &count, nullptr);
+    vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface.Get(), &count, nullptr);
     std::vector<VkSurfaceFormatKHR> formats(count);
-    vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface, &count, formats.data());
+    vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface.Get(), &count, formats.data());
     if (!presentable || formats.empty())
     {
         return false;
@@ -110,8 +97,8 @@ bool VulkanGraphicContext::CreateSurface()
 
 bool VulkanGraphicContext::RefreshCapabilities()
 {
-    return m_surface != VK_NULL_HANDLE && vkGetPhysicalDeviceSurfaceCapabilitiesKHR(
-                                              m_physicalDevice, m_surface, &m_capabilities) == VK_SUCCESS;
+    return m_surface && vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_physicalDevice, m_surface.Get(),
+                                                                  &m_capabilities) == VK_SUCCESS;
 }
 
 bool VulkanGraphicContext::CreateSwapchain(VkImageUsageFlags usage)
@@ -121,7 +108,7 @@ bool VulkanGraphicContext::CreateSwapchain(VkImageUsageFlags usage)
         return false;
     }
     const VkExtent2D extent = ChooseFrameExtent(m_capabilities, m_window->GetWidth(), m_window->GetHeight());
-    return m_swapchain.Recreate(m_surface, m_capabilities, m_surfaceFormat, extent, usage);
+    return m_swapchain.Recreate(m_surface.Get(), m_capabilities, m_surfaceFormat, extent, usage);
 }
 
 bool VulkanGraphicContext::RecreateSwapchain(VkImageUsageFlags usage)
@@ -132,50 +119,34 @@ bool VulkanGraphicContext::RecreateSwapchain(VkImageUsageFlags usage)
 
 bool VulkanGraphicContext::CreateCommandResources()
 {
-    return CreateCommandPoolAndBuffer(m_device, m_graphicsQueueFamily, m_commandPool, m_commandBuffer);
+    m_commands = MakeCommandResources(m_device, m_graphicsQueueFamily);
+    return static_cast<bool>(m_commands);
 }
 
 bool VulkanGraphicContext::CreateSyncObjects()
 {
     const VkSemaphoreCreateInfo semaphoreInfo{.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
     const VkFenceCreateInfo fenceInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
-    return vkCreateSemaphore(m_device, &semaphoreInfo, nullptr, &m_imageAvailable) == VK_SUCCESS &&
-           vkCreateSemaphore(m_device, &semaphoreInfo, nullptr, &m_renderFinished) == VK_SUCCESS &&
-           vkCreateFence(m_device, &fenceInfo, nullptr, &m_frameFence) == VK_SUCCESS;
+    m_imageAvailable = MakeOwned<OwnedSemaphore>(vkCreateSemaphore, m_device, semaphoreInfo);
+    m_renderFinished = MakeOwned<OwnedSemaphore>(vkCreateSemaphore, m_device, semaphoreInfo);
+    m_frameFence = MakeOwned<OwnedFence>(vkCreateFence, m_device, fenceInfo);
+    return m_imageAvailable && m_renderFinished && m_frameFence;
 }
 
 bool VulkanGraphicContext::SetCamera(const Scene& scene)
 {
-    if (!m_bufferFactory->CreateAlignedHostBuffer(sizeof(CameraBlock), 1, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT,
-                                                  m_cameraBuffer, m_cameraBlockSize))
-    {
-        return false;
-    }
-    m_camera = scene.camera;
-    UpdateCamera();
-    return true;
+    return m_sceneBlocks.SetCamera(*m_bufferFactory, scene.camera);
 }
 
 void VulkanGraphicContext::UpdateCamera()
 {
-    if (!m_camera || !m_cameraBuffer)
-    {
-        return;
-    }
-    m_cameraData = MakeCameraBlock(*m_camera);
-    m_cameraBuffer.Write(0, &m_cameraData, sizeof m_cameraData);
+    m_sceneBlocks.UpdateCamera();
 }
 
 bool VulkanGraphicContext::CreateLightBuffer(const std::vector<DirectionalLight>& directionalLights,
                                              const std::vector<PointLight>& pointLights)
 {
-    if (!m_bufferFactory->CreateAlignedHostBuffer(sizeof(LightBlock), 1, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT,
-                                                  m_lightBuffer, m_lightBlockSize))
-    {
-        return false;
-    }
-    const LightBlock block = MakeLightBlock(directionalLights, pointLights);
-    return m_lightBuffer.Write(0, &block, sizeof block);
+    return m_sceneBlocks.SetLights(*m_bufferFactory, directionalLights, pointLights);
 }
 
 int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record)
@@ -186,8 +157,8 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
         return VK_NOT_READY;
     }
     uint32_t imageIndex = 0;
-    const VkResult acquired = vkAcquireNextImageKHR(m_device, m_swapchain.Get(), kNoTimeout, m_imageAvailable,
-                                                    VK_NULL_HANDLE, &imageIndex);
+    const VkResult acquired = vkAcquireNextImageKHR(m_device, m_swapchain.Get(), kNoTimeout,
+                                                    m_imageAvailable.Get(), VK_NULL_HANDLE, &imageIndex);
     if (acquired == VK_ERROR_OUT_OF_DATE_KHR)
     {
         // No image was acquired and the semaphore stays unsignalled: rebuild and skip the frame.
@@ -199,15 +170,15 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
         return acquired;
     }
 
-    vkResetFences(m_device, 1, &m_frameFence);
-    vkResetCommandBuffer(m_commandBuffer, 0);
+    vkResetFences(m_device, 1, m_frameFence.GetAddress());
+    vkResetCommandBuffer(m_commands.commandBuffer, 0);
     const VkCommandBufferBeginInfo begin{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
-    vkBeginCommandBuffer(m_commandBuffer, &begin);
-    record(m_commandBuffer, imageIndex);
+    vkBeginCommandBuffer(m_commands.commandBuffer, &begin);
+    record(m_commands.commandBuffer, imageIndex);
     const bool captured = m_captureFrames && (m_swapchain.GetUsage() & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) &&
-                          m_readback.Record(m_commandBuffer, m_swapchain.GetImages()[imageIndex],
+                          m_readback.Record(m_commands.commandBuffer, m_swapchain.GetImages()[imageIndex],
                                             m_swapchain.GetExtent(), m_surfaceFormat.format);
-    vkEndCommandBuffer(m_commandBuffer);
+    vkEndCommandBuffer(m_commands.commandBuffer);
 
     const VkResult presented = SubmitAndPresent(imageIndex);
     if (presented != VK_SUCCESS && presented != VK_SUBOPTIMAL_KHR && presented != VK_ERROR_OUT_OF_DATE_KHR)
@@ -217,7 +188,7 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
         return presented;
     }
     vkQueueWaitIdle(m_presentQueue);
-    const VkResult finished = vkWaitForFences(m_device, 1, &m_frameFence, VK_TRUE, kNoTimeout);
+    const VkResult finished = vkWaitForFences(m_device, 1, m_frameFence.GetAddress(), VK_TRUE, kNoTimeout);
     m_readback.CompleteFrame(captured && finished == VK_SUCCESS);
     if (acquired == VK_SUBOPTIMAL_KHR || presented != VK_SUCCESS)
     {
@@ -250,14 +221,14 @@ VkResult VulkanGraphicContext::SubmitAndPresent(uint32_t imageIndex)
     const VkSubmitInfo submit{
         .sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
         .waitSemaphoreCount = 1,
-        .pWaitSemaphores = &m_imageAvailable,
+        .pWaitSemaphores = m_imageAvailable.GetAddress(),
         .pWaitDstStageMask = &waitStage,
         .commandBufferCount = 1,
-        .pCommandBuffers = &m_commandBuffer,
+        .pCommandBuffers = &m_commands.commandBuffer,
         .signalSemaphoreCount = 1,
-        .pSignalSemaphores = &m_renderFinished,
+        .pSignalSemaphores = m_renderFinished.GetAddress(),
     };
-    const VkResult submitted = vkQueueSubmit(m_graphicsQueue, 1, &submit, m_frameFence);
+    const VkResult submitted = vkQueueSubmit(m_graphicsQueue, 1, &submit, m_frameFence.Get());
     if (submitted != VK_SUCCESS)
     {
         return submitted;
@@ -266,7 +237,7 @@ VkResult VulkanGraphicContext::SubmitAndPresent(uint32_t imageIndex)
     const VkPresentInfoKHR present{
         .sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
         .waitSemaphoreCount = 1,
-        .pWaitSemaphores = &m_renderFinished,
+        .pWaitSemaphores = m_renderFinished.GetAddress(),
         .swapchainCount = 1,
         .pSwapchains = &swapchain,
         .pImageIndices = &imageIndex,

@@ -1,16 +1,17 @@
 // Common base of the renderer's contexts for one window: the surface and swapchain, one
-// command buffer with its frame fence and semaphores, the "_CameraData" and "_LightData"
-// uniform blocks, and the frame protocol every context's Render follows. Frames are strictly
-// sequential: each is complete when Render returns.
+// command buffer with its frame fence and semaphores, the camera and light blocks, and the
+// frame protocol every context's Render follows. Frames are strictly sequential: each is
+// complete when Render returns.
 #pragma once
 
-#include "Core/CameraBlock.h"
-#include "Core/FrameReadback.h"
-#include "Core/LightBlock.h"
-#include "Core/VulkanAssetManager.h"
-#include "Core/VulkanBuffer.h"
-#include "Core/VulkanBufferFactory.h"
-#include "Core/VulkanSwapchain.h"
+#include "Core/ContextDevice.h"
+#include "Core/Frame/CommandResources.h"
+#include "Core/Frame/FrameReadback.h"
+#include "Core/Frame/SceneBlocks.h"
+#include "Core/Frame/VulkanSwapchain.h"
+#include "Core/Resources/VulkanAssetManager.h"
+#include "Core/Resources/VulkanBufferFactory.h"
+#include "Core/Resources/VulkanHandle.h"
 
 #include <ZelvarEngine/Math/Camera.h>
 #include <ZelvarEngine/Platform/GraphicWindow.h>
@@ -30,8 +31,7 @@ class VulkanShaderRegistery;
 class VulkanGraphicContext : public GraphicContext
 {
 public:
-    VulkanGraphicContext(VkInstance instance, uint32_t presentQueueFamily,
-                         std::shared_ptr<Platform::GraphicWindow> window);
+    VulkanGraphicContext(const ContextDevice& device, std::shared_ptr<Platform::GraphicWindow> window);
     ~VulkanGraphicContext() override;
     VulkanGraphicContext(const VulkanGraphicContext&) = delete;
     VulkanGraphicContext& operator=(const VulkanGraphicContext&) = delete;
@@ -43,7 +43,8 @@ public:
     void ReleaseSurface() override;
     bool ReadLastFrame(FramePixels& pixels) override;
 
-    // Set-up steps, called in order by the device manager.
+    // Set-up steps, called in order by the creation function of each context kind
+    // (Core/ContextKinds.h).
     bool CreateSurface();
     bool CreateSwapchain(VkImageUsageFlags usage);
     bool CreateCommandResources();
@@ -53,13 +54,10 @@ public:
     VkSurfaceFormatKHR GetSurfaceFormat() const { return m_surfaceFormat; }
     VkExtent2D GetExtent() const { return m_swapchain.GetExtent(); }
     const VulkanSwapchain& GetSwapchain() const { return m_swapchain; }
-    bool HasSurface() const { return m_surface != VK_NULL_HANDLE; }
+    bool HasSurface() const { return static_cast<bool>(m_surface); }
     const std::shared_ptr<VulkanAssetManager>& GetAssetManager() const { return m_assetManager; }
     const std::shared_ptr<VulkanShaderRegistery>& GetShaderRegistery() const { return m_shaderRegistry; }
-    const VulkanBuffer& GetCameraBuffer() const { return m_cameraBuffer; }
-    const VulkanBuffer& GetLightBuffer() const { return m_lightBuffer; }
-    uint32_t GetCameraBlockSize() const { return m_cameraBlockSize; }
-    uint32_t GetLightBlockSize() const { return m_lightBlockSize; }
+    const SceneBlocks& GetSceneBlocks() const { return m_sceneBlocks; }
 
     // Frames of offscreen windows are copied back for ReadLastFrame unless switched off.
     void SetFrameCapture(bool capture) { m_captureFrames = capture; }
@@ -68,10 +66,13 @@ protected:
     // Re-reads the capabilities, then replaces the swapchain; waits for the queues first.
     bool RecreateSwapchain(VkImageUsageFlags usage);
 
+    // The camera and light blocks: created while preparing a scene, the camera block rewritten
+    // before each frame.
     bool SetCamera(const Scene& scene);
     void UpdateCamera();
     bool CreateLightBuffer(const std::vector<DirectionalLight>& directionalLights,
                            const std::vector<PointLight>& pointLights);
+    const Matrix4& GetCameraView() const { return m_sceneBlocks.GetCameraData().view; }
 
     // Acquires an image, records the frame through `record` (command buffer, image index),
     // submits, presents and waits for the frame to finish. An out-of-date swapchain is
@@ -83,12 +84,6 @@ protected:
     VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
     std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
     VkImageUsageFlags m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
-    std::shared_ptr<Camera> m_camera;
-    CameraBlock m_cameraData;
-    VulkanBuffer m_cameraBuffer;
-    uint32_t m_cameraBlockSize = 0;
-    VulkanBuffer m_lightBuffer;
-    uint32_t m_lightBlockSize = 0;
     VulkanSwapchain m_swapchain;
 
 private:
@@ -102,12 +97,12 @@ private:
     VkQueue m_presentQueue = VK_NULL_HANDLE;
     uint32_t m_graphicsQueueFamily = 0;
     uint32_t m_presentQueueFamily = 0;
-    VkCommandPool m_commandPool = VK_NULL_HANDLE;
-    VkCommandBuffer m_commandBuffer = VK_NULL_HANDLE;
-    VkSemaphore m_imageAvailable = VK_NULL_HANDLE;
-    VkSemaphore m_renderFinished = VK_NULL_HANDLE;
-    VkFence m_frameFence = VK_NULL_HANDLE;
-    VkSurfaceKHR m_surface = VK_NULL_HANDLE;
+    SceneBlocks m_sceneBlocks;
+    CommandResources m_commands;
+    OwnedSemaphore m_imageAvailable;
+    OwnedSemaphore m_renderFinished;
+    OwnedFence m_frameFence;
+    OwnedSurface m_surface;
     VkSurfaceFormatKHR m_surfaceFormat{};
     VkSurfaceCapabilitiesKHR m_capabilities{};
     std::shared_ptr<VulkanAssetManager> m_assetManager;

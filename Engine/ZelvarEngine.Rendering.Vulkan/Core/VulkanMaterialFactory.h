@@ -10,8 +10,8 @@ namespace ZelvarEngine::Rendering::Vulkan
 class VulkanMaterialFactory : public MaterialFactory
 {
 public:
-    // Rasterization programs offer their push-constant values and textures; ray-tracing
-    // programs also their shader-record fields; other programs offer nothing.
+    // The program's own material property list (SPIRVShaderProgram::BuildMaterialPropertyList);
+    // programs without one offer nothing.
     std::shared_ptr<Material> CreateMaterial(const std::shared_ptr<ShaderProgram>& program) override;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan

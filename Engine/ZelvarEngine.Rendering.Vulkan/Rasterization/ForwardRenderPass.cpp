@@ -1,6 +1,7 @@
 #include "Rasterization/ForwardRenderPass.h"
 
 #include <array>
+#include <utility>
 
 namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 {
@@ -19,10 +20,11 @@ bool CreateDepthAttachment(const VulkanBufferFactory& factory, VkExtent2D extent
         .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
         .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
     };
-    return factory.CreateImage(info, depth) && depth.CreateView(VK_IMAGE_ASPECT_DEPTH_BIT);
+    depth = factory.CreateImage(info);
+    return depth && depth.CreateView(VK_IMAGE_ASPECT_DEPTH_BIT);
 }
 
-VkResult CreateForwardRenderPass(VkDevice device, VkFormat colorFormat, VkRenderPass& renderPass)
+OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat)
 {
     const std::array<VkAttachmentDescription, 2> attachments{{
         {
@@ -61,16 +63,17 @@ VkResult CreateForwardRenderPass(VkDevice device, VkFormat colorFormat, VkRender
         .subpassCount = 1,
         .pSubpasses = &subpass,
     };
-    return vkCreateRenderPass(device, &info, nullptr, &renderPass);
+    return MakeOwned<OwnedRenderPass>(vkCreateRenderPass, device, info);
 }
 
-bool CreateFramebuffers(VkDevice device, VkRenderPass renderPass, const std::vector<VkImageView>& colorViews,
-                        VkImageView depthView, VkExtent2D extent, std::vector<VkFramebuffer>& framebuffers)
+std::vector<OwnedFramebuffer> CreateFramebuffers(VkDevice device, VkRenderPass renderPass,
+                                                 const std::vector<OwnedImageView>& colorViews,
+                                                 VkImageView depthView, VkExtent2D extent)
 {
-    DestroyFramebuffers(device, framebuffers);
-    for (VkImageView colorView : colorViews)
+    std::vector<OwnedFramebuffer> framebuffers;
+    for (const OwnedImageView& colorView : colorViews)
     {
-        const std::array<VkImageView, 2> attachments{colorView, depthView};
+        const std::array<VkImageView, 2> attachments{colorView.Get(), depthView};
         const VkFramebufferCreateInfo info{
             .sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO,
             .renderPass = renderPass,
@@ -80,22 +83,13 @@ bool CreateFramebuffers(VkDevice device, VkRenderPass renderPass, const std::vec
             .height = extent.height,
             .layers = 1,
         };
-        VkFramebuffer framebuffer = VK_NULL_HANDLE;
-        if (vkCreateFramebuffer(device, &info, nullptr, &framebuffer) != VK_SUCCESS)
+        OwnedFramebuffer framebuffer = MakeOwned<OwnedFramebuffer>(vkCreateFramebuffer, device, info);
+        if (!framebuffer)
         {
-            return false;
+            return {};
         }
-        framebuffers.push_back(framebuffer);
+        framebuffers.push_back(std::move(framebuffer));
     }
-    return true;
-}
-
-void DestroyFramebuffers(VkDevice device, std::vector<VkFramebuffer>& framebuffers)
-{
-    for (VkFramebuffer framebuffer : framebuffers)
-    {
-        vkDestroyFramebuffer(device, framebuffer, nullptr);
-    }
-    framebuffers.clear();
+    return framebuffers;
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

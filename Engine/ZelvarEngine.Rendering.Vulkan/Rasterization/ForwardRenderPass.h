@@ -3,8 +3,9 @@
 // swapchain image.
 #pragma once
 
-#include "Core/VulkanBufferFactory.h"
-#include "Core/VulkanImage.h"
+#include "Core/Resources/VulkanBufferFactory.h"
+#include "Core/Resources/VulkanHandle.h"
+#include "Core/Resources/VulkanImage.h"
 
 #include <vulkan/vulkan.h>
 
@@ -17,10 +18,11 @@ inline constexpr VkFormat kDepthFormat = VK_FORMAT_D32_SFLOAT;
 // A device-local depth image of `extent` with its view.
 bool CreateDepthAttachment(const VulkanBufferFactory& factory, VkExtent2D extent, VulkanImage& depth);
 
-VkResult CreateForwardRenderPass(VkDevice device, VkFormat colorFormat, VkRenderPass& renderPass);
+// Empty when creation fails.
+OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat);
 
-// One framebuffer per colour view, each with the shared depth view.
-bool CreateFramebuffers(VkDevice device, VkRenderPass renderPass, const std::vector<VkImageView>& colorViews,
-                        VkImageView depthView, VkExtent2D extent, std::vector<VkFramebuffer>& framebuffers);
-void DestroyFramebuffers(VkDevice device, std::vector<VkFramebuffer>& framebuffers);
+// One framebuffer per colour view, each with the shared depth view; empty when one fails.
+std::vector<OwnedFramebuffer> CreateFramebuffers(VkDevice device, VkRenderPass renderPass,
+                                                 const std::vector<OwnedImageView>& colorViews,
+                                                 VkImageView depthView, VkExtent2D extent);
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

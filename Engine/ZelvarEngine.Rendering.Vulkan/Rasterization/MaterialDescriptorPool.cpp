@@ -40,8 +40,7 @@ std::vector<VkDescriptorPoolSize> DescriptorPoolSizes::Get() const
     return sizes;
 }
 
-VkResult CreateDescriptorPool(VkDevice device, const DescriptorPoolSizes& sizes, uint32_t maxSets,
-                              VkDescriptorPool& pool)
+OwnedDescriptorPool CreateDescriptorPool(VkDevice device, const DescriptorPoolSizes& sizes, uint32_t maxSets)
 {
     const std::vector<VkDescriptorPoolSize> poolSizes = sizes.Get();
     const VkDescriptorPoolCreateInfo info{
@@ -50,6 +49,6 @@ VkResult CreateDescriptorPool(VkDevice device, const DescriptorPoolSizes& sizes,
         .poolSizeCount = static_cast<uint32_t>(poolSizes.size()),
         .pPoolSizes = poolSizes.data(),
     };
-    return vkCreateDescriptorPool(device, &info, nullptr, &pool);
+    return MakeOwned<OwnedDescriptorPool>(vkCreateDescriptorPool, device, info);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

@@ -2,7 +2,8 @@
 // its full descriptor count (arrays included), immutable samplers too.
 #pragma once
 
-#include "Core/ProgramLayout.h"
+#include "Core/Resources/VulkanHandle.h"
+#include "Core/Shaders/ProgramLayout.h"
 
 #include <vulkan/vulkan.h>
 
@@ -26,7 +27,6 @@ private:
     std::map<VkDescriptorType, uint32_t> m_counts;
 };
 
-// A pool for `maxSets` sets with room for `sizes`; no pool flags.
-VkResult CreateDescriptorPool(VkDevice device, const DescriptorPoolSizes& sizes, uint32_t maxSets,
-                              VkDescriptorPool& pool);
+// A pool for `maxSets` sets with room for `sizes`; no pool flags. Empty when creation fails.
+OwnedDescriptorPool CreateDescriptorPool(VkDevice device, const DescriptorPoolSizes& sizes, uint32_t maxSets);
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

@@ -5,6 +5,11 @@
 
 namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 {
+namespace
+{
+constexpr VkBufferUsageFlags kUsage = VK_BUFFER_USAGE_STORAGE_BUFFER_BIT;
+}  // namespace
+
 bool ObjectTransformBuffer::Resize(const VulkanBufferFactory& factory, uint32_t count)
 {
     if (count == m_count && (count == 0 || m_buffer))
@@ -16,11 +21,12 @@ bool ObjectTransformBuffer::Resize(const VulkanBufferFactory& factory, uint32_t 
     {
         return true;
     }
-    if (!factory.CreateAlignedHostBuffer(sizeof(ObjectTransform), count, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT,
-                                         m_buffer, m_stride))
+    m_buffer = factory.CreateAlignedHostBuffer(sizeof(ObjectTransform), count, kUsage);
+    if (!m_buffer)
     {
         return false;
     }
+    m_stride = static_cast<uint32_t>(factory.AlignedSize(sizeof(ObjectTransform), kUsage));
     m_count = count;
     return true;
 }

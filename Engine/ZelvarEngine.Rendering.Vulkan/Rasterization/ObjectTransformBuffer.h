@@ -3,8 +3,8 @@
 // reads its element through the dynamic offset i x stride.
 #pragma once
 
-#include "Core/VulkanBuffer.h"
-#include "Core/VulkanBufferFactory.h"
+#include "Core/Resources/VulkanBuffer.h"
+#include "Core/Resources/VulkanBufferFactory.h"
 #include "Rasterization/TrackedEntities.h"
 
 #include <ZelvarEngine/Math/Matrix4.h>

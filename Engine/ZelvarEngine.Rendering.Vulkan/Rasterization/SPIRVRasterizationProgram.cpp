@@ -1,5 +1,7 @@
 #include "Rasterization/SPIRVRasterizationProgram.h"
 
+#include "Core/Shaders/ProgramKinds.h"
+
 namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 {
 namespace
@@ -44,16 +46,13 @@ SPIRVRasterizationProgram::SPIRVRasterizationProgram(const std::vector<std::shar
     }
     m_layout.AssignDynamicOffsetIndices();
     CreateSampler();
-    m_setLayouts.resize(m_layout.GetSetCount());
-    CreatePipelineLayoutFromReflection(m_layout, m_device, kRasterStageFlags, m_sampler, m_pipelineLayout,
-                                       m_setLayouts);
+    m_pipelineLayout =
+        CreatePipelineLayoutFromReflection(m_layout, m_device, kRasterStageFlags, GetSampler());
 }
 
-SPIRVRasterizationProgram::~SPIRVRasterizationProgram()
+std::optional<ProgramPropertyList> SPIRVRasterizationProgram::BuildMaterialPropertyList() const
 {
-    vkDestroyPipelineLayout(m_device, m_pipelineLayout, nullptr);
-    for (VkDescriptorSetLayout setLayout : m_setLayouts)
-        vkDestroyDescriptorSetLayout(m_device, setLayout, nullptr);
+    return m_layout.BuildPropertyList();
 }
 
 std::vector<ProgramEntryPoint> SPIRVRasterizationProgram::GetEntryPoints() const
@@ -73,3 +72,12 @@ std::string SPIRVRasterizationProgram::GetReflectionError() const
     return {};
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+std::unique_ptr<SPIRVShaderProgram> MakeRasterizationProgram(
+    const std::vector<std::shared_ptr<SPIRVShader>>& shaders, VkDevice device)
+{
+    return std::make_unique<Rasterization::SPIRVRasterizationProgram>(shaders, device);
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan

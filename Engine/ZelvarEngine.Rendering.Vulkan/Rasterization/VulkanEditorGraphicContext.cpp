@@ -1,5 +1,7 @@
 #include "Rasterization/VulkanEditorGraphicContext.h"
 
+#include "Core/ContextKinds.h"
+
 #include "Rasterization/ForwardRenderPass.h"
 #include "Rasterization/MaterialDescriptorPool.h"
 #include "Rasterization/SceneMeshes.h"
@@ -15,9 +17,9 @@ const DirectionalLight kEditorLight{{1.0f, 1.0f, 1.0f, 1.0f}, {2.0f, -6.0f, 2.0f
 constexpr VkClearColorValue kClearColor{{0.2f, 0.4f, 0.6f, 1.0f}};
 }  // namespace
 
-VulkanEditorGraphicContext::VulkanEditorGraphicContext(VkInstance instance, uint32_t presentQueueFamily,
+VulkanEditorGraphicContext::VulkanEditorGraphicContext(const ContextDevice& device,
                                                        std::shared_ptr<Platform::GraphicWindow> window)
-    : VulkanGraphicContext(instance, presentQueueFamily, std::move(window))
+    : VulkanGraphicContext(device, std::move(window))
 {
     m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
 }
@@ -27,12 +29,6 @@ VulkanEditorGraphicContext::~VulkanEditorGraphicContext()
     WaitIdle();
     m_pipelineModules.clear();
     m_rasterizationMaterial.reset();
-    DestroyDescriptorPool();
-    DestroyFramebuffers(m_device, m_framebuffers);
-    if (m_renderPass != VK_NULL_HANDLE)
-    {
-        vkDestroyRenderPass(m_device, m_renderPass, nullptr);
-    }
 }
 
 bool VulkanEditorGraphicContext::CreateDepthResources()
@@ -46,25 +42,30 @@ bool VulkanEditorGraphicContext::CreateDepthResources()
 
 bool VulkanEditorGraphicContext::CreateRenderPass()
 {
-    if (CreateForwardRenderPass(m_device, GetSurfaceFormat().format, m_renderPass) != VK_SUCCESS)
+    m_renderPass = CreateForwardRenderPass(m_device, GetSurfaceFormat().format);
+    if (!m_renderPass)
     {
-        m_renderPass = VK_NULL_HANDLE;
         return false;
     }
-    return !m_depth || CreateFramebuffers(m_device, m_renderPass, m_swapchain.GetImageViews(),
-                                          m_depth.GetView(), GetExtent(), m_framebuffers);
+    if (!m_depth)
+    {
+        return true;
+    }
+    m_framebuffers = CreateFramebuffers(m_device, m_renderPass.Get(), m_swapchain.GetImageViews(),
+                                        m_depth.GetView(), GetExtent());
+    return !m_framebuffers.empty();
 }
 
 void VulkanEditorGraphicContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
 {
     WaitIdle();
     m_depth.Reset();
-    DestroyFramebuffers(m_device, m_framebuffers);
+    m_framebuffers.clear();
     RecreateSwapchain(m_imageUsage);
     if (CreateDepthResources() && m_depth)
     {
-        CreateFramebuffers(m_device, m_renderPass, m_swapchain.GetImageViews(), m_depth.GetView(),
-                           GetExtent(), m_framebuffers);
+        m_framebuffers = CreateFramebuffers(m_device, m_renderPass.Get(), m_swapchain.GetImageViews(),
+                                            m_depth.GetView(), GetExtent());
     }
 }
 
@@ -105,7 +106,7 @@ void VulkanEditorGraphicContext::BuildPipelines()
 {
     m_pipelineModules.clear();
     m_rasterizationMaterial.reset();
-    DestroyDescriptorPool();
+    m_descriptorPool.Reset();
     if (m_trackedEntities.Empty() || !m_transforms.Get() || !CreateMaterialDescriptors())
     {
         return;
@@ -119,11 +120,13 @@ void VulkanEditorGraphicContext::BuildPipelines()
             continue;
         }
         auto module = std::make_shared<VulkanRasterizationPipelineModule>(m_device);
-        if (module->Create(std::move(mesh), m_rasterizationMaterial, m_renderPass))
+        if (module->Create(std::move(mesh), m_rasterizationMaterial, m_renderPass.Get()))
         {
             module->SetDynamicOffset("_ObjectTransformData", tracked.index * stride);
-            module->SetDynamicOffset("_CameraData", 0);
-            module->SetDynamicOffset("_LightData", 0);
+            for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
+            {
+                module->SetDynamicOffset(block.name, 0);
+            }
             m_pipelineModules.push_back(std::move(module));
         }
     }
@@ -141,20 +144,22 @@ bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
     const ProgramLayout& layout = m_rasterizationMaterial->GetProgram()->GetLayout();
     DescriptorPoolSizes sizes;
     sizes.AddProgram(layout);
-    if (CreateDescriptorPool(m_device, sizes, layout.GetSetCount(), m_descriptorPool) != VK_SUCCESS)
+    m_descriptorPool = CreateDescriptorPool(m_device, sizes, layout.GetSetCount());
+    if (!m_descriptorPool)
     {
-        m_descriptorPool = VK_NULL_HANDLE;
         m_rasterizationMaterial.reset();
         return false;
     }
-    if (!m_rasterizationMaterial->AllocateDescriptorSets(m_descriptorPool))
+    if (!m_rasterizationMaterial->AllocateDescriptorSets(m_descriptorPool.Get()))
     {
         m_rasterizationMaterial.reset();
         return false;
     }
     m_rasterizationMaterial->BindBuffer("_ObjectTransformData", m_transforms.Get(), m_transforms.GetStride());
-    m_rasterizationMaterial->BindBuffer("_CameraData", m_cameraBuffer.Get(), m_cameraBlockSize);
-    m_rasterizationMaterial->BindBuffer("_LightData", m_lightBuffer.Get(), m_lightBlockSize);
+    for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
+    {
+        m_rasterizationMaterial->BindBuffer(block.name, block.buffer, block.size);
+    }
     return true;
 }
 
@@ -165,7 +170,7 @@ int VulkanEditorGraphicContext::Render()
         SyncSceneEntities();
     }
     UpdateCamera();
-    m_transforms.Update(m_trackedEntities, m_cameraData.view);
+    m_transforms.Update(m_trackedEntities, GetCameraView());
     if (m_framebuffers.size() != m_swapchain.GetImageViews().size())
     {
         return VK_NOT_READY;
@@ -180,8 +185,8 @@ void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, 
     const std::array<VkClearValue, 2> clearValues{{{.color = kClearColor}, {.depthStencil = {1.0f, 0}}}};
     const VkRenderPassBeginInfo begin{
         .sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO,
-        .renderPass = m_renderPass,
-        .framebuffer = m_framebuffers[imageIndex],
+        .renderPass = m_renderPass.Get(),
+        .framebuffer = m_framebuffers[imageIndex].Get(),
         .renderArea = {{0, 0}, extent},
         .clearValueCount = static_cast<uint32_t>(clearValues.size()),
         .pClearValues = clearValues.data(),
@@ -198,13 +203,17 @@ void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, 
     }
     vkCmdEndRenderPass(commandBuffer);
 }
-
-void VulkanEditorGraphicContext::DestroyDescriptorPool()
-{
-    if (m_descriptorPool != VK_NULL_HANDLE)
-    {
-        vkDestroyDescriptorPool(m_device, m_descriptorPool, nullptr);
-        m_descriptorPool = VK_NULL_HANDLE;
-    }
-}
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+std::shared_ptr<VulkanGraphicContext> CreateEditorContext(const ContextDevice& device,
+                                                          std::shared_ptr<Platform::GraphicWindow> window)
+{
+    auto context = std::make_shared<Rasterization::VulkanEditorGraphicContext>(device, std::move(window));
+    const bool ready = context->CreateSurface() && context->CreateSwapchain(context->GetImageUsage()) &&
+                       context->CreateDepthResources() && context->CreateRenderPass() &&
+                       context->CreateCommandResources() && context->CreateSyncObjects();
+    return ready ? context : nullptr;
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan

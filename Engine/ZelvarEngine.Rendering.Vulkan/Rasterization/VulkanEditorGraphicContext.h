@@ -5,8 +5,8 @@
 // dynamic offset into the per-object transform buffer.
 #pragma once
 
+#include "Core/Resources/VulkanImage.h"
 #include "Core/VulkanGraphicContext.h"
-#include "Core/VulkanImage.h"
 #include "Rasterization/ObjectTransformBuffer.h"
 #include "Rasterization/SceneDrawState.h"
 #include "Rasterization/TrackedEntities.h"
@@ -21,8 +21,7 @@ namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 class VulkanEditorGraphicContext : public VulkanGraphicContext
 {
 public:
-    VulkanEditorGraphicContext(VkInstance instance, uint32_t presentQueueFamily,
-                               std::shared_ptr<Platform::GraphicWindow> window);
+    VulkanEditorGraphicContext(const ContextDevice& device, std::shared_ptr<Platform::GraphicWindow> window);
     ~VulkanEditorGraphicContext() override;
 
     int Render() override;
@@ -31,12 +30,12 @@ public:
     // pipelines stay (viewport and scissor are dynamic).
     void Resize(uint32_t width, uint32_t height) override;
 
-    // Set-up steps after the swapchain.
+    // Set-up steps after the swapchain (CreateEditorContext runs them all).
     bool CreateDepthResources();
     bool CreateRenderPass();
 
     const VulkanImage& GetDepthImage() const { return m_depth; }
-    const std::vector<VkFramebuffer>& GetFramebuffers() const { return m_framebuffers; }
+    const std::vector<OwnedFramebuffer>& GetFramebuffers() const { return m_framebuffers; }
     const TrackedEntities& GetTrackedEntities() const { return m_trackedEntities; }
     const std::vector<std::shared_ptr<VulkanRasterizationPipelineModule>>& GetPipelineModules() const
     {
@@ -51,18 +50,17 @@ private:
     void BuildPipelines();
     bool CreateMaterialDescriptors();
     void RecordScenePass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
-    void DestroyDescriptorPool();
 
     ObjectTransformBuffer m_transforms;
-    VkRenderPass m_renderPass = VK_NULL_HANDLE;
-    std::vector<VkFramebuffer> m_framebuffers;
+    OwnedRenderPass m_renderPass;
+    std::vector<OwnedFramebuffer> m_framebuffers;
     VulkanImage m_depth;
     TrackedEntities m_trackedEntities;
     std::vector<std::shared_ptr<VulkanRasterizationPipelineModule>> m_pipelineModules;
     std::shared_ptr<VulkanRasterizationMaterial> m_rasterizationMaterial;
     std::shared_ptr<Material> m_sceneMaterial;
     std::shared_ptr<Scene> m_scene;
-    VkDescriptorPool m_descriptorPool = VK_NULL_HANDLE;
+    OwnedDescriptorPool m_descriptorPool;
     SceneDrawState m_builtState;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

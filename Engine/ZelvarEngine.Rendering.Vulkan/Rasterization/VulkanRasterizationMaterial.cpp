@@ -1,6 +1,6 @@
 #include "Rasterization/VulkanRasterizationMaterial.h"
 
-#include "Core/VulkanTexture2DController.h"
+#include "Core/Resources/VulkanTexture2DController.h"
 
 #include <algorithm>
 

@@ -18,14 +18,6 @@ constexpr std::array<VkVertexInputAttributeDescription, 3> kVertexAttributes{{
 }};
 }  // namespace
 
-VulkanRasterizationPipelineModule::~VulkanRasterizationPipelineModule()
-{
-    if (m_pipeline != VK_NULL_HANDLE)
-    {
-        vkDestroyPipeline(m_device, m_pipeline, nullptr);
-    }
-}
-
 bool VulkanRasterizationPipelineModule::Create(std::shared_ptr<Mesh> mesh,
                                                std::shared_ptr<VulkanRasterizationMaterial> material,
                                                VkRenderPass renderPass)
@@ -43,12 +35,7 @@ bool VulkanRasterizationPipelineModule::Create(std::shared_ptr<Mesh> mesh,
     {
         return false;
     }
-    if (CreatePipeline(renderPass) != VK_SUCCESS)
-    {
-        m_pipeline = VK_NULL_HANDLE;
-        return false;
-    }
-    return true;
+    return CreatePipeline(renderPass) == VK_SUCCESS;
 }
 
 VkResult VulkanRasterizationPipelineModule::CreatePipeline(VkRenderPass renderPass)
@@ -138,7 +125,10 @@ VkResult VulkanRasterizationPipelineModule::CreatePipeline(VkRenderPass renderPa
         .basePipelineHandle = VK_NULL_HANDLE,
         .basePipelineIndex = -1,
     };
-    return vkCreateGraphicsPipelines(m_device, VK_NULL_HANDLE, 1, &info, nullptr, &m_pipeline);
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    const VkResult result = vkCreateGraphicsPipelines(m_device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline);
+    m_pipeline = OwnedPipeline(m_device, result == VK_SUCCESS ? pipeline : VK_NULL_HANDLE);
+    return result;
 }
 
 void VulkanRasterizationPipelineModule::SetDynamicOffset(const std::string& bindingName, uint32_t value)
@@ -153,7 +143,7 @@ void VulkanRasterizationPipelineModule::SetDynamicOffset(const std::string& bind
 
 void VulkanRasterizationPipelineModule::Draw(VkCommandBuffer commandBuffer)
 {
-    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipeline);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipeline.Get());
     const VkBuffer vertexBuffer = m_meshController->GetVertexBuffer().Get();
     const VkDeviceSize offset = 0;
     vkCmdBindVertexBuffers(commandBuffer, 0, 1, &vertexBuffer, &offset);

@@ -3,7 +3,8 @@
 // own dynamic offsets (its slice of the shared per-object buffers).
 #pragma once
 
-#include "Core/VulkanMeshController.h"
+#include "Core/Resources/VulkanHandle.h"
+#include "Core/Resources/VulkanMeshController.h"
 #include "Rasterization/VulkanRasterizationMaterial.h"
 
 #include <ZelvarEngine/Assets/Mesh.h>
@@ -21,7 +22,6 @@ class VulkanRasterizationPipelineModule
 {
 public:
     explicit VulkanRasterizationPipelineModule(VkDevice device) : m_device(device) {}
-    ~VulkanRasterizationPipelineModule();
     VulkanRasterizationPipelineModule(const VulkanRasterizationPipelineModule&) = delete;
     VulkanRasterizationPipelineModule& operator=(const VulkanRasterizationPipelineModule&) = delete;
 
@@ -40,7 +40,7 @@ private:
     VkResult CreatePipeline(VkRenderPass renderPass);
 
     VkDevice m_device;
-    VkPipeline m_pipeline = VK_NULL_HANDLE;
+    OwnedPipeline m_pipeline;
     std::shared_ptr<Mesh> m_mesh;
     std::shared_ptr<VulkanMeshController> m_meshController;
     std::shared_ptr<VulkanRasterizationMaterial> m_material;

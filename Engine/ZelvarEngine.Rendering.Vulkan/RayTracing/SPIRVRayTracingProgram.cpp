@@ -1,5 +1,7 @@
 #include "RayTracing/SPIRVRayTracingProgram.h"
 
+#include "Core/Shaders/ProgramKinds.h"
+
 #include <algorithm>
 
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
@@ -55,6 +57,24 @@ SPIRVRayTracingProgram::SPIRVRayTracingProgram(const void* code, uint64_t size, 
 
 SPIRVRayTracingProgram::~SPIRVRayTracingProgram() = default;
 
+std::optional<ProgramPropertyList> SPIRVRayTracingProgram::BuildMaterialPropertyList() const
+{
+    ProgramPropertyList list = m_layout.BuildPropertyList();
+    for (const ShaderRecordField& field : shaderRecordFields)
+    {
+        if (!IsEngineName(field.name))
+        {
+            list.uniforms.push_back({field.name, 0, field.size});
+        }
+    }
+    int32_t index = 0;
+    for (UniformProperty& uniform : list.uniforms)
+    {
+        uniform.index = index++;
+    }
+    return list;
+}
+
 std::vector<ProgramEntryPoint> SPIRVRayTracingProgram::GetEntryPoints() const
 {
     static constexpr VkShaderStageFlagBits kStageOrder[] = {
@@ -77,3 +97,11 @@ uint32_t SPIRVRayTracingProgram::GetShaderRecordSize() const
     return static_cast<uint32_t>(end);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+std::unique_ptr<SPIRVShaderProgram> MakeRayTracingProgram(std::span<const uint32_t> code, VkDevice device)
+{
+    return std::make_unique<RayTracing::SPIRVRayTracingProgram>(code.data(), code.size_bytes(), device);
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan

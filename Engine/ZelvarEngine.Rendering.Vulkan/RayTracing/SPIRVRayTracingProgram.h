@@ -3,8 +3,8 @@
 // so the program has no pipeline layout or sampler of its own.
 #pragma once
 
-#include "Core/SPIRVShaderProgram.h"
-#include "Core/SpirvModule.h"
+#include "Core/Shaders/SPIRVShaderProgram.h"
+#include "Core/Shaders/SpirvModule.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +29,8 @@ public:
     ProgramType GetProgramType() const override { return ProgramType::RayTracing; }
     std::vector<ProgramEntryPoint> GetEntryPoints() const override;
     std::string GetReflectionError() const override { return m_module.GetReflection().error; }
+    // The layout's values and textures followed by the shader-record fields.
+    std::optional<ProgramPropertyList> BuildMaterialPropertyList() const override;
 
     const std::vector<uint32_t>& GetCode() const { return m_module.GetCode(); }
     VkShaderModule GetModule() const { return m_module.GetModule(); }

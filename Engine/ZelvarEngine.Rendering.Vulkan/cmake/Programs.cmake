@@ -4,16 +4,16 @@
 set(programs_dir ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_library(ZelvarEngine.Rendering.Vulkan.Programs STATIC
-  ${programs_dir}/Core/GlslangCompiler.cpp
-  ${programs_dir}/Core/ProgramLayout.cpp
-  ${programs_dir}/Core/SPIRVShader.cpp
-  ${programs_dir}/Core/SPIRVShaderProgram.cpp
-  ${programs_dir}/Core/ShaderMetadata.cpp
-  ${programs_dir}/Core/ShaderReflection.cpp
-  ${programs_dir}/Core/SpirvModule.cpp
-  ${programs_dir}/Core/SpirvModuleTools.cpp
-  ${programs_dir}/Core/VulkanShaderRegistery.cpp
   ${programs_dir}/Compute/SPIRVComputeProgram.cpp
+  ${programs_dir}/Core/Shaders/GlslangCompiler.cpp
+  ${programs_dir}/Core/Shaders/ProgramLayout.cpp
+  ${programs_dir}/Core/Shaders/SPIRVShader.cpp
+  ${programs_dir}/Core/Shaders/SPIRVShaderProgram.cpp
+  ${programs_dir}/Core/Shaders/ShaderMetadata.cpp
+  ${programs_dir}/Core/Shaders/ShaderReflection.cpp
+  ${programs_dir}/Core/Shaders/SpirvModule.cpp
+  ${programs_dir}/Core/Shaders/SpirvModuleTools.cpp
+  ${programs_dir}/Core/Shaders/VulkanShaderRegistery.cpp
   ${programs_dir}/Rasterization/SPIRVRasterizationProgram.cpp
   ${programs_dir}/RayTracing/SPIRVRayTracingProgram.cpp
 )
@@ -25,7 +25,7 @@ target_link_libraries(ZelvarEngine.Rendering.Vulkan.Programs
           SPIRV-Tools-link SPIRV-Tools-opt SPIRV-Tools-static spirv-cross-c-shared)
 if(ZELVAR_SANITIZE MATCHES "undefined")
   # glslang is built without RTTI, which the sanitizer's vptr check needs for its classes.
-  set_source_files_properties(${programs_dir}/Core/GlslangCompiler.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
+  set_source_files_properties(${programs_dir}/Core/Shaders/GlslangCompiler.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
 endif()
 # Debian's glslang is built with its HLSL front end; the headers need to be told.
 target_compile_definitions(ZelvarEngine.Rendering.Vulkan.Programs PRIVATE ENABLE_HLSL=1)

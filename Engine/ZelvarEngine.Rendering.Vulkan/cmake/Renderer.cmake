@@ -4,33 +4,38 @@
 set(renderer_dir ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
-  ${renderer_dir}/Core/CameraBlock.cpp
-  ${renderer_dir}/Core/CommandResources.cpp
   ${renderer_dir}/Core/CreateVulkanApplication.cpp
-  ${renderer_dir}/Core/FrameReadback.cpp
-  ${renderer_dir}/Core/HeadlessSurface.cpp
-  ${renderer_dir}/Core/ImageBarrier.cpp
-  ${renderer_dir}/Core/ImageViews.cpp
-  ${renderer_dir}/Core/LightBlock.cpp
-  ${renderer_dir}/Core/LogicalDevice.cpp
-  ${renderer_dir}/Core/OneTimeCommands.cpp
-  ${renderer_dir}/Core/PhysicalDeviceSelection.cpp
-  ${renderer_dir}/Core/ProbeSurface.cpp
-  ${renderer_dir}/Core/TextureFormatTable.cpp
-  ${renderer_dir}/Core/VulkanAssetManager.cpp
-  ${renderer_dir}/Core/VulkanBuffer.cpp
-  ${renderer_dir}/Core/VulkanBufferFactory.cpp
+  ${renderer_dir}/Core/Device/LogicalDevice.cpp
+  ${renderer_dir}/Core/Device/PhysicalDeviceSelection.cpp
+  ${renderer_dir}/Core/Device/VulkanInstance.cpp
+  ${renderer_dir}/Core/Device/VulkanValidation.cpp
+  ${renderer_dir}/Core/Frame/CameraBlock.cpp
+  ${renderer_dir}/Core/Frame/CommandResources.cpp
+  ${renderer_dir}/Core/Frame/FrameReadback.cpp
+  ${renderer_dir}/Core/Frame/ImageBarrier.cpp
+  ${renderer_dir}/Core/Frame/LightBlock.cpp
+  ${renderer_dir}/Core/Frame/OneTimeCommands.cpp
+  ${renderer_dir}/Core/Frame/SceneBlocks.cpp
+  ${renderer_dir}/Core/Frame/VulkanSwapchain.cpp
+  ${renderer_dir}/Core/Platform/HeadlessSurface.cpp
+  ${renderer_dir}/Core/Platform/ProbeSurface.cpp
+  ${renderer_dir}/Core/Platform/WindowSurface.cpp
+  ${renderer_dir}/Core/Platform/XcbSurface.cpp
+  ${renderer_dir}/Core/Resources/AccelerationStructure.cpp
+  ${renderer_dir}/Core/Resources/AlignedDeviceBuffer.cpp
+  ${renderer_dir}/Core/Resources/ImageViews.cpp
+  ${renderer_dir}/Core/Resources/ScratchBuffer.cpp
+  ${renderer_dir}/Core/Resources/ShaderBindingTableBuffer.cpp
+  ${renderer_dir}/Core/Resources/TextureFormatTable.cpp
+  ${renderer_dir}/Core/Resources/VulkanAssetManager.cpp
+  ${renderer_dir}/Core/Resources/VulkanBuffer.cpp
+  ${renderer_dir}/Core/Resources/VulkanBufferFactory.cpp
+  ${renderer_dir}/Core/Resources/VulkanImage.cpp
+  ${renderer_dir}/Core/Resources/VulkanMeshController.cpp
+  ${renderer_dir}/Core/Resources/VulkanTexture2DController.cpp
   ${renderer_dir}/Core/VulkanDeviceManager.cpp
   ${renderer_dir}/Core/VulkanGraphicContext.cpp
-  ${renderer_dir}/Core/VulkanImage.cpp
-  ${renderer_dir}/Core/VulkanInstance.cpp
   ${renderer_dir}/Core/VulkanMaterialFactory.cpp
-  ${renderer_dir}/Core/VulkanMeshController.cpp
-  ${renderer_dir}/Core/VulkanSwapchain.cpp
-  ${renderer_dir}/Core/VulkanTexture2DController.cpp
-  ${renderer_dir}/Core/VulkanValidation.cpp
-  ${renderer_dir}/Core/WindowSurface.cpp
-  ${renderer_dir}/Core/XcbSurface.cpp
   ${renderer_dir}/Rasterization/ForwardRenderPass.cpp
   ${renderer_dir}/Rasterization/MaterialDescriptorPool.cpp
   ${renderer_dir}/Rasterization/ObjectTransformBuffer.cpp
@@ -64,3 +69,9 @@ file(WRITE ${renderer_exports}
 target_link_options(ZelvarEngine.Rendering.Vulkan PRIVATE
   -Wl,--version-script=${renderer_exports} -Wl,--exclude-libs,ALL -Wl,--no-undefined)
 set_property(TARGET ZelvarEngine.Rendering.Vulkan APPEND PROPERTY LINK_DEPENDS ${renderer_exports})
+
+# The library's file name and exported symbols for the components that load it at run time
+# (the editor core), without linking the renderer.
+add_library(ZelvarEngine.Rendering.Vulkan.Names INTERFACE)
+target_sources(ZelvarEngine.Rendering.Vulkan.Names INTERFACE
+  FILE_SET HEADERS BASE_DIRS ${renderer_dir} FILES ${renderer_dir}/Core/RendererLibraryNames.h)

@@ -1,5 +1,7 @@
 #include "Platform/RendererLibrary.h"
 
+#include "Core/RendererLibraryNames.h"
+
 #include <ZelvarEngine/Logging/Logger.h>
 
 #include <dlfcn.h>
@@ -11,7 +13,8 @@ namespace ZelvarEditor::Core
 {
 namespace
 {
-constexpr const char* kVulkanRendererFile = "libZelvarEngine.Rendering.Vulkan.so";
+using ZelvarEngine::Rendering::Vulkan::kCreateApplicationSymbol;
+using ZelvarEngine::Rendering::Vulkan::kRendererLibraryFile;
 
 ZelvarEngine::Rendering::GPUDeviceManager* OpenAndCreate(const std::filesystem::path& library)
 {
@@ -30,11 +33,11 @@ ZelvarEngine::Rendering::GPUDeviceManager* OpenAndCreate(const std::filesystem::
                          (reason != nullptr ? reason : "unknown error"));
         return nullptr;
     }
-    void* symbol = dlsym(handle, ZelvarEngine::Rendering::kCreateVulkanApplicationSymbol);
+    void* symbol = dlsym(handle, kCreateApplicationSymbol);
     if (symbol == nullptr)
     {
         Logger::LogError("The renderer library " + library.string() + " has no entry point \"" +
-                         ZelvarEngine::Rendering::kCreateVulkanApplicationSymbol + "\".");
+                         kCreateApplicationSymbol + "\".");
         return nullptr;
     }
     const auto create = reinterpret_cast<ZelvarEngine::Rendering::CreateApplicationFunction>(symbol);
@@ -55,7 +58,7 @@ ZelvarEngine::Rendering::GPUDeviceManager* RendererLibrary::LoadVulkanRenderer(
     static std::mutex mutex;
     static std::map<std::filesystem::path, ZelvarEngine::Rendering::GPUDeviceManager*> loaded;
     std::lock_guard lock(mutex);
-    const std::filesystem::path library = (folder / kVulkanRendererFile).lexically_normal();
+    const std::filesystem::path library = (folder / kRendererLibraryFile).lexically_normal();
     if (const auto it = loaded.find(library); it != loaded.end() && it->second != nullptr)
     {
         return it->second;

@@ -30,8 +30,7 @@ protected:
     ~GPUDeviceManager() = default;
 };
 
-// Signature of the renderer library's C entry point "CreateVulkanApplication":
-// null when the device could not be initialised.
+// Signature of the renderer library's C entry point: null when the device could not be
+// initialised.
 using CreateApplicationFunction = GPUDeviceManager* (*)();
-inline constexpr const char* kCreateVulkanApplicationSymbol = "CreateVulkanApplication";
 }  // namespace ZelvarEngine::Rendering

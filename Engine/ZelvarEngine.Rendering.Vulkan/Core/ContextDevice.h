@@ -1,0 +1,28 @@
+// What a context takes from the device manager that creates it: the instance and device, the
+// queue families it submits and presents on, and the device's shared services.
+#pragma once
+
+#include "Core/Resources/VulkanAssetManager.h"
+#include "Core/Resources/VulkanBufferFactory.h"
+
+#include <vulkan/vulkan.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+class VulkanShaderRegistery;
+
+struct ContextDevice
+{
+    VkInstance instance = VK_NULL_HANDLE;
+    VkPhysicalDevice physicalDevice = VK_NULL_HANDLE;
+    VkDevice device = VK_NULL_HANDLE;
+    uint32_t graphicsQueueFamily = 0;
+    uint32_t presentQueueFamily = 0;
+    std::shared_ptr<VulkanBufferFactory> bufferFactory;
+    std::shared_ptr<VulkanAssetManager> assetManager;
+    std::shared_ptr<VulkanShaderRegistery> shaderRegistry;
+};
+}  // namespace ZelvarEngine::Rendering::Vulkan

@@ -1,0 +1,56 @@
+#include "Core/Frame/SceneBlocks.h"
+
+#include <utility>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+namespace
+{
+constexpr VkBufferUsageFlags kBlockUsage = VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT;
+}  // namespace
+
+bool SceneBlocks::SetCamera(const VulkanBufferFactory& factory, std::shared_ptr<Camera> camera)
+{
+    m_cameraBuffer = factory.CreateAlignedHostBuffer(sizeof(CameraBlock), 1, kBlockUsage);
+    if (!m_cameraBuffer)
+    {
+        return false;
+    }
+    m_cameraBlockSize = static_cast<uint32_t>(factory.AlignedSize(sizeof(CameraBlock), kBlockUsage));
+    m_camera = std::move(camera);
+    UpdateCamera();
+    return true;
+}
+
+void SceneBlocks::UpdateCamera()
+{
+    if (!m_camera || !m_cameraBuffer)
+    {
+        return;
+    }
+    m_cameraData = MakeCameraBlock(*m_camera);
+    m_cameraBuffer.Write(0, &m_cameraData, sizeof m_cameraData);
+}
+
+bool SceneBlocks::SetLights(const VulkanBufferFactory& factory,
+                            const std::vector<DirectionalLight>& directionalLights,
+                            const std::vector<PointLight>& pointLights)
+{
+    m_lightBuffer = factory.CreateAlignedHostBuffer(sizeof(LightBlock), 1, kBlockUsage);
+    if (!m_lightBuffer)
+    {
+        return false;
+    }
+    m_lightBlockSize = static_cast<uint32_t>(factory.AlignedSize(sizeof(LightBlock), kBlockUsage));
+    const LightBlock block = MakeLightBlock(directionalLights, pointLights);
+    return m_lightBuffer.Write(0, &block, sizeof block);
+}
+
+std::array<SceneBlocks::Binding, 2> SceneBlocks::GetBindings() const
+{
+    return {{
+        {kCameraBindingName, m_cameraBuffer.Get(), m_cameraBlockSize},
+        {kLightBindingName, m_lightBuffer.Get(), m_lightBlockSize},
+    }};
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan

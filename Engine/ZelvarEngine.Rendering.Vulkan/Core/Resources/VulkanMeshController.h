@@ -1,0 +1,37 @@
+// A mesh's GPU copy: device-local vertex and index buffers, attached to the mesh as its GPU handle.
+#pragma once
+
+#include "Core/Resources/VulkanBuffer.h"
+
+#include <ZelvarEngine/Assets/Mesh.h>
+#include <ZelvarEngine/Rendering/GPUAssetManager.h>
+
+#include <memory>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+class VulkanMeshController : public GPUMeshController
+{
+public:
+    VulkanMeshController(std::shared_ptr<Mesh> mesh, VkDevice device);
+
+    const std::shared_ptr<Mesh>& GetMesh() const { return m_mesh; }
+    VkDevice GetDevice() const { return m_device; }
+    // Both buffers exist and there is something to draw.
+    bool IsDrawable() const { return m_vertexBuffer && m_indexBuffer; }
+    uint32_t GetIndexCount() const { return m_mesh ? m_mesh->GetIndexCount() : 0; }
+
+    VulkanBuffer& GetVertexBuffer() { return m_vertexBuffer; }
+    VulkanBuffer& GetIndexBuffer() { return m_indexBuffer; }
+    const VulkanBuffer& GetVertexBuffer() const { return m_vertexBuffer; }
+    const VulkanBuffer& GetIndexBuffer() const { return m_indexBuffer; }
+
+    void ReleaseBuffers();
+
+private:
+    std::shared_ptr<Mesh> m_mesh;
+    VkDevice m_device;
+    VulkanBuffer m_vertexBuffer;
+    VulkanBuffer m_indexBuffer;
+};
+}  // namespace ZelvarEngine::Rendering::Vulkan

@@ -1,0 +1,314 @@
+#include "Core/Shaders/GlslangCompiler.h"
+
+#include "Core/Shaders/SpirvModuleTools.h"
+
+#include <ZelvarEngine/Platform/Application.h>
+
+#include <glslang/MachineIndependent/localintermediate.h>
+#include <glslang/Public/ResourceLimits.h>
+#include <glslang/Public/ShaderLang.h>
+#include <glslang/SPIRV/GlslangToSpv.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+namespace
+{
+// What an argument list asks for.
+struct CompileDescription
+{
+    std::string sourceName;  // how diagnostics name the source
+    std::string entry;
+    std::string profile;
+    std::filesystem::path includeDirectory;
+    std::string preamble;  // one #define per "-D"
+    bool optimize = false;
+    bool hlslOffsets = false;
+};
+
+std::string DefineLine(const std::string& macro)
+{
+    const size_t equals = macro.find('=');
+    if (equals == std::string::npos)
+        return "#define " + macro + " 1\n";
+    return "#define " + macro.substr(0, equals) + " " + macro.substr(equals + 1) + "\n";
+}
+
+std::optional<CompileDescription> ParseArguments(std::span<const std::wstring> arguments, std::string& error)
+{
+    CompileDescription description;
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const std::string argument = Platform::WStringToString(arguments[i]);
+        const bool hasValue = i + 1 < arguments.size();
+        if ((argument == "-E" || argument == "-T" || argument == "-I" || argument == "-D") && !hasValue)
+        {
+            error = "Compiler argument " + argument + " lacks its value";
+            return std::nullopt;
+        }
+        if (argument == "-E")
+            description.entry = Platform::WStringToString(arguments[++i]);
+        else if (argument == "-T")
+            description.profile = Platform::WStringToString(arguments[++i]);
+        else if (argument == "-I")
+            description.includeDirectory = std::filesystem::path(arguments[++i]);
+        else if (argument == "-D")
+            description.preamble += DefineLine(Platform::WStringToString(arguments[++i]));
+        else if (argument == "-O3")
+            description.optimize = true;
+        else if (argument == "-fvk-use-dx-layout")
+            description.hlslOffsets = true;
+        else if (argument != "-spirv" && argument != "-fspv-target-env=vulkan1.3")
+        {
+            error = "Unsupported compiler argument \"" + argument + "\"";
+            return std::nullopt;
+        }
+    }
+    return description;
+}
+
+// The stage a target profile names ("vs_6_6" is a vertex shader); nothing for "lib_" targets.
+std::optional<EShLanguage> StageOfProfile(const std::string& profile)
+{
+    static constexpr std::array<std::pair<std::string_view, EShLanguage>, 4> kPrefixes{{
+        {"vs_", EShLangVertex},
+        {"ps_", EShLangFragment},
+        {"gs_", EShLangGeometry},
+        {"cs_", EShLangCompute},
+    }};
+    for (const auto& [prefix, stage] : kPrefixes)
+        if (profile.starts_with(prefix))
+            return stage;
+    return std::nullopt;
+}
+
+struct LibraryStage
+{
+    VkShaderStageFlagBits flag;
+    EShLanguage language;
+    const char* macro;
+};
+
+constexpr std::array<LibraryStage, 5> kLibraryStages{{
+    {VK_SHADER_STAGE_RAYGEN_BIT_KHR, EShLangRayGen, "ZELVAR_RAYGEN"},
+    {VK_SHADER_STAGE_MISS_BIT_KHR, EShLangMiss, "ZELVAR_MISS"},
+    {VK_SHADER_STAGE_CLOSEST_HIT_BIT_KHR, EShLangClosestHit, "ZELVAR_CLOSEST_HIT"},
+    {VK_SHADER_STAGE_ANY_HIT_BIT_KHR, EShLangAnyHit, "ZELVAR_ANY_HIT"},
+    {VK_SHADER_STAGE_INTERSECTION_BIT_KHR, EShLangIntersect, "ZELVAR_INTERSECTION"},
+}};
+
+// GLSL sources hold one section per stage, selected by these macros.
+const char* StageMacro(EShLanguage stage)
+{
+    switch (stage)
+    {
+        case EShLangVertex:
+            return "ZELVAR_VERTEX";
+        case EShLangFragment:
+            return "ZELVAR_PIXEL";
+        case EShLangGeometry:
+            return "ZELVAR_GEOMETRY";
+        case EShLangCompute:
+            return "ZELVAR_COMPUTE";
+        default:
+            break;
+    }
+    const auto found = std::find_if(kLibraryStages.begin(), kLibraryStages.end(),
+                                    [&](const LibraryStage& s) { return s.language == stage; });
+    return found == kLibraryStages.end() ? "" : found->macro;
+}
+
+// Resolves #include "x" against the including file's folder, then the include directory.
+class DirectoryIncluder : public glslang::TShader::Includer
+{
+public:
+    explicit DirectoryIncluder(std::filesystem::path directory) : m_directory(std::move(directory)) {}
+
+    IncludeResult* includeLocal(const char* headerName, const char* includerName, size_t) override
+    {
+        // The main source is named by its bare file name; included files by their absolute path.
+        const std::filesystem::path includer(includerName ? includerName : "");
+        const std::filesystem::path folder =
+            includer.is_absolute() ? includer.parent_path() : m_directory / includer.parent_path();
+        if (IncludeResult* result = Open(folder / headerName))
+            return result;
+        return Open(m_directory / headerName);
+    }
+
+    IncludeResult* includeSystem(const char* headerName, const char*, size_t) override
+    {
+        return Open(m_directory / headerName);
+    }
+
+    void releaseInclude(IncludeResult* result) override
+    {
+        if (result)
+        {
+            delete static_cast<std::string*>(result->userData);
+            delete result;
+        }
+    }
+
+private:
+    static IncludeResult* Open(const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return nullptr;
+        std::ostringstream content;
+        content << file.rdbuf();
+        auto* text = new std::string(content.str());
+        return new IncludeResult(std::filesystem::absolute(path).string(), text->data(), text->size(), text);
+    }
+
+    std::filesystem::path m_directory;
+};
+
+// Compiles one stage to SPIR-V without optimising it.
+std::vector<uint32_t> CompileStage(std::string_view source, const CompileDescription& description,
+                                   ShaderLanguage language, EShLanguage stage, const std::string& entry,
+                                   std::string& error)
+{
+    const bool hlsl = language == ShaderLanguage::Hlsl;
+    unsigned messages = EShMsgSpvRules | EShMsgVulkanRules;
+    if (hlsl)
+        messages |= EShMsgReadHlsl | (description.hlslOffsets ? EShMsgHlslOffsets : EShMsgDefault);
+
+    glslang::TShader shader(stage);
+    const char* text = source.data();
+    const int length = static_cast<int>(source.size());
+    const char* name = description.sourceName.c_str();
+    shader.setStringsWithLengthsAndNames(&text, &length, &name, 1);
+    std::string preamble = description.preamble;
+    if (!hlsl)
+        preamble += DefineLine(StageMacro(stage));
+    shader.setPreamble(preamble.c_str());
+    shader.setEnvInput(hlsl ? glslang::EShSourceHlsl : glslang::EShSourceGlsl, stage,
+                       glslang::EShClientVulkan, 100);
+    shader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_3);
+    shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_6);
+    shader.setEntryPoint(entry.c_str());
+    if (!hlsl)
+        shader.setSourceEntryPoint("main");
+    shader.setHlslIoMapping(hlsl);
+    shader.setAutoMapBindings(true);
+    shader.setAutoMapLocations(true);
+
+    DirectoryIncluder includer(description.includeDirectory);
+    glslang::TProgram program;
+    const bool parsed =
+        shader.parse(GetDefaultResources(), 460, false, static_cast<EShMessages>(messages), includer);
+    if (parsed)
+        program.addShader(&shader);
+    const bool linked = parsed && program.link(static_cast<EShMessages>(messages)) && program.mapIO();
+
+    error = shader.getInfoLog();
+    if (parsed)
+        error += program.getInfoLog();
+    // Any diagnostic fails the compile, warnings included.
+    if (!linked || !error.empty())
+    {
+        if (error.empty())
+            error = "Failed to compile the " + std::string(StageMacro(stage)) + " stage";
+        return {};
+    }
+
+    glslang::TIntermediate* intermediate = program.getIntermediate(stage);
+    intermediate->setUseStorageBuffer();
+    std::vector<uint32_t> words;
+    spv::SpvBuildLogger logger;
+    glslang::SpvOptions options;
+    options.disableOptimizer = true;
+    glslang::GlslangToSpv(*intermediate, words, &logger, &options);
+    error = logger.getAllMessages();
+    if (!error.empty())
+        return {};
+    return words;
+}
+
+std::vector<uint32_t> CompileLibrary(std::string_view source, const CompileDescription& description,
+                                     ShaderLanguage language, std::span<const LibraryEntry> entries,
+                                     std::string& error)
+{
+    if (language == ShaderLanguage::Hlsl)
+    {
+        error =
+            "Ray-tracing libraries must be written in GLSL (a .glsl file): the HLSL front end has no "
+            "ray-tracing stages";
+        return {};
+    }
+    if (entries.empty())
+    {
+        error = "A ray-tracing library needs at least one named stage entry point";
+        return {};
+    }
+    std::vector<std::vector<uint32_t>> modules;
+    for (const LibraryEntry& entry : entries)
+    {
+        const auto stage = std::find_if(kLibraryStages.begin(), kLibraryStages.end(),
+                                        [&](const LibraryStage& s) { return s.flag == entry.stage; });
+        if (stage == kLibraryStages.end())
+        {
+            error = "Unsupported ray-tracing stage for entry point \"" + entry.name + "\"";
+            return {};
+        }
+        modules.push_back(CompileStage(source, description, language, stage->language, entry.name, error));
+        if (modules.back().empty())
+            return {};
+    }
+    std::vector<uint32_t> linked;
+    if (!LinkModules(modules, linked, error))
+        return {};
+    return linked;
+}
+}  // namespace
+
+GlslangCompiler::GlslangCompiler()
+{
+    glslang::InitializeProcess();
+}
+
+GlslangCompiler::~GlslangCompiler()
+{
+    glslang::FinalizeProcess();
+}
+
+std::vector<uint32_t> GlslangCompiler::Compile(std::string_view source, const std::string& sourceName,
+                                               std::span<const std::wstring> arguments,
+                                               ShaderLanguage language,
+                                               std::span<const LibraryEntry> libraryEntries,
+                                               std::string& error) const
+{
+    std::optional<CompileDescription> description = ParseArguments(arguments, error);
+    if (!description)
+        return {};
+    description->sourceName = sourceName;
+
+    std::vector<uint32_t> words;
+    if (description->profile.starts_with("lib_"))
+        words = CompileLibrary(source, *description, language, libraryEntries, error);
+    else if (const std::optional<EShLanguage> stage = StageOfProfile(description->profile))
+        words = CompileStage(source, *description, language, *stage,
+                             description->entry.empty() ? "main" : description->entry, error);
+    else
+        error = "Unknown target profile \"" + description->profile + "\"";
+    if (words.empty())
+        return {};
+
+    const bool legalize = language == ShaderLanguage::Hlsl;
+    if (!OptimizeModule(words, legalize, description->optimize, error) || !ValidateModule(words, error))
+        return {};
+    return words;
+}
+
+ShaderLanguage LanguageOfFile(const std::wstring& path)
+{
+    return std::filesystem::path(path).extension() == ".glsl" ? ShaderLanguage::Glsl : ShaderLanguage::Hlsl;
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan
