@@ -5,7 +5,7 @@
 
 namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 {
-bool CreateDepthAttachment(const VulkanBufferFactory& factory, VkExtent2D extent, VulkanImage& depth)
+VulkanImage CreateDepthAttachment(const VulkanBufferFactory& factory, VkExtent2D extent)
 {
     const VkImageCreateInfo info{
         .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
@@ -20,8 +20,12 @@ bool CreateDepthAttachment(const VulkanBufferFactory& factory, VkExtent2D extent
         .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
         .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
     };
-    depth = factory.CreateImage(info);
-    return depth && depth.CreateView(VK_IMAGE_ASPECT_DEPTH_BIT);
+    VulkanImage depth = factory.CreateImage(info);
+    if (!depth || !depth.CreateView(VK_IMAGE_ASPECT_DEPTH_BIT))
+    {
+        return {};
+    }
+    return depth;
 }
 
 OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat)

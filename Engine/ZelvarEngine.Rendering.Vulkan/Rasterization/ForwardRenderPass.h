@@ -15,8 +15,8 @@ namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 {
 inline constexpr VkFormat kDepthFormat = VK_FORMAT_D32_SFLOAT;
 
-// A device-local depth image of `extent` with its view.
-bool CreateDepthAttachment(const VulkanBufferFactory& factory, VkExtent2D extent, VulkanImage& depth);
+// A device-local depth image of `extent` with its view; empty when either cannot be created.
+VulkanImage CreateDepthAttachment(const VulkanBufferFactory& factory, VkExtent2D extent);
 
 // Empty when creation fails.
 OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat);

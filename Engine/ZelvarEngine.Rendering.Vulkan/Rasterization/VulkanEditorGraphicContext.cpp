@@ -36,8 +36,12 @@ bool VulkanEditorGraphicContext::CreateDepthResources()
     m_depth.Reset();
     const VkExtent2D extent = GetExtent();
     // A window without a size has nothing to draw into yet.
-    return extent.width == 0 || extent.height == 0 ||
-           CreateDepthAttachment(*m_bufferFactory, extent, m_depth);
+    if (extent.width == 0 || extent.height == 0)
+    {
+        return true;
+    }
+    m_depth = CreateDepthAttachment(*m_bufferFactory, extent);
+    return static_cast<bool>(m_depth);
 }
 
 bool VulkanEditorGraphicContext::CreateRenderPass()
