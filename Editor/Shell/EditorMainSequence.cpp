@@ -2,12 +2,12 @@
 
 #include "EditorLook.h"
 #include "EditorPreferences.h"
-#include "GraphicsApi.h"
 #include "SplashStartWidget.h"
 #include "ZelvarEditorWindow.h"
 #include "ZelvarStartWindow.h"
 
 #include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEditor/GraphicsApi.h>
 
 #include <QApplication>
 #include <QScreen>
@@ -61,7 +61,7 @@ int RunEditor(QApplication& application)
         ZelvarEditorWindow mainWindow;
         // The core may have fallen back to another API than the one asked for; name the one in use.
         mainWindow.setWindowTitle(QStringLiteral("Zelvar Editor --- ") +
-                                  QString::fromLatin1(GraphicsApiName(engine->GetConfig().graphicApi)));
+                                  QString::fromLatin1(Core::GraphicApiName(engine->GetConfig().graphicApi)));
         splash.close();
         // Without a window manager (a bare X server) nothing maximizes the window: fill the screen.
         mainWindow.setGeometry(mainWindow.screen()->availableGeometry());

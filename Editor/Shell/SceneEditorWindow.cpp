@@ -3,18 +3,13 @@
 #include "ui_SceneEditorWindow.h"
 
 #include "RenderSurfaceWidget.h"
+#include "RenderViewport.h"
 
 #include <ZelvarEditor/EditorPreview.h>
 #include <ZelvarEditor/EngineApplication.h>
 
-#include <ZelvarEngine/Logging/Logger.h>
-
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QResizeEvent>
-
-#include <algorithm>
-#include <exception>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -22,16 +17,6 @@ namespace
 {
 constexpr float kLookDegreesPerPixel = 0.05f;
 constexpr float kMoveStep = 0.1f;
-
-uint16_t ToExtent(int pixels)
-{
-    return static_cast<uint16_t>(std::clamp(pixels, 0, 0xFFFF));
-}
-
-float AspectOf(QSize size)
-{
-    return static_cast<float>(ToExtent(size.width())) / static_cast<float>(ToExtent(size.height()));
-}
 }  // namespace
 
 SceneEditorWindow::SceneEditorWindow(QWidget* parent)
@@ -39,190 +24,80 @@ SceneEditorWindow::SceneEditorWindow(QWidget* parent)
 {
     m_ui->setupUi(this);
     setFocusPolicy(Qt::StrongFocus);
-    connect(m_ui->contextWidget, &RenderSurfaceWidget::Exposed, this, &SceneEditorWindow::RenderFrame);
-    connect(m_ui->contextWidget, &RenderSurfaceWidget::NativeWindowChanged, this,
-            &SceneEditorWindow::OnNativeWindowChanged);
+    m_viewport = new RenderViewport(
+        RenderViewport::FactoryFor(RenderViewport::ContextKind::Editor), {tr("scene view"), tr("the scene")},
+        [] { return Core::GetGPUApplication(); }, this);
+    m_viewport->setObjectName(QStringLiteral("renderViewport"));
+    m_ui->gridLayout->addWidget(m_viewport, 0, 0);
+    connect(m_viewport, &RenderViewport::Resized, this, &SceneEditorWindow::FitCamera);
+    connect(m_viewport, &RenderViewport::ContextCreated, this, &SceneEditorWindow::OnContextCreated);
 
     const auto sceneManager = Core::GetSceneManager();
-    m_renderRequestCallbackId = sceneManager->RegisterRequestRenderCallback([this] { update(); });
-    m_sceneLoadedCallbackId = sceneManager->RegisterSceneLoadedCallback(
-        [this](const std::shared_ptr<ZelvarEngine::Scene>& scene) { OnSceneLoaded(scene); });
+    m_renderRequestSubscription = {sceneManager,
+                                   sceneManager->RegisterRequestRenderCallback([this] { update(); }),
+                                   &Core::EngineSceneManager::UnregisterRequestRenderCallback};
+    m_sceneLoadedSubscription = {
+        sceneManager,
+        sceneManager->RegisterSceneLoadedCallback([this](const std::shared_ptr<ZelvarEngine::Scene>& scene)
+                                                  { OnSceneLoaded(scene); }),
+        &Core::EngineSceneManager::UnregisterSceneLoadedCallback};
 }
 
 SceneEditorWindow::~SceneEditorWindow()
 {
-    // The surface reports its native window going away while the base class deletes it.
-    m_ui->contextWidget->disconnect(this);
-    const auto sceneManager = Core::GetSceneManager();
-    sceneManager->UnregisterSceneLoadedCallback(m_sceneLoadedCallbackId);
-    sceneManager->UnregisterRequestRenderCallback(m_renderRequestCallbackId);
-    ReleaseContext();
-    m_camera.reset();
-    m_scene.reset();
+    // The viewport outlives this part of the panel while the base class deletes it.
+    m_viewport->disconnect(this);
 }
 
-void SceneEditorWindow::resizeEvent(QResizeEvent* event)
+std::shared_ptr<ZelvarEngine::Rendering::GraphicContext> SceneEditorWindow::GetGraphicContext() const
 {
-    const QSize size = event->size();
-    // A collapsed panel has nothing to draw into; its camera keeps the last aspect.
-    if (size.isEmpty())
-    {
-        return;
-    }
-    if (!m_context)
-    {
-        CreateContext(size);
-    }
-    else
-    {
-        CallRenderer("resize its surface",
-                     [&] { m_context->Resize(ToExtent(size.width()), ToExtent(size.height())); });
-        m_camera->ChangeAspect(AspectOf(size));
-    }
-    RenderFrame();
+    return m_viewport->GetGraphicContext();
 }
 
 void SceneEditorWindow::paintEvent(QPaintEvent* /*event*/)
 {
-    RenderFrame();
+    m_viewport->RenderFrame();
 }
 
-void SceneEditorWindow::CreateContext(QSize size)
+void SceneEditorWindow::FitCamera(QSize size)
 {
-    m_window = m_ui->contextWidget->CreateGraphicWindow(ToExtent(size.width()), ToExtent(size.height()));
     // A retry after a failure keeps the camera where the user left it.
     if (m_camera)
     {
-        m_camera->ChangeAspect(AspectOf(size));
+        m_camera->ChangeAspect(RenderViewport::AspectOf(size));
     }
     else
     {
-        m_camera = Core::CreateEditorCamera(AspectOf(size));
+        m_camera = Core::CreateEditorCamera(RenderViewport::AspectOf(size));
     }
-    m_scene = Core::GetSceneManager()->GetCurrentScene();
+}
 
-    ZelvarEngine::Rendering::GPUDeviceManager* device = Core::GetGPUApplication();
-    if (device == nullptr)
-    {
-        ShowProblem(tr("No graphics device is available, so the scene cannot be drawn."));
-        return;
-    }
-    if (!CallRenderer("create its rendering context",
-                      [&] { m_context = device->CreateEditorGraphicContext(m_window); }))
-    {
-        return;
-    }
-    if (!m_context)
-    {
-        ShowProblem(tr("The renderer could not create a drawing surface for the scene view."));
-        return;
-    }
-    ClearProblem();
+void SceneEditorWindow::OnContextCreated()
+{
+    m_scene = Core::GetSceneManager()->GetCurrentScene();
     PrepareContextForScene();
 }
 
 void SceneEditorWindow::PrepareContextForScene()
 {
-    // The renderer captures the camera and the material while preparing; the scene keeps its own.
-    const auto ownCamera = m_scene->camera;
-    const auto ownMaterial = m_scene->globalRayTracingMaterial;
-    CallRenderer("prepare the scene",
-                 [&]
-                 {
-                     m_scene->globalRayTracingMaterial =
-                         Core::CreatePreviewMaterial(*Core::GetGPUApplication(), *Core::GetShaderRegistry());
-                     m_scene->camera = m_camera;
-                     m_context->PrepareScene(m_scene);
-                 });
-    m_scene->camera = ownCamera;
-    m_scene->globalRayTracingMaterial = ownMaterial;
-}
-
-void SceneEditorWindow::RenderFrame()
-{
-    if (m_context && m_scene)
-    {
-        CallRenderer("draw the scene", [&] { m_context->Render(); });
-    }
+    m_viewport->CallRenderer(tr("prepare the scene"),
+                             [&](ZelvarEngine::Rendering::GraphicContext& context)
+                             {
+                                 Core::PrepareSceneWithPreview(
+                                     context, m_scene,
+                                     {m_camera, Core::CreatePreviewMaterial(*Core::GetGPUApplication(),
+                                                                            *Core::GetShaderRegistry())});
+                             });
 }
 
 void SceneEditorWindow::OnSceneLoaded(const std::shared_ptr<ZelvarEngine::Scene>& scene)
 {
     m_scene = scene;
-    if (m_context)
+    if (m_viewport->GetGraphicContext())
     {
         PrepareContextForScene();
         update();
     }
-}
-
-void SceneEditorWindow::OnNativeWindowChanged()
-{
-    if (!m_context)
-    {
-        return;
-    }
-    // The surface belongs to the old native window: start over on the new one.
-    ReleaseContext();
-    if (!size().isEmpty())
-    {
-        CreateContext(size());
-        RenderFrame();
-    }
-}
-
-void SceneEditorWindow::ReleaseContext()
-{
-    if (m_context)
-    {
-        try
-        {
-            m_context->WaitIdle();
-            m_context->ReleaseSurface();
-        }
-        catch (const std::exception& error)
-        {
-            ZelvarEngine::Logger::LogError(
-                std::string("Scene view: releasing the rendering context failed: ") + error.what());
-        }
-    }
-    m_window.reset();
-    m_context.reset();
-}
-
-bool SceneEditorWindow::CallRenderer(const char* what, const std::function<void()>& call)
-{
-    try
-    {
-        call();
-        return true;
-    }
-    catch (const std::exception& error)
-    {
-        ReleaseContext();
-        ShowProblem(tr("The scene view could not %1: %2")
-                        .arg(QString::fromLatin1(what), QString::fromUtf8(error.what())));
-        return false;
-    }
-}
-
-void SceneEditorWindow::ShowProblem(const QString& message)
-{
-    if (m_ui->messageLabel->text() != message || m_ui->messageLabel->isHidden())
-    {
-        ZelvarEngine::Logger::LogError("Scene view: " + message.toStdString());
-    }
-    m_ui->messageLabel->setText(message);
-    m_ui->messageLabel->show();
-    // A native window would cover the message.
-    m_ui->contextWidget->hide();
-}
-
-void SceneEditorWindow::ClearProblem()
-{
-    m_ui->messageLabel->hide();
-    m_ui->messageLabel->clear();
-    m_ui->contextWidget->show();
 }
 
 void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
@@ -231,8 +106,8 @@ void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
     {
         return;
     }
-    const QPoint inContext = m_ui->contextWidget->mapFromGlobal(event->globalPosition().toPoint());
-    if (m_ui->contextWidget->rect().contains(inContext))
+    const QWidget* surface = m_viewport->GetSurface();
+    if (surface->rect().contains(surface->mapFromGlobal(event->globalPosition().toPoint())))
     {
         m_rotating = true;
         m_lastMousePosition = event->position();

@@ -2,16 +2,15 @@
 // own fly camera (right button to look around, W/A/S/D to move), on demand.
 #pragma once
 
+#include <ZelvarEditor/CallbackSubscription.h>
+
 #include <ZelvarEngine/Math/Camera.h>
-#include <ZelvarEngine/Platform/GraphicWindow.h>
 #include <ZelvarEngine/Rendering/GraphicContext.h>
 #include <ZelvarEngine/Scene/Scene.h>
 
 #include <QPointF>
 #include <QWidget>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace Ui
@@ -21,6 +20,8 @@ class SceneEditorWindowClass;
 
 namespace ZelvarEditor::GUI::QT
 {
+class RenderViewport;
+
 class SceneEditorWindow : public QWidget
 {
     Q_OBJECT
@@ -30,12 +31,11 @@ public:
     ~SceneEditorWindow() override;
 
     // Empty until the first resize, and while the renderer could not give this view a context.
-    std::shared_ptr<ZelvarEngine::Rendering::GraphicContext> GetGraphicContext() const { return m_context; }
+    std::shared_ptr<ZelvarEngine::Rendering::GraphicContext> GetGraphicContext() const;
     // Created by the first resize.
     std::shared_ptr<ZelvarEngine::PerspectiveCamera> GetEditorCamera() const { return m_camera; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -43,25 +43,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void CreateContext(QSize size);
+    void FitCamera(QSize size);
+    void OnContextCreated();
     void PrepareContextForScene();
-    void RenderFrame();
     void OnSceneLoaded(const std::shared_ptr<ZelvarEngine::Scene>& scene);
-    void OnNativeWindowChanged();
-    void ReleaseContext();
-    // Runs a renderer call; a renderer fault is logged and leaves the view without a context.
-    bool CallRenderer(const char* what, const std::function<void()>& call);
-    void ShowProblem(const QString& message);
-    void ClearProblem();
 
     std::unique_ptr<Ui::SceneEditorWindowClass> m_ui;
+    RenderViewport* m_viewport = nullptr;
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
-    std::shared_ptr<ZelvarEngine::Rendering::GraphicContext> m_context;
     std::shared_ptr<ZelvarEngine::PerspectiveCamera> m_camera;
-    std::shared_ptr<ZelvarEngine::Platform::GraphicWindow> m_window;
     bool m_rotating = false;
     QPointF m_lastMousePosition;
-    uint64_t m_sceneLoadedCallbackId = 0;
-    uint64_t m_renderRequestCallbackId = 0;
+    Core::CallbackSubscription m_sceneLoadedSubscription;
+    Core::CallbackSubscription m_renderRequestSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -12,21 +12,11 @@
 #include <QMessageBox>
 
 #include <filesystem>
-#include <string_view>
 
 namespace ZelvarEditor::GUI::QT
 {
 namespace
 {
-constexpr std::string_view kEntitySelectionPrefix = "GameEntity:";
-
-// Selections that name objects of the open scene (as opposed to asset files).
-bool IsSceneSelection(std::string_view selection)
-{
-    return selection.starts_with(kEntitySelectionPrefix) || selection == "Light" || selection == "Camera" ||
-           selection == "RenderSettings" || selection == "Behaviours";
-}
-
 void Publish(const std::string& selection)
 {
     Core::GetSelectionManager()->SetSelectedObject(selection);
@@ -57,22 +47,21 @@ SceneHierarchyWindow::SceneHierarchyWindow(QWidget* parent)
             [this](QListWidgetItem* current) { OnSettingsEntryChosen(current); });
     connect(m_ui->addEntityButton, &QPushButton::clicked, this, &SceneHierarchyWindow::OnAddEntityRequested);
 
-    m_sceneLoadedCallbackId =
-        sceneManager->RegisterSceneLoadedCallback([this](const auto& /*scene*/) { OnSceneLoaded(); });
+    m_sceneLoadedSubscription = {
+        sceneManager,
+        sceneManager->RegisterSceneLoadedCallback([this](const auto& /*scene*/) { OnSceneLoaded(); }),
+        &Core::EngineSceneManager::UnregisterSceneLoadedCallback};
 }
 
-SceneHierarchyWindow::~SceneHierarchyWindow()
-{
-    Core::GetSceneManager()->UnregisterSceneLoadedCallback(m_sceneLoadedCallbackId);
-}
+SceneHierarchyWindow::~SceneHierarchyWindow() = default;
 
 void SceneHierarchyWindow::AddSettingsEntries()
 {
-    const std::array<std::pair<const char*, const char*>, 4> entries{{
-        {"Lights", "Light"},
-        {"Camera", "Camera"},
-        {"Render Settings", "RenderSettings"},
-        {"Behaviours", "Behaviours"},
+    const std::array<std::pair<const char*, std::string_view>, 4> entries{{
+        {"Lights", Core::Selection::kLights},
+        {"Camera", Core::Selection::kCamera},
+        {"Render Settings", Core::Selection::kRenderSettings},
+        {"Behaviours", Core::Selection::kBehaviours},
     }};
     for (size_t i = 0; i < entries.size(); ++i)
     {
@@ -98,7 +87,7 @@ void SceneHierarchyWindow::OnSceneLoaded()
     m_ui->otherComponents->clearSelection();
     m_ui->gameEntityList->setCurrentIndex(QModelIndex());
     m_ui->gameEntityList->clearSelection();
-    if (IsSceneSelection(Core::GetSelectionManager()->GetSelectedObject()))
+    if (Core::Selection::IsSceneObject(Core::GetSelectionManager()->GetSelectedObject()))
     {
         Publish(std::string());
     }
@@ -113,7 +102,7 @@ void SceneHierarchyWindow::OnEntityChosen(const QModelIndex& current)
     // One choice at a time: the settings entry loses its mark so it can be chosen again.
     m_ui->otherComponents->setCurrentItem(nullptr);
     m_ui->otherComponents->clearSelection();
-    Publish(std::string(kEntitySelectionPrefix) +
+    Publish(std::string(Core::Selection::kEntityPrefix) +
             current.data(GameEntityModel::UuidRole).toString().toStdString());
 }
 
@@ -125,7 +114,7 @@ void SceneHierarchyWindow::OnSettingsEntryChosen(QListWidgetItem* current)
         {
             m_ui->gameEntityList->setCurrentIndex(QModelIndex());
             m_ui->gameEntityList->clearSelection();
-            Publish(selection);
+            Publish(std::string(selection));
             return;
         }
     }

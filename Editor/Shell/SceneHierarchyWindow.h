@@ -2,11 +2,13 @@
 // Choosing an entry publishes a selection string; entities are added, renamed and deleted here.
 #pragma once
 
+#include <ZelvarEditor/CallbackSubscription.h>
+
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 #include <memory>
+#include <string_view>
 
 class QListWidgetItem;
 
@@ -44,7 +46,7 @@ private:
     std::unique_ptr<Ui::SceneHierarchyWindowClass> m_ui;
     GameEntityModel* m_model = nullptr;
     // "Lights", "Camera", "Render Settings", "Behaviours", each with the selection string it publishes.
-    std::array<std::pair<QListWidgetItem*, const char*>, 4> m_settingsEntries{};
-    uint64_t m_sceneLoadedCallbackId = 0;
+    std::array<std::pair<QListWidgetItem*, std::string_view>, 4> m_settingsEntries{};
+    Core::CallbackSubscription m_sceneLoadedSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -42,10 +42,14 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
     ConnectActions();
 
     const auto sceneManager = Core::GetSceneManager();
-    m_sceneLoadedCallbackId =
-        sceneManager->RegisterSceneLoadedCallback([this](const auto& /*scene*/) { RefreshRenderModes(); });
-    m_renderSettingCallbackId = sceneManager->RegisterRenderSettingChangedCallback(
-        [this](const auto& /*scene*/) { RefreshRenderModes(); });
+    m_sceneLoadedSubscription = {
+        sceneManager,
+        sceneManager->RegisterSceneLoadedCallback([this](const auto& /*scene*/) { RefreshRenderModes(); }),
+        &Core::EngineSceneManager::UnregisterSceneLoadedCallback};
+    m_renderSettingSubscription = {sceneManager,
+                                   sceneManager->RegisterRenderSettingChangedCallback(
+                                       [this](const auto& /*scene*/) { RefreshRenderModes(); }),
+                                   &Core::EngineSceneManager::UnregisterRenderSettingChangedCallback};
     RefreshRenderModes();
     CenterRunBar();
 
@@ -58,12 +62,7 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
     WatchAssetChanges();
 }
 
-ZelvarEditorWindow::~ZelvarEditorWindow()
-{
-    const auto sceneManager = Core::GetSceneManager();
-    sceneManager->UnregisterSceneLoadedCallback(m_sceneLoadedCallbackId);
-    sceneManager->UnregisterRenderSettingChangedCallback(m_renderSettingCallbackId);
-}
+ZelvarEditorWindow::~ZelvarEditorWindow() = default;
 
 void ZelvarEditorWindow::ConnectActions()
 {

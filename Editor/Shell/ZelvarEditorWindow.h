@@ -3,6 +3,8 @@
 // persists across runs.
 #pragma once
 
+#include <ZelvarEditor/CallbackSubscription.h>
+
 #include <QMainWindow>
 
 #include <array>
@@ -54,7 +56,7 @@ private:
     EditorDockWidget* m_inspecterDock = nullptr;
     EditorDockWidget* m_sceneViewDock = nullptr;
     EditorDockWidget* m_sceneHierarchyDock = nullptr;
-    uint64_t m_sceneLoadedCallbackId = 0;
-    uint64_t m_renderSettingCallbackId = 0;
+    Core::CallbackSubscription m_sceneLoadedSubscription;
+    Core::CallbackSubscription m_renderSettingSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

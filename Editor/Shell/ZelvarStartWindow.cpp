@@ -3,7 +3,8 @@
 #include "ui_ZelvarStartWindow.h"
 
 #include "EditorLook.h"
-#include "GraphicsApi.h"
+
+#include <ZelvarEditor/GraphicsApi.h>
 
 #include <QPainter>
 #include <QStandardItemModel>
@@ -33,16 +34,16 @@ ZelvarStartWindow::ZelvarStartWindow(QWidget* parent)
     connect(m_ui->openButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (!IsDirectX12Available())
+    if (!Core::IsDirectX12Available())
     {
-        DisableItem(*m_ui->apiBox, GraphicsApiDirectX12);
-        m_ui->apiBox->setCurrentIndex(GraphicsApiVulkan);
+        DisableItem(*m_ui->apiBox, Core::DirectX12);
+        m_ui->apiBox->setCurrentIndex(Core::Vulkan);
     }
 }
 
 void ZelvarStartWindow::SelectApiAtIndex(int index)
 {
-    m_selectedApi = index == GraphicsApiVulkan ? GraphicsApiVulkan : GraphicsApiDirectX12;
+    m_selectedApi = index == Core::Vulkan ? Core::Vulkan : Core::DirectX12;
 }
 
 void ZelvarStartWindow::paintEvent(QPaintEvent* event)

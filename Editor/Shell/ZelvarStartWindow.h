@@ -22,7 +22,7 @@ public:
     explicit ZelvarStartWindow(QWidget* parent = nullptr);
     ~ZelvarStartWindow() override;
 
-    // GraphicsApi code of the current "apiBox" item; read it after exec() accepted.
+    // Core::GraphicApi code of the current "apiBox" item; read it after exec() accepted.
     int32_t SelectedApi() const { return m_selectedApi; }
 
 protected:

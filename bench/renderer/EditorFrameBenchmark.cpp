@@ -48,7 +48,7 @@ struct Comparison
         context = std::dynamic_pointer_cast<Vulkan::VulkanGraphicContext>(
             manager->CreateEditorGraphicContext(std::make_shared<ZelvarEngine::Platform::GraphicWindow>(
                 ZelvarEngine::Platform::WindowProperties{kWidth, kHeight, L""})));
-        if (!context || !context->PrepareScene(sample.scene))
+        if (!context || !ZelvarEditor::Core::PrepareSceneWithPreview(*context, sample.scene, sample.preview))
         {
             throw std::runtime_error("the editor context could not prepare the sample scene");
         }
@@ -56,7 +56,7 @@ struct Comparison
         context->SetFrameCapture(false);
         minimal = std::make_unique<MinimalRasterLoop>(MinimalDeviceOf(*manager), VkExtent2D{kWidth, kHeight},
                                                       VertexStage(), PixelStage(), Draws(),
-                                                      sample.scene->camera, MaterialValues());
+                                                      sample.preview.camera, MaterialValues());
         for (int frame = 0; frame < kWarmUpFrames; ++frame)
         {
             context->Render();
@@ -73,14 +73,14 @@ struct Comparison
     const Vulkan::Rasterization::SPIRVRasterizationProgram& PreviewProgram() const
     {
         return dynamic_cast<const Vulkan::Rasterization::SPIRVRasterizationProgram&>(
-            *sample.scene->globalRayTracingMaterial->program);
+            *sample.preview.material->program);
     }
     MinimalShaderStage VertexStage() const { return StageOf(PreviewProgram().GetVertexShader()); }
     MinimalShaderStage PixelStage() const { return StageOf(PreviewProgram().GetPixelShader()); }
 
     std::vector<uint8_t> MaterialValues() const
     {
-        const ZelvarEngine::Rendering::Material& material = *sample.scene->globalRayTracingMaterial;
+        const ZelvarEngine::Rendering::Material& material = *sample.preview.material;
         return {material.GetValueBuffer(), material.GetValueBuffer() + material.GetValueBufferSize()};
     }
 

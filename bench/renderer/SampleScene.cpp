@@ -1,7 +1,5 @@
 #include "SampleScene.h"
 
-#include <ZelvarEditor/EditorPreview.h>
-
 #include <stdexcept>
 
 namespace RendererBenchmarks
@@ -25,9 +23,8 @@ SampleScene LoadSampleScene(ZelvarEngine::Rendering::GPUDeviceManager& device,
         throw std::runtime_error("the sample project's main scene did not load from " + project.string());
     }
     sample.scene = sample.scenes->GetCurrentScene();
-    sample.scene->camera = Core::CreateEditorCamera(aspect);
-    sample.scene->globalRayTracingMaterial = Core::CreatePreviewMaterial(device, *sample.shaders);
-    if (!sample.scene->globalRayTracingMaterial->program)
+    sample.preview = {Core::CreateEditorCamera(aspect), Core::CreatePreviewMaterial(device, *sample.shaders)};
+    if (!sample.preview.material->program)
     {
         throw std::runtime_error("the editor's preview shader is not available");
     }

@@ -1,8 +1,9 @@
 // The sample project's main scene, loaded through the editor core onto a given renderer, with
-// the editor's camera and preview material in place (as the scene view prepares it).
+// the editor camera and preview material that the scene view prepares it with.
 #pragma once
 
 #include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/EditorPreview.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/EngineShaderRegistry.h>
 
@@ -20,6 +21,7 @@ struct SampleScene
     std::shared_ptr<ZelvarEditor::Core::AssetRegistry> assets;
     std::shared_ptr<ZelvarEditor::Core::EngineSceneManager> scenes;
     std::shared_ptr<ZelvarEngine::Scene> scene;
+    ZelvarEditor::Core::ScenePreview preview;
 };
 
 // `programFolder` holds the shipped shaders and the "SampleProject" folder. Throws when the

@@ -1,8 +1,12 @@
-// UUID text forms and the selection's callbacks.
+// UUID text forms, the selection grammar and the selection's callbacks.
+#include <ZelvarEditor/CallbackSubscription.h>
 #include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/SelectionManager.h>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
 
 namespace ZelvarEditor::Core
 {
@@ -63,6 +67,49 @@ TEST(SelectionManager, ACallbackMaySelectAgainAndUnregisterItself)
     selection.SetSelectedObject("RenderSettings");
     EXPECT_EQ(selfCalls, 1);
     EXPECT_EQ(selection.GetSelectedObject(), "RenderSettings");
+}
+
+TEST(Selection, SceneObjectsAreEntitiesAndTheSettingsEntriesNotAssetFiles)
+{
+    struct Case
+    {
+        std::string selection;
+        bool sceneObject;
+    };
+    for (const Case& c :
+         {Case{"GameEntity:467ac325-1305-45bf-8088-f45f249077db", true}, Case{"Light", true},
+          Case{"Camera", true}, Case{"RenderSettings", true}, Case{"Behaviours", true}, Case{"", false},
+          Case{"Lights", false}, Case{"Assets/Light", false}, Case{"Assets/GameEntity:x.png", false}})
+    {
+        EXPECT_EQ(Selection::IsSceneObject(c.selection), c.sceneObject) << c.selection;
+    }
+}
+
+TEST(CallbackSubscription, UnregistersWhenItGoesAndOutlivesItsOwnerSafely)
+{
+    auto selection = std::make_shared<SelectionManager>();
+    int calls = 0;
+    const auto subscribe = [&]
+    {
+        return CallbackSubscription(
+            selection, selection->RegisterSelectionChangedCallback([&](const std::string&) { ++calls; }),
+            &SelectionManager::UnregisterSelectionChangedCallback);
+    };
+    {
+        CallbackSubscription moved;
+        {
+            CallbackSubscription subscription = subscribe();
+            moved = std::move(subscription);
+        }
+        selection->SetSelectedObject("Light");
+        EXPECT_EQ(calls, 1) << "a moved subscription stays registered";
+    }
+    selection->SetSelectedObject("Camera");
+    EXPECT_EQ(calls, 1) << "a destroyed subscription is unregistered";
+
+    auto outliving = std::make_unique<CallbackSubscription>(subscribe());
+    selection.reset();
+    outliving.reset();  // its owner is gone: nothing to unregister, and no crash
 }
 }  // namespace
 }  // namespace ZelvarEditor::Core

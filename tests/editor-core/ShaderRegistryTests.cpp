@@ -133,6 +133,13 @@ TEST(ShaderRegistry, CreateShaderWritesSourceAndMetadataForEachType)
             EXPECT_NE(TestProject::Read(source).find(properties.mainEntry), std::string::npos);
         }
     }
+    // The ray-tracing library keeps only the section of the one stage asked for (miss).
+    const std::string tracer = TestProject::Read(project.Assets() / "Shaders" / "tracer.glsl");
+    EXPECT_NE(tracer.find("#if defined(ZELVAR_MISS)"), std::string::npos) << tracer;
+    for (const char* dropped : {"ZELVAR_RAYGEN", "ZELVAR_CLOSEST_HIT", "ZELVAR_ANY_HIT"})
+    {
+        EXPECT_EQ(tracer.find(dropped), std::string::npos) << dropped << " in\n" << tracer;
+    }
     // Without a renderer the shaders are listed, each with the reason it has no program.
     const auto entries = registry.GetAllShaderEntries();
     ASSERT_EQ(entries.size(), 3u);
@@ -163,8 +170,9 @@ TEST(ShaderRegistry, CreateShaderRefusesBadNamesAndExistingFiles)
     EXPECT_TRUE(registry.CreateShader(properties, "_Under_score9"));
 }
 
-// New rasterization shaders start from the preview shader; without it only they are refused.
-TEST(ShaderRegistry, CreateShaderWithoutThePreviewShaderRefusesOnlyRasterization)
+// New rasterization and ray-tracing shaders start from the editor's shipped sources; without
+// them only those two kinds are refused, each naming the file it misses.
+TEST(ShaderRegistry, CreateShaderWithoutTheStartingSourcesRefusesRasterizationAndRayTracing)
 {
     TestProject project;
     const std::filesystem::path missingFolder = project.Root() / "NoEditorShaders";
@@ -174,23 +182,28 @@ TEST(ShaderRegistry, CreateShaderWithoutThePreviewShaderRefusesOnlyRasterization
         const char* name;
         int32_t type;
         const char* file;
-        bool created;
+        const char* starting;
     };
-    for (const Case& c : {Case{"raster", 0, "raster.hlsl", false}, Case{"tracer", 1, "tracer.glsl", true},
-                          Case{"kernel", 2, "kernel.hlsl", true}})
+    for (const Case& c :
+         {Case{"raster", 0, "raster.hlsl", "preview.hlsl"},
+          Case{"tracer", 1, "tracer.glsl", "raytracing.glsl"}, Case{"kernel", 2, "kernel.hlsl", nullptr}})
     {
         ShaderCompileProperties properties;
         properties.programType = c.type;
         properties.mainEntry = c.type == 1 ? nullptr : "main_entry";
         properties.secondEntry = c.type == 1 ? "miss" : nullptr;
         LogRecorder log;
-        EXPECT_EQ(registry.CreateShader(properties, c.name), c.created) << c.name;
+        const bool created = c.starting == nullptr;
+        EXPECT_EQ(registry.CreateShader(properties, c.name), created) << c.name;
         const auto source = project.Assets() / "Shaders" / c.file;
-        EXPECT_EQ(std::filesystem::exists(source), c.created) << c.name;
-        EXPECT_EQ(std::filesystem::exists(source.string() + ".json"), c.created) << c.name;
-        EXPECT_EQ(log.HasError({"Cannot create shader", (missingFolder / "preview.hlsl").string()}),
-                  !c.created)
-            << log.Dump();
+        EXPECT_EQ(std::filesystem::exists(source), created) << c.name;
+        EXPECT_EQ(std::filesystem::exists(source.string() + ".json"), created) << c.name;
+        EXPECT_EQ(log.HasError({"Cannot create shader"}), !created) << log.Dump();
+        if (!created)
+        {
+            EXPECT_TRUE(log.HasError({"Cannot create shader", (missingFolder / c.starting).string()}))
+                << log.Dump();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The launcher dialog: its form, accepting and rejecting it, and the graphics API it reports.
-#include "GraphicsApi.h"
 #include "ZelvarStartWindow.h"
+
+#include <ZelvarEditor/GraphicsApi.h>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
-using ZelvarEditor::GUI::QT::GraphicsApiDirectX12;
-using ZelvarEditor::GUI::QT::GraphicsApiVulkan;
+using ZelvarEditor::Core::DirectX12;
+using ZelvarEditor::Core::Vulkan;
 using ZelvarEditor::GUI::QT::ZelvarStartWindow;
 
 namespace
@@ -52,12 +53,12 @@ TEST(Launcher, OffersOnlyTheApisOfThisPlatform)
     QComboBox* apiBox = ApiBox(window);
     auto* model = qobject_cast<QStandardItemModel*>(apiBox->model());
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->item(GraphicsApiDirectX12)->isEnabled(), ZelvarEditor::GUI::QT::IsDirectX12Available());
-    EXPECT_TRUE(model->item(GraphicsApiVulkan)->isEnabled());
-    if (!ZelvarEditor::GUI::QT::IsDirectX12Available())
+    EXPECT_EQ(model->item(DirectX12)->isEnabled(), ZelvarEditor::Core::IsDirectX12Available());
+    EXPECT_TRUE(model->item(Vulkan)->isEnabled());
+    if (!ZelvarEditor::Core::IsDirectX12Available())
     {
-        EXPECT_EQ(apiBox->currentIndex(), GraphicsApiVulkan);
-        EXPECT_EQ(window.SelectedApi(), GraphicsApiVulkan);
+        EXPECT_EQ(apiBox->currentIndex(), Vulkan);
+        EXPECT_EQ(window.SelectedApi(), Vulkan);
     }
 }
 
@@ -68,8 +69,7 @@ TEST(Launcher, SelectedApiFollowsTheCurrentItem)
         int index;
         int32_t api;
     };
-    for (const Case& c :
-         {Case{1, GraphicsApiVulkan}, Case{0, GraphicsApiDirectX12}, Case{1, GraphicsApiVulkan}})
+    for (const Case& c : {Case{1, Vulkan}, Case{0, DirectX12}, Case{1, Vulkan}})
     {
         ZelvarStartWindow window;
         ApiBox(window)->setCurrentIndex(1 - c.index);
@@ -85,11 +85,11 @@ TEST(Launcher, OpenAcceptsWithTheChosenApi)
         window,
         [&]
         {
-            ApiBox(window)->setCurrentIndex(GraphicsApiVulkan);
+            ApiBox(window)->setCurrentIndex(Vulkan);
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("openButton")), Qt::LeftButton);
         });
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(window.SelectedApi(), GraphicsApiVulkan);
+    EXPECT_EQ(window.SelectedApi(), Vulkan);
 }
 
 TEST(Launcher, CloseButtonAndWindowFrameReject)

@@ -93,22 +93,6 @@ std::string CheckInputs(const RenderOptions& options)
     return {};
 }
 
-// Prepares the context with the editor camera and preview material, as the scene view does,
-// and gives the scene its own camera and material back afterwards.
-bool PrepareAsSceneView(ZelvarEngine::Rendering::GraphicContext& context, ZelvarEngine::Scene& scene,
-                        const std::shared_ptr<ZelvarEngine::Scene>& sharedScene, float aspect)
-{
-    const auto ownCamera = scene.camera;
-    const auto ownMaterial = scene.globalRayTracingMaterial;
-    scene.camera = Core::CreateEditorCamera(aspect);
-    scene.globalRayTracingMaterial =
-        Core::CreatePreviewMaterial(*Core::GetGPUApplication(), *Core::GetShaderRegistry());
-    const bool prepared = context.PrepareScene(sharedScene);
-    scene.camera = ownCamera;
-    scene.globalRayTracingMaterial = ownMaterial;
-    return prepared;
-}
-
 int RenderFrames(ZelvarEngine::Rendering::GraphicContext& context, uint32_t frames,
                  std::vector<double>& times)
 {
@@ -152,7 +136,9 @@ int RenderWithApplication(const RenderOptions& options, Core::EngineApplication&
         return Fail("the renderer could not create an offscreen editor context");
     }
     const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
-    if (!PrepareAsSceneView(*context, *scene, scene, aspect))
+    const Core::ScenePreview preview{Core::CreateEditorCamera(aspect),
+                                     Core::CreatePreviewMaterial(*device, *application.GetShaderRegistry())};
+    if (!Core::PrepareSceneWithPreview(*context, scene, preview))
     {
         return Fail("the renderer could not prepare scene " + options.scene);
     }

@@ -3,6 +3,8 @@
 
 #include <ZelvarEngine/Math/Color.h>
 
+#include <utility>
+
 namespace ZelvarEditor::Core
 {
 std::shared_ptr<ZelvarEngine::PerspectiveCamera> CreateEditorCamera(float aspect)
@@ -25,5 +27,39 @@ std::shared_ptr<ZelvarEngine::Rendering::Material> CreatePreviewMaterial(
     material->SetFloat("diffuse", 0.5f);
     material->SetFloat("specular", 0.7f);
     return material;
+}
+
+namespace
+{
+// Puts the scene's own camera and global material back when it goes.
+class LentPreview
+{
+public:
+    LentPreview(ZelvarEngine::Scene& scene, const ScenePreview& preview)
+        : m_scene(scene),
+          m_ownCamera(std::exchange(scene.camera, preview.camera)),
+          m_ownMaterial(std::exchange(scene.globalRayTracingMaterial, preview.material))
+    {
+    }
+    LentPreview(const LentPreview&) = delete;
+    LentPreview& operator=(const LentPreview&) = delete;
+    ~LentPreview()
+    {
+        m_scene.camera = std::move(m_ownCamera);
+        m_scene.globalRayTracingMaterial = std::move(m_ownMaterial);
+    }
+
+private:
+    ZelvarEngine::Scene& m_scene;
+    std::shared_ptr<ZelvarEngine::Camera> m_ownCamera;
+    std::shared_ptr<ZelvarEngine::Rendering::Material> m_ownMaterial;
+};
+}  // namespace
+
+bool PrepareSceneWithPreview(ZelvarEngine::Rendering::GraphicContext& context,
+                             const std::shared_ptr<ZelvarEngine::Scene>& scene, const ScenePreview& preview)
+{
+    const LentPreview lent(*scene, preview);
+    return context.PrepareScene(scene);
 }
 }  // namespace ZelvarEditor::Core

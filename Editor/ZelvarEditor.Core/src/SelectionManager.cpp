@@ -1,7 +1,15 @@
 #include <ZelvarEditor/SelectionManager.h>
 
+#include <algorithm>
+
 namespace ZelvarEditor::Core
 {
+bool Selection::IsSceneObject(std::string_view selection)
+{
+    return selection.starts_with(kEntityPrefix) ||
+           std::find(kSceneSettings.begin(), kSceneSettings.end(), selection) != kSceneSettings.end();
+}
+
 void SelectionManager::SetSelectedObject(const std::string& selection)
 {
     // A copy: a callback may select something else while the others still run.

@@ -1,12 +1,14 @@
-// What the scene view and the command-line renderer draw a scene with: the editor camera
-// and the preview material of the editor's preview shader.
+// How the editor previews a scene (the scene view, the command-line renderer, the frame
+// benchmark): through the editor camera, with the preview material of the editor's preview shader.
 #pragma once
 
 #include <ZelvarEditor/EngineShaderRegistry.h>
 
 #include <ZelvarEngine/Math/Camera.h>
 #include <ZelvarEngine/Rendering/GPUDeviceManager.h>
+#include <ZelvarEngine/Rendering/GraphicContext.h>
 #include <ZelvarEngine/Rendering/Material.h>
+#include <ZelvarEngine/Scene/Scene.h>
 
 #include <memory>
 
@@ -24,4 +26,17 @@ std::shared_ptr<ZelvarEngine::PerspectiveCamera> CreateEditorCamera(float aspect
 // The material has no program when the preview shader is not registered.
 std::shared_ptr<ZelvarEngine::Rendering::Material> CreatePreviewMaterial(
     ZelvarEngine::Rendering::GPUDeviceManager& device, const EngineShaderRegistry& shaders);
+
+// What a preview lends the scene while a context prepares it.
+struct ScenePreview
+{
+    std::shared_ptr<ZelvarEngine::PerspectiveCamera> camera;
+    std::shared_ptr<ZelvarEngine::Rendering::Material> material;
+};
+
+// Prepares `context` to draw `scene` through the preview's camera and material: the context takes
+// them while preparing, and the scene gets its own camera and global material back afterwards,
+// also when preparing throws. Returns what the context's PrepareScene returned.
+bool PrepareSceneWithPreview(ZelvarEngine::Rendering::GraphicContext& context,
+                             const std::shared_ptr<ZelvarEngine::Scene>& scene, const ScenePreview& preview);
 }  // namespace ZelvarEditor::Core

@@ -5,6 +5,7 @@
 #include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/EngineShaderRegistry.h>
+#include <ZelvarEditor/GraphicsApi.h>
 #include <ZelvarEditor/SelectionManager.h>
 
 #include <ZelvarEngine/Rendering/GPUDeviceManager.h>
@@ -15,16 +16,10 @@
 
 namespace ZelvarEditor::Core
 {
-enum GraphicApi : int32_t
-{
-    DirectX12 = 0,
-    Vulkan = 1,
-};
-
 struct ApplicationConfig
 {
     std::string applicationDirectory;  // the folder of the running program: renderer, "Assets/Editor/Shaders"
-    int32_t graphicApi = Vulkan;
+    int32_t graphicApi = Vulkan;       // a GraphicApi
 };
 
 class EngineApplication

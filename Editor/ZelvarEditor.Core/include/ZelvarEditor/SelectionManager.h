@@ -4,12 +4,31 @@
 
 #include <ZelvarEditor/CallbackList.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace ZelvarEditor::Core
 {
+// The selection grammar. An entity of the open scene is the prefix followed by its UUID
+// ("GameEntity:467ac325-..."); the scene-settings entries have fixed names; anything else
+// names an asset file, and the empty string selects nothing.
+namespace Selection
+{
+inline constexpr std::string_view kEntityPrefix = "GameEntity:";
+inline constexpr std::string_view kLights = "Light";
+inline constexpr std::string_view kCamera = "Camera";
+inline constexpr std::string_view kRenderSettings = "RenderSettings";
+inline constexpr std::string_view kBehaviours = "Behaviours";
+inline constexpr std::array<std::string_view, 4> kSceneSettings{kLights, kCamera, kRenderSettings,
+                                                                kBehaviours};
+
+// True for an entity or a scene-settings entry (objects of the open scene, not asset files).
+bool IsSceneObject(std::string_view selection);
+}  // namespace Selection
+
 class SelectionManager
 {
 public:

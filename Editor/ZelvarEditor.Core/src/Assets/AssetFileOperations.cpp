@@ -1,7 +1,7 @@
 #include <ZelvarEditor/AssetRegistry.h>
 
-#include "Assets/AssetPaths.h"
 #include "Assets/AssetRegistryImpl.h"
+#include "Files/AssetPaths.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 

@@ -1,8 +1,8 @@
-#include "Assets/AssetMetadata.h"
-#include "Assets/AssetPaths.h"
 #include "Assets/AssetRegistryImpl.h"
-#include "Assets/FileFormats.h"
 #include "Assets/TextureLoader.h"
+#include "Files/AssetMetadata.h"
+#include "Files/AssetPaths.h"
+#include "Files/FileFormats.h"
 
 #include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/Importers/AssimpModel3DImporter.h>

@@ -2,10 +2,10 @@
 #include <ZelvarEditor/EditorPreview.h>
 #include <ZelvarEditor/Importers/AssimpModel3DImporter.h>
 
-#include "Assets/AssetMetadata.h"
-#include "Assets/AssetPaths.h"
 #include "Assets/AssetRegistryImpl.h"
 #include "Assets/TextureLoader.h"
+#include "Files/AssetMetadata.h"
+#include "Files/AssetPaths.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 

@@ -4,7 +4,7 @@
 #include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EngineShaderRegistry.h>
 
-#include "Assets/FileChangeTracker.h"
+#include "Files/FileChangeTracker.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "Assets/TextureLoader.h"
 
-#include "Assets/AssetPaths.h"
+#include "Files/AssetPaths.h"
 
 #include <stb_image.h>
 

@@ -1,5 +1,4 @@
 #include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
-#include <ZelvarEditor/EngineApplication.h>
 
 #include <ZelvarEngine/Platform/Input.h>
 
@@ -11,13 +10,6 @@ using ZelvarEngine::Platform::MouseButton;
 
 void BasicCameraNavigator::Start()
 {
-    if (m_camera == nullptr)
-    {
-        if (const auto scenes = GetSceneManager())
-        {
-            m_camera = scenes->GetCurrentScene()->camera;
-        }
-    }
     // Movement made before the game started must not turn the camera on the first frame.
     float dx = 0.0f;
     float dy = 0.0f;

@@ -1,6 +1,6 @@
 #include <ZelvarEditor/Importers/AssimpModel3DImporter.h>
 
-#include "Assets/AssetPaths.h"
+#include "Files/AssetPaths.h"
 
 #include <ZelvarEngine/Math/Matrix4.h>
 #include <ZelvarEngine/Math/Transform.h>

@@ -1,8 +1,7 @@
-#include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/Importers/MaterialImporter.h>
 
-#include "Assets/FileFormats.h"
+#include "Files/FileFormats.h"
 
 #include <cstring>
 #include <vector>
@@ -19,9 +18,8 @@ SerializationStream MaterialImporter::CreateDefaultMetaData()
     return metadata;
 }
 
-void MaterialImporter::SerializeMaterial(
-    const ZelvarEngine::Rendering::Material& material, SerializationStream& stream,
-    const std::function<ZelvarEngine::Guid(const std::shared_ptr<ZelvarEngine::Texture2D>&)>& textureUUID)
+void MaterialImporter::SerializeMaterial(const ZelvarEngine::Rendering::Material& material,
+                                         SerializationStream& stream, const TextureNaming& textureUUID)
 {
     stream.SetInt("version", kMaterialVersion);
     stream.SetGuid("shader", material.shaderUUID);
@@ -39,21 +37,11 @@ void MaterialImporter::SerializeMaterial(
     }
     stream.SetObject("properties", values);
 
-    const auto nameTexture = [&](const std::shared_ptr<ZelvarEngine::Texture2D>& texture)
-    {
-        if (textureUUID)
-        {
-            return textureUUID(texture);
-        }
-        const auto assets = GetAssetManager();
-        const auto entry = assets != nullptr ? assets->GetTextureEntry(texture) : std::nullopt;
-        return entry ? entry->uuid : ZelvarEngine::Guid{};
-    };
     SerializationStream textures;
     for (const auto& [name, slot] : material.textures)
     {
         const ZelvarEngine::Guid uuid =
-            slot.texture != nullptr ? nameTexture(slot.texture) : ZelvarEngine::Guid{};
+            slot.texture != nullptr && textureUUID ? textureUUID(slot.texture) : ZelvarEngine::Guid{};
         if (slot.texture == nullptr || !uuid.is_nil())
         {
             textures.SetString(name, uuid.is_nil() ? std::string() : GuidGenerator::GUIDToString(uuid));

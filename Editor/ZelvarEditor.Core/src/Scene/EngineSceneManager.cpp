@@ -2,8 +2,8 @@
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
-#include "Assets/AssetMetadata.h"
-#include "Assets/AssetPaths.h"
+#include "Files/AssetMetadata.h"
+#include "Files/AssetPaths.h"
 #include "Scene/SceneSerializer.h"
 
 #include <ZelvarEngine/Logging/Logger.h>

@@ -1,6 +1,6 @@
 #include "Scene/SceneSerializer.h"
 
-#include "Assets/FileFormats.h"
+#include "Files/FileFormats.h"
 #include "Scene/BehaviourSerializer.h"
 
 #include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>

@@ -1,9 +1,9 @@
 #include <ZelvarEditor/EngineShaderRegistry.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
-#include "Assets/AssetPaths.h"
-#include "Assets/FileChangeTracker.h"
-#include "Assets/FileFormats.h"
+#include "Files/AssetPaths.h"
+#include "Files/FileChangeTracker.h"
+#include "Files/FileFormats.h"
 #include "Shaders/ShaderTemplates.h"
 
 #include <ZelvarEngine/Logging/Logger.h>

@@ -1,5 +1,6 @@
 #include "Shaders/ShaderTemplates.h"
 
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -11,10 +12,45 @@ namespace
 {
 using ZelvarEngine::ShaderCompileProperties;
 
-// The preview shader and the entry points it names in its metadata.
+// The editor's starting sources, shipped beside the program: the preview shader with the entry
+// points it names in its metadata, and a ray-tracing library with one section per stage.
+constexpr const char* kRayTracingLibraryFile = "raytracing.glsl";
 constexpr const char* kPreviewShaderFile = "preview.hlsl";
 constexpr const char* kPreviewVertexEntry = "vs_main";
 constexpr const char* kPreviewPixelEntry = "ps_main";
+
+// The text of a starting source; empty with `error` set when it cannot be read.
+std::optional<std::string> ReadEditorShader(const std::filesystem::path& path, const std::string& kind,
+                                            const std::string& what, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf()))
+    {
+        error = "a new " + kind + " shader starts from the editor's " + what + ", but " + path.string() +
+                " cannot be read (it ships beside the editor)";
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+// Removes the section "#if defined(<macro>)" ... "#endif" and the empty line after it.
+void RemoveSection(std::string& source, const std::string& macro)
+{
+    const size_t begin = source.find("#if defined(" + macro + ")\n");
+    if (begin == std::string::npos)
+    {
+        return;
+    }
+    const std::string end = "#endif\n";
+    size_t stop = source.find(end, begin);
+    stop = stop == std::string::npos ? source.size() : stop + end.size();
+    if (source.compare(stop, 1, "\n") == 0)
+    {
+        ++stop;
+    }
+    source.erase(begin, stop - begin);
+}
 
 bool IsIdentifierCharacter(char c)
 {
@@ -53,19 +89,16 @@ std::optional<std::string> RasterizationSource(const ShaderCompileProperties& pr
                                                const std::filesystem::path& editorShaderFolder,
                                                std::string& error)
 {
-    const std::filesystem::path previewPath = editorShaderFolder / kPreviewShaderFile;
-    std::ifstream file(previewPath, std::ios::binary);
-    std::ostringstream preview;
-    if (!file || !(preview << file.rdbuf()))
+    const std::optional<std::string> preview =
+        ReadEditorShader(editorShaderFolder / kPreviewShaderFile, "rasterization", "preview shader", error);
+    if (!preview)
     {
-        error = "a new rasterization shader starts from the editor's preview shader, but " +
-                previewPath.string() + " cannot be read (it ships beside the editor)";
         return std::nullopt;
     }
     const std::string vertexEntry = properties.mainEntry != nullptr ? properties.mainEntry : "vs_main";
     const std::string pixelEntry = properties.secondEntry != nullptr ? properties.secondEntry : "ps_main";
-    std::string source = RenameIdentifiers(
-        preview.str(), {{kPreviewVertexEntry, vertexEntry}, {kPreviewPixelEntry, pixelEntry}});
+    std::string source =
+        RenameIdentifiers(*preview, {{kPreviewVertexEntry, vertexEntry}, {kPreviewPixelEntry, pixelEntry}});
     if (properties.geometryEntry != nullptr)
     {
         source += "\n// Passes every triangle on unchanged.\n[maxvertexcount(3)]\nvoid " +
@@ -82,95 +115,31 @@ std::optional<std::string> RasterizationSource(const ShaderCompileProperties& pr
     return source;
 }
 
-std::string RayTracingSource(const ShaderCompileProperties& properties)
+// The ray-tracing library without the sections of the stages that were not asked for.
+std::optional<std::string> RayTracingSource(const ShaderCompileProperties& properties,
+                                            const std::filesystem::path& editorShaderFolder,
+                                            std::string& error)
 {
-    std::ostringstream source;
-    source << R"(// Ray-tracing library: one section per stage, each compiled with its stage macro.
-//   ray generation  traces one camera ray per pixel into the output image;
-//   miss            rays that leave the scene see black;
-//   closest hit     a hit surface shows the material's "color".
-#version 460
-#extension GL_EXT_ray_tracing : require
-
-struct SurfacePayload
-{
-    vec3 color;
-};
-
-// The material's values, one record per material.
-layout(shaderRecordEXT, std430) buffer ShaderRecord
-{
-    vec4 color;
-}
-record;
-
-)";
-    if (properties.mainEntry != nullptr)
+    std::optional<std::string> source = ReadEditorShader(editorShaderFolder / kRayTracingLibraryFile,
+                                                         "ray-tracing", "ray-tracing library", error);
+    if (!source)
     {
-        source << R"(#if defined(ZELVAR_RAYGEN)
-layout(set = 1, binding = 1) uniform CameraData
-{
-    layout(row_major) mat4 projection;
-    layout(row_major) mat4 inverseViewProjection;
-    layout(row_major) mat4 view;
-    vec3 cameraPosition;
-}
-_CameraData;
-layout(set = 1, binding = 4) uniform accelerationStructureEXT _RTScene;
-layout(set = 1, binding = 5, rgba32f) uniform writeonly image2D _OutputTexture;
-
-layout(location = 0) rayPayloadEXT SurfacePayload payload;
-
-void main()
-{
-    const vec2 ndc = (vec2(gl_LaunchIDEXT.xy) + 0.5) / vec2(gl_LaunchSizeEXT.xy) * 2.0 - 1.0;
-    const vec4 target = _CameraData.inverseViewProjection * vec4(ndc, 1.0, 1.0);
-    const vec3 direction = normalize(target.xyz / target.w - _CameraData.cameraPosition);
-    payload.color = vec3(0.0);
-    traceRayEXT(_RTScene, gl_RayFlagsOpaqueEXT, 0xFF, 0, 1, 0, _CameraData.cameraPosition, 0.001, direction,
-                10000.0, 0);
-    imageStore(_OutputTexture, ivec2(gl_LaunchIDEXT.xy), vec4(payload.color, 1.0));
-}
-#endif
-
-)";
+        return std::nullopt;
     }
-    if (properties.secondEntry != nullptr)
+    const std::array<std::pair<const char*, const char*>, 4> sections{{
+        {"ZELVAR_RAYGEN", properties.mainEntry},
+        {"ZELVAR_MISS", properties.secondEntry},
+        {"ZELVAR_CLOSEST_HIT", properties.closestHitEntry},
+        {"ZELVAR_ANY_HIT", properties.anyHitEntry},
+    }};
+    for (const auto& [macro, entry] : sections)
     {
-        source << R"(#if defined(ZELVAR_MISS)
-layout(location = 0) rayPayloadInEXT SurfacePayload payload;
-
-void main()
-{
-    payload.color = vec3(0.0);
-}
-#endif
-
-)";
+        if (entry == nullptr)
+        {
+            RemoveSection(*source, macro);
+        }
     }
-    if (properties.closestHitEntry != nullptr)
-    {
-        source << R"(#if defined(ZELVAR_CLOSEST_HIT)
-layout(location = 0) rayPayloadInEXT SurfacePayload payload;
-
-void main()
-{
-    payload.color = record.color.rgb;
-}
-#endif
-
-)";
-    }
-    if (properties.anyHitEntry != nullptr)
-    {
-        source << R"(#if defined(ZELVAR_ANY_HIT)
-void main()
-{
-}
-#endif
-)";
-    }
-    return source.str();
+    return source;
 }
 
 std::string ComputeSource(const ShaderCompileProperties& properties)
@@ -196,7 +165,7 @@ std::optional<std::string> MakeShaderSource(const ShaderCompileProperties& prope
     switch (static_cast<ZelvarEngine::Rendering::ProgramType>(properties.programType))
     {
         case ZelvarEngine::Rendering::ProgramType::RayTracing:
-            return RayTracingSource(properties);
+            return RayTracingSource(properties, editorShaderFolder, error);
         case ZelvarEngine::Rendering::ProgramType::Compute:
             return ComputeSource(properties);
         default:

@@ -11,9 +11,10 @@ namespace ZelvarEditor::Core
 {
 // The file extension a new shader of this type gets: ".glsl" for ray tracing, ".hlsl" otherwise.
 const char* ShaderExtensionFor(int32_t programType);
-// A source that compiles as is: for rasterization the editor's preview shader (read from
-// `editorShaderFolder`) with its entry points renamed, a ray-tracing library in stage sections,
-// or an empty compute kernel. Empty with `error` set when the preview shader cannot be read.
+// A source that compiles as is, from the starting sources in `editorShaderFolder`: for
+// rasterization the editor's preview shader with its entry points renamed, for ray tracing the
+// editor's ray-tracing library with a section for each stage asked for; an empty compute kernel.
+// Empty with `error` set when the starting source cannot be read.
 std::optional<std::string> MakeShaderSource(const ZelvarEngine::ShaderCompileProperties& properties,
                                             const std::filesystem::path& editorShaderFolder,
                                             std::string& error);

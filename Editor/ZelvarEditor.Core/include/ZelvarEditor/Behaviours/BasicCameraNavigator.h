@@ -1,5 +1,6 @@
-// Flies the scene's camera while the right mouse button is held: W/S move along the view
-// direction, A/D sideways, mouse movement turns the camera.
+// Flies its camera while the right mouse button is held: W/S move along the view direction,
+// A/D sideways, mouse movement turns the camera. Whoever adds it to a scene gives it that
+// scene's camera (the scene reader does); without one it does nothing.
 #pragma once
 
 #include <ZelvarEngine/Math/Camera.h>
@@ -14,7 +15,6 @@ class BasicCameraNavigator : public ZelvarEngine::Behaviour
 public:
     BasicCameraNavigator() = default;
 
-    // Without a camera, Start takes the camera of the application's open scene.
     void Start() override;
     void Update(float seconds) override;
 

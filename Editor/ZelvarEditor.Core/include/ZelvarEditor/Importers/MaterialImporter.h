@@ -20,13 +20,15 @@ public:
 
     // Metadata for a new material: a fresh "uuid".
     static ZelvarEngine::SerializationStream CreateDefaultMetaData();
+    using TextureNaming =
+        std::function<ZelvarEngine::Guid(const std::shared_ptr<ZelvarEngine::Texture2D>& texture)>;
+
     // Describes `material` in `stream`: its shader UUID, every property value and every
-    // texture's UUID. Textures are named by `textureUUID`, or, without it, by the running
-    // application's asset registry; a texture neither knows is left out.
-    static void SerializeMaterial(
-        const ZelvarEngine::Rendering::Material& material, ZelvarEngine::SerializationStream& stream,
-        const std::function<ZelvarEngine::Guid(const std::shared_ptr<ZelvarEngine::Texture2D>&)>&
-            textureUUID = {});
+    // texture's UUID as `textureUUID` names it (the asset registry's entry, for the editor);
+    // a texture it gives the nil UUID for is left out.
+    static void SerializeMaterial(const ZelvarEngine::Rendering::Material& material,
+                                  ZelvarEngine::SerializationStream& stream,
+                                  const TextureNaming& textureUUID);
     // The shader UUID a material file was made from (nil when missing or malformed).
     static ZelvarEngine::Guid ReadShaderUUID(const ZelvarEngine::SerializationStream& stream);
     // Writes the values and textures of a material file into `material`. Values the material has

@@ -1,6 +1,6 @@
-#include "Assets/FileChangeTracker.h"
+#include "Files/FileChangeTracker.h"
 
-#include "Assets/AssetPaths.h"
+#include "Files/AssetPaths.h"
 
 #include <system_error>
 

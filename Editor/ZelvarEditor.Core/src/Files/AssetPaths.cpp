@@ -1,4 +1,4 @@
-#include "Assets/AssetPaths.h"
+#include "Files/AssetPaths.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "Assets/AssetMetadata.h"
+#include "Files/AssetMetadata.h"
 
-#include "Assets/AssetPaths.h"
-#include "Assets/FileFormats.h"
+#include "Files/AssetPaths.h"
+#include "Files/FileFormats.h"
 
 #include <ZelvarEditor/GuidGenerator.h>
 
