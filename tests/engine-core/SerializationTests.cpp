@@ -233,9 +233,11 @@ TEST_F(SerializationFiles, AFailedSaveKeepsTheOldFile)
     stream.SetBool("good", false);
     std::string error;
     EXPECT_FALSE(stream.SaveToFile(path, &error));
-    EXPECT_FALSE(error.empty());
+    // The reason is the system's, so the user can act on it.
+    EXPECT_NE(error.find("keep.json.tmp: Is a directory"), std::string::npos) << error;
     EXPECT_EQ(ReadAll(path), R"({"good": true})");
 
     EXPECT_FALSE(stream.SaveToFile(m_folder / "no-such-folder" / "x.json", &error));
+    EXPECT_NE(error.find("x.json.tmp: No such file or directory"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(m_folder / "no-such-folder"));
 }
