@@ -143,6 +143,28 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaultArrangement)
     }
 }
 
+TEST_F(MainWindowTest, ResizingTheWindowKeepsThePanelProportions)
+{
+    Open();
+    ExpectDefaultArrangement();
+    const auto widthShare = [this](const char* title)
+    { return DockRect(title).width() / static_cast<double>(DockManager()->width()); };
+    const double hierarchy = widthShare("Hierarchy");
+    const double console = widthShare("Console");
+    for (const QSize size : {QSize(1800, 1000), QSize(1300, 760)})
+    {
+        m_window->resize(size);
+        QTest::qWait(100);
+        ASSERT_EQ(m_window->size(), size);
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        EXPECT_NEAR(widthShare("Inspecter"), 0.3, 0.05) << name;
+        EXPECT_NEAR(widthShare("Hierarchy"), hierarchy, 0.03) << name;
+        EXPECT_NEAR(widthShare("Console"), console, 0.03) << name;
+        EXPECT_NEAR(DockRect("Scene").height() / static_cast<double>(DockManager()->height()), 0.5, 0.1)
+            << name;
+    }
+}
+
 TEST_F(MainWindowTest, ACorruptedStoredLayoutIsRemovedAndTheDefaultStays)
 {
     QSettings().setValue(kStateKey, QByteArray("not a dock layout"));
