@@ -8,6 +8,8 @@
 
 #include <ZelvarEngine/Logging/Logger.h>
 
+#include <QScrollBar>
+
 #include <array>
 #include <utility>
 
@@ -38,6 +40,7 @@ ConsoleLogWindow::ConsoleLogWindow(QWidget* parent)
 
     m_ui->logListView->setModel(m_filter);
     m_ui->logListView->setItemDelegate(new LogItemStyle(this));
+    FollowNewEntries();
 
     // The list empties through the logger's change callback, like any other change of the log.
     connect(m_ui->clearButton, &QPushButton::clicked, this, [] { ZelvarEngine::Logger::ClearLogs(); });
@@ -47,5 +50,26 @@ ConsoleLogWindow::ConsoleLogWindow(QWidget* parent)
                 [this, level = level](int state) { m_filter->SetLevelShown(level, state != Qt::Unchecked); });
     }
 }
+
+void ConsoleLogWindow::FollowNewEntries()
+{
+    // Every change of the log resets the list, which forgets the scroll position: keep showing the
+    // newest entry, unless the user has scrolled up to read older ones, who then stays there.
+    QListView* view = m_ui->logListView;
+    QScrollBar* bar = view->verticalScrollBar();
+    connect(m_filter, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this, bar]
+            {
+                m_followNewest = bar->value() == bar->maximum();
+                m_scrollPosition = bar->value();
+            });
+    connect(m_filter, &QAbstractItemModel::modelReset, this,
+            [this, view, bar]
+            {
+                view->doItemsLayout();
+                bar->setValue(m_followNewest ? bar->maximum() : m_scrollPosition);
+            });
+}
+
 ConsoleLogWindow::~ConsoleLogWindow() = default;
 }  // namespace ZelvarEditor::GUI::QT

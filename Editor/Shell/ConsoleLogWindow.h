@@ -23,8 +23,12 @@ public:
     ~ConsoleLogWindow() override;
 
 private:
+    void FollowNewEntries();
+
     std::unique_ptr<Ui::ConsoleLogWindowClass> m_ui;
     LogModel* m_model;
     LogFilter* m_filter;
+    bool m_followNewest = true;
+    int m_scrollPosition = 0;
 };
 }  // namespace ZelvarEditor::GUI::QT

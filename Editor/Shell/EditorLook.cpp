@@ -38,6 +38,13 @@ QPalette CreateDarkPalette()
     palette.setColor(QPalette::Link, highlight);
     palette.setColor(QPalette::Highlight, highlight);
     palette.setColor(QPalette::HighlightedText, Qt::black);
+    // Disabled controls show greyed text, and no light etching that would make them look raised.
+    const QColor disabledText(128, 128, 128);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    {
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Light, dark);
     return palette;
 }
 
@@ -47,8 +54,10 @@ QString EditorStyleSheet()
         "QMenuBar { background-color: #353535; color: white; }"
         "QMenuBar::item { background-color: #353535; color: white; }"
         "QMenuBar::item:selected { background-color: #454545; }"
+        "QMenuBar::item:disabled { color: #808080; }"
         "QMenu { background-color: #353535; color: white; }"
         "QMenu::item:selected { background-color: #454545; }"
+        "QMenu::item:disabled { color: #808080; }"
         "QPushButton { background-color: #555555; color: white; border: 1px solid #666666; "
         "border-radius: 4px; padding: 4px 4px; }"
         "QPushButton:hover { background-color: #606060; border-color: #2a82da; }"

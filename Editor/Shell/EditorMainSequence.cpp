@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -24,6 +26,23 @@ void SaveOpenScenePath()
     }
     EditorPreferences::WriteLastOpenedScene(Core::GetProjectPath(),
                                             Core::GetSceneManager()->GetCurrentScenePath());
+}
+
+// Where `size` lies centred in the available area of the widget's screen.
+QRect CentredOnScreen(const QWidget& widget, const QSize& size)
+{
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, widget.screen()->availableGeometry());
+}
+
+// Maximizes the window over a normal size that fits the screen, so that un-maximizing brings
+// back a window whose frame lies on the screen.
+void ShowMaximizedOverNormalSize(QWidget& window)
+{
+    constexpr double kNormalShare = 0.8;
+    const QSize available = window.screen()->availableGeometry().size();
+    const QSize normal = (available * kNormalShare).expandedTo(window.minimumSize()).boundedTo(available);
+    window.setGeometry(CentredOnScreen(window, normal));
+    window.showMaximized();
 }
 }  // namespace
 
@@ -47,6 +66,8 @@ int RunEditor(QApplication& application)
     Core::EngineApplication* engine = Core::CreateEngineApplication(config, std::string());
 
     SplashStartWidget splash;
+    // Centred by us, as a bare X server has no window manager to place it.
+    splash.setGeometry(CentredOnScreen(splash, splash.size()));
     splash.show();
     splash.ShowStage(QStringLiteral("Compiling Shaders..."), 25);
     engine->CompileShaders();
@@ -60,12 +81,11 @@ int RunEditor(QApplication& application)
     {
         ZelvarEditorWindow mainWindow;
         // The core may have fallen back to another API than the one asked for; name the one in use.
-        mainWindow.setWindowTitle(QStringLiteral("Zelvar Editor --- ") +
+        mainWindow.SetEditorTitle(QStringLiteral("Zelvar Editor --- ") +
                                   QString::fromLatin1(Core::GraphicApiName(engine->GetConfig().graphicApi)));
-        splash.close();
-        // Without a window manager (a bare X server) nothing maximizes the window: fill the screen.
-        mainWindow.setGeometry(mainWindow.screen()->availableGeometry());
-        mainWindow.showMaximized();
+        ShowMaximizedOverNormalSize(mainWindow);
+        // The splash stays until the main window is up, so the screen never goes blank between them.
+        QTimer::singleShot(0, &splash, &QWidget::close);
         exitCode = QApplication::exec();
         // The panels hold renderer contexts and scene objects: they go before the core shuts down.
     }

@@ -81,6 +81,7 @@ bool GameEntityModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     }
     entry->entity->name = name.toStdString();
+    m_sceneManager->MarkSceneChanged();
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, NameRole});
     return true;
 }

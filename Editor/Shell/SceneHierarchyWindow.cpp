@@ -4,14 +4,13 @@
 
 #include "GameEntityItemDelegate.h"
 #include "GameEntityModel.h"
+#include "OpenSceneSaving.h"
 
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
 #include <QKeyEvent>
 #include <QMessageBox>
-
-#include <filesystem>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -39,6 +38,8 @@ SceneHierarchyWindow::SceneHierarchyWindow(QWidget* parent)
     entityList->setModel(m_model);
     entityList->setItemDelegate(new GameEntityItemDelegate(this));
     entityList->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // The delegate fills the row under the mouse; the view tracks it only from hover events.
+    entityList->viewport()->setAttribute(Qt::WA_Hover);
     entityList->installEventFilter(this);
 
     connect(entityList->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -51,6 +52,10 @@ SceneHierarchyWindow::SceneHierarchyWindow(QWidget* parent)
         sceneManager,
         sceneManager->RegisterSceneLoadedCallback([this](const auto& /*scene*/) { OnSceneLoaded(); }),
         &Core::EngineSceneManager::UnregisterSceneLoadedCallback};
+    // The label follows the scene's file also when a save gives it one or the file moves.
+    m_sceneStatusSubscription = {
+        sceneManager, sceneManager->RegisterSceneStatusChangedCallback([this] { UpdateSceneLabel(); }),
+        &Core::EngineSceneManager::UnregisterSceneStatusChangedCallback};
 }
 
 SceneHierarchyWindow::~SceneHierarchyWindow() = default;
@@ -73,10 +78,7 @@ void SceneHierarchyWindow::AddSettingsEntries()
 
 void SceneHierarchyWindow::UpdateSceneLabel()
 {
-    const std::string scenePath = Core::GetSceneManager()->GetCurrentScenePath();
-    m_ui->scaneLabel->setText(scenePath.empty()
-                                  ? QStringLiteral("Default Scene")
-                                  : QString::fromStdString(std::filesystem::path(scenePath).stem().string()));
+    m_ui->scaneLabel->setText(OpenSceneName());
 }
 
 void SceneHierarchyWindow::OnSceneLoaded()

@@ -48,5 +48,6 @@ private:
     // "Lights", "Camera", "Render Settings", "Behaviours", each with the selection string it publishes.
     std::array<std::pair<QListWidgetItem*, std::string_view>, 4> m_settingsEntries{};
     Core::CallbackSubscription m_sceneLoadedSubscription;
+    Core::CallbackSubscription m_sceneStatusSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

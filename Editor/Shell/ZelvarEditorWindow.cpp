@@ -3,8 +3,10 @@
 #include "ui_ZelvarEditorWindow.h"
 
 #include "ConsoleLogWindow.h"
+#include "DockProportions.h"
 #include "EditorDockWidget.h"
 #include "EditorLook.h"
+#include "OpenSceneSaving.h"
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
 
@@ -39,6 +41,7 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
 {
     InitializeEditorResources();
     m_ui->setupUi(this);
+    m_editorTitle = windowTitle();
     ConnectActions();
 
     const auto sceneManager = Core::GetSceneManager();
@@ -50,12 +53,17 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
                                    sceneManager->RegisterRenderSettingChangedCallback(
                                        [this](const auto& /*scene*/) { RefreshRenderModes(); }),
                                    &Core::EngineSceneManager::UnregisterRenderSettingChangedCallback};
+    m_sceneStatusSubscription = {sceneManager,
+                                 sceneManager->RegisterSceneStatusChangedCallback([this] { RefreshTitle(); }),
+                                 &Core::EngineSceneManager::UnregisterSceneStatusChangedCallback};
     RefreshRenderModes();
     CenterRunBar();
 
     CreateDockManager();
     CreatePanels();
     ArrangeDefaultLayout();
+    new DockProportions(m_dockManager, {m_consoleDock, m_assetBrowserDock, m_inspecterDock, m_sceneViewDock,
+                                        m_sceneHierarchyDock});
     // A saved layout is applied once the event loop runs, over the default one.
     QTimer::singleShot(0, this, &ZelvarEditorWindow::RestoreLayout);
     BindWindowMenu();
@@ -66,11 +74,31 @@ ZelvarEditorWindow::~ZelvarEditorWindow() = default;
 
 void ZelvarEditorWindow::ConnectActions()
 {
-    connect(m_ui->saveMenuItem, &QAction::triggered, this,
-            [] { Core::GetSceneManager()->SaveCurrentScene(); });
-    connect(m_ui->closeMenuItem, &QAction::triggered, this, &QCoreApplication::quit);
+    connect(m_ui->saveMenuItem, &QAction::triggered, this, [this] { SaveOpenScene(this); });
+    // Closing the window first gives unsaved changes their question; "Cancel" keeps the editor.
+    connect(m_ui->closeMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                if (close())
+                {
+                    QCoreApplication::quit();
+                }
+            });
     // "Run" gets its handler together with the game window it opens; the creation dialogs of the
     // Edit menu likewise (their items stay disabled in the form until then).
+}
+
+void ZelvarEditorWindow::SetEditorTitle(const QString& title)
+{
+    m_editorTitle = title;
+    RefreshTitle();
+}
+
+void ZelvarEditorWindow::RefreshTitle()
+{
+    setWindowTitle(Core::GetSceneManager()->HasUnsavedChanges()
+                       ? m_editorTitle + QStringLiteral(" --- ") + OpenSceneName() + QStringLiteral("*")
+                       : m_editorTitle);
 }
 
 void ZelvarEditorWindow::WatchAssetChanges()
@@ -227,6 +255,11 @@ void ZelvarEditorWindow::SyncWindowMenu()
 
 void ZelvarEditorWindow::closeEvent(QCloseEvent* event)
 {
+    if (!ResolveUnsavedChanges(this))
+    {
+        event->ignore();
+        return;
+    }
     QSettings().setValue(QString::fromLatin1(kDockStateKey), m_dockManager->saveState());
     QMainWindow::closeEvent(event);
 }

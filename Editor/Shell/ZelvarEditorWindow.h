@@ -32,11 +32,17 @@ public:
     explicit ZelvarEditorWindow(QWidget* parent = nullptr);
     ~ZelvarEditorWindow() override;
 
+    // The window's title while the open scene has no unsaved changes; with unsaved changes the
+    // scene's name and a "*" follow it.
+    void SetEditorTitle(const QString& title);
+
 protected:
+    // Asks to save unsaved changes first; "Cancel" keeps the window open.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void ConnectActions();
+    void RefreshTitle();
     void WatchAssetChanges();
     void RefreshRenderModes();
     void CenterRunBar();
@@ -50,6 +56,7 @@ private:
     void SyncWindowMenu();
 
     std::unique_ptr<Ui::ZelvarEditorWindowClass> m_ui;
+    QString m_editorTitle;
     QMainWindow* m_dockManager = nullptr;
     EditorDockWidget* m_consoleDock = nullptr;
     EditorDockWidget* m_assetBrowserDock = nullptr;
@@ -58,5 +65,6 @@ private:
     EditorDockWidget* m_sceneHierarchyDock = nullptr;
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_renderSettingSubscription;
+    Core::CallbackSubscription m_sceneStatusSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace ZelvarEditor::Core
 {
 namespace
@@ -137,6 +142,80 @@ TEST_F(SceneManagerTest, SavingTheDefaultSceneGivesItAFile)
     ASSERT_TRUE(scenes.SaveCurrentScene());
     EXPECT_EQ(scenes.GetCurrentScenePath(), "Assets/Untitled_0.zscene");
     EXPECT_TRUE(std::filesystem::exists(project.Root() / "Assets/Untitled_0.zscene"));
+}
+
+struct IdleBehaviour : ZelvarEngine::Behaviour
+{
+    void Update(float /*seconds*/) override {}
+};
+
+// Every change of the open scene leaves it unsaved until it is saved or another scene opens.
+TEST_F(SceneManagerTest, TracksUnsavedChangesUntilSavedOrReplaced)
+{
+    int statusChanges = 0;
+    scenes.RegisterSceneStatusChangedCallback([&] { ++statusChanges; });
+    const auto entity = std::make_shared<ZelvarEngine::GameEntity>("crate");
+    const auto behaviour = std::make_shared<IdleBehaviour>();
+    const auto nothing = [] {};
+    const struct
+    {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> edit;
+    } edits[] = {
+        {"added entity", nothing, [&] { scenes.AddEntity(entity); }},
+        {"removed entity", [&] { scenes.AddEntity(entity); },
+         [&] { scenes.RemoveEntity(scenes.GetEntityList().at(0).uuid); }},
+        {"removed behaviour", [&] { scenes.GetCurrentScene()->behaviours.push_back(behaviour); },
+         [&] { scenes.RemoveBehaviour(behaviour); }},
+        {"ray tracing switched", nothing, [&] { scenes.SetRayTracingSupportEnabled(true); }},
+        {"hybrid switched", nothing, [&] { scenes.SetHybridSupportEnabled(true); }},
+        {"edited in place", nothing, [&] { scenes.MarkSceneChanged(); }},
+    };
+    for (const auto& [what, prepare, edit] : edits)
+    {
+        ASSERT_TRUE(scenes.LoadScene(std::string())) << what;
+        prepare();
+        ASSERT_TRUE(scenes.SaveCurrentScene()) << what;
+        EXPECT_FALSE(scenes.HasUnsavedChanges()) << what;
+        const int before = statusChanges;
+        edit();
+        EXPECT_TRUE(scenes.HasUnsavedChanges()) << what;
+        EXPECT_EQ(statusChanges, before + 1) << what;
+    }
+
+    scenes.MarkSceneChanged();
+    ASSERT_TRUE(scenes.CreateScene("Level2", "Assets/Level2.zscene", true));
+    EXPECT_FALSE(scenes.HasUnsavedChanges()) << "a newly opened scene has nothing unsaved";
+    scenes.MarkSceneChanged();
+    ASSERT_TRUE(scenes.LoadScene("Assets/Level2.zscene"));
+    EXPECT_FALSE(scenes.HasUnsavedChanges());
+}
+
+TEST_F(SceneManagerTest, TheFirstSaveOfTheDefaultSceneTellsItsNewPath)
+{
+    std::vector<std::string> paths;
+    scenes.RegisterSceneStatusChangedCallback([&] { paths.push_back(scenes.GetCurrentScenePath()); });
+    ASSERT_TRUE(scenes.SaveCurrentScene());
+    EXPECT_EQ(paths, std::vector<std::string>{"Assets/Untitled_0.zscene"});
+}
+
+TEST_F(SceneManagerTest, AFailedSaveNamesTheFileAndTheReasonAndKeepsTheChanges)
+{
+    ASSERT_TRUE(scenes.CreateScene("Level", "Assets/Level.zscene", true));
+    scenes.AddEntity(std::make_shared<ZelvarEngine::GameEntity>("crate"));
+    // A folder where the scene file should be cannot be replaced by it.
+    std::filesystem::remove(project.Root() / "Assets/Level.zscene");
+    std::filesystem::create_directories(project.Root() / "Assets/Level.zscene/kept");
+    LogRecorder log;
+    std::string error;
+    EXPECT_FALSE(scenes.SaveCurrentScene(&error));
+    EXPECT_NE(error.find((project.Root() / "Assets/Level.zscene").string()), std::string::npos) << error;
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+    EXPECT_TRUE(log.HasError({error})) << log.Dump();
+    EXPECT_TRUE(scenes.HasUnsavedChanges());
+    EXPECT_EQ(scenes.GetCurrentScenePath(), "Assets/Level.zscene");
+    EXPECT_EQ(scenes.GetEntityList().size(), 1u);
 }
 
 struct RefusedScene

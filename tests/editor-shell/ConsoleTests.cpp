@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <thread>
@@ -157,4 +158,34 @@ TEST(Console, ADestroyedConsoleNoLongerListensToTheLogger)
     std::thread([] { Logger::Log("from a worker after the console is gone"); }).join();
     QCoreApplication::processEvents();
     Logger::ClearLogs();
+}
+
+TEST_F(ConsoleTest, FollowsNewEntriesUnlessScrolledUp)
+{
+    const auto rowVisible = [this](int row)
+    {
+        const QRect rect = List()->visualRect(List()->model()->index(row, 0));
+        return List()->viewport()->rect().contains(rect.center());
+    };
+    for (int i = 0; i < 25; ++i)
+    {
+        Logger::LogError("error " + std::to_string(i));
+    }
+    ASSERT_GT(List()->verticalScrollBar()->maximum(), 0) << "the entries fill more than the panel";
+    EXPECT_TRUE(rowVisible(24)) << "the newest entry is shown";
+    EXPECT_FALSE(rowVisible(0));
+
+    // Scrolled up to read older entries, the user stays there while more arrive.
+    List()->verticalScrollBar()->setValue(0);
+    for (int i = 25; i < 30; ++i)
+    {
+        Logger::LogError("error " + std::to_string(i));
+    }
+    EXPECT_EQ(List()->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(rowVisible(0));
+
+    // Back at the bottom, the list follows again.
+    List()->verticalScrollBar()->setValue(List()->verticalScrollBar()->maximum());
+    Logger::LogError("error 30");
+    EXPECT_TRUE(rowVisible(30));
 }

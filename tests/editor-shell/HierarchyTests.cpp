@@ -7,6 +7,7 @@
 #include <ZelvarEditor/GuidGenerator.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -166,10 +167,12 @@ TEST_F(HierarchyTest, RenamingInPlaceTrimsAndRefusesBlankNames)
     {
         QString typed;
         std::string stored;
+        bool changesScene;
     };
-    for (const Case& c :
-         {Case{"  Barrel  ", "Barrel"}, Case{"   ", "Barrel"}, Case{"", "Barrel"}, Case{"Box 2", "Box 2"}})
+    for (const Case& c : {Case{"  Barrel  ", "Barrel", true}, Case{"   ", "Barrel", false},
+                          Case{"", "Barrel", false}, Case{"Box 2", "Box 2", true}})
     {
+        ASSERT_TRUE(m_sceneManager->SaveCurrentScene());
         ClickEntity(row);
         QTest::keyClick(Entities(), Qt::Key_F2);
         auto* editor = Entities()->viewport()->findChild<QLineEdit*>();
@@ -182,7 +185,38 @@ TEST_F(HierarchyTest, RenamingInPlaceTrimsAndRefusesBlankNames)
         EXPECT_EQ(m_sceneManager->GetEntityList()[static_cast<size_t>(row)].entity->name, c.stored)
             << "typed \"" << c.typed.toStdString() << "\"";
         EXPECT_EQ(ListedNames()[row].toStdString(), c.stored);
+        EXPECT_EQ(m_sceneManager->HasUnsavedChanges(), c.changesScene)
+            << "typed \"" << c.typed.toStdString() << "\"";
     }
+}
+
+TEST_F(HierarchyTest, SceneLabelFollowsTheFirstSaveOfTheDefaultScene)
+{
+    ASSERT_EQ(SceneLabel(), QStringLiteral("Default Scene"));
+    ASSERT_TRUE(m_sceneManager->SaveCurrentScene());
+    ASSERT_EQ(m_sceneManager->GetCurrentScenePath(), "Assets/Untitled_0.zscene");
+    EXPECT_EQ(SceneLabel(), QStringLiteral("Untitled_0"));
+}
+
+TEST_F(HierarchyTest, TheRowUnderTheMouseIsFilled)
+{
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crate"));
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Lamp"));
+    const QRect hovered = Entities()->visualRect(Entities()->model()->index(0, 0));
+    const QRect other = Entities()->visualRect(Entities()->model()->index(1, 0));
+    // Through the window system, as a real pointer moves: the view must get hover events for it.
+    QWidget* window = m_panel->window();
+    QTest::mouseMove(window->windowHandle(), Entities()->viewport()->mapTo(window, hovered.center()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const QImage shown = Entities()->viewport()->grab().toImage();
+            return shown.pixelColor(hovered.right() - 2, hovered.center().y()) == QColor(0x33, 0x66, 0xbb);
+        },
+        2000))
+        << "the hovered row shows the hover fill";
+    const QImage shown = Entities()->viewport()->grab().toImage();
+    EXPECT_NE(shown.pixelColor(other.right() - 2, other.center().y()), QColor(0x33, 0x66, 0xbb));
 }
 
 TEST_F(HierarchyTest, DeleteAsksFirstAndClearsTheSelection)

@@ -4,12 +4,18 @@
 #include "ZelvarEditorWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 using ZelvarEditor::GUI::QT::EditorDockWidget;
@@ -51,6 +57,54 @@ protected:
         return m_window->findChild<EditorDockWidget*>(QString::fromLatin1(title));
     }
     QAction* Action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    // Runs `act`, answering the message boxes it opens with `answers` in turn; returns their texts.
+    QStringList Answering(const QList<QMessageBox::StandardButton>& answers, const std::function<void()>& act)
+    {
+        QStringList texts;
+        std::function<void(int)> answer = [&](int index)
+        {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+            {
+                QTimer::singleShot(10, [&answer, index] { answer(index); });
+                return;
+            }
+            texts << box->text();
+            if (index + 1 < answers.size())
+            {
+                QTimer::singleShot(0, [&answer, index] { answer(index + 1); });
+            }
+            box->button(answers[index])->click();
+        };
+        if (!answers.isEmpty())
+        {
+            QTimer::singleShot(0, [&answer] { answer(0); });
+        }
+        act();
+        return texts;
+    }
+
+    // Opens the scene "Level1" in a new main window and adds an entity to it.
+    std::string OpenChangedScene()
+    {
+        const std::string path = CreateSceneFile("Level1");
+        EXPECT_TRUE(m_engine->GetSceneManager()->LoadScene(path));
+        Open().SetEditorTitle(QStringLiteral("Zelvar Editor --- Vulkan"));
+        EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelvar Editor --- Vulkan"));
+        m_engine->GetSceneManager()->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("unsaved entity"));
+        return path;
+    }
+
+    // Whether the scene file at `path` holds the entity added by OpenChangedScene.
+    bool FileHoldsTheAddedEntity(const std::string& path)
+    {
+        ZelvarEditor::Core::EngineSceneManager reader(ProjectPath(), nullptr);
+        EXPECT_TRUE(reader.LoadScene(path));
+        const auto entities = reader.GetEntityList();
+        return std::any_of(entities.begin(), entities.end(),
+                           [](const auto& entry) { return entry.entity->name == "unsaved entity"; });
+    }
     QRect DockRect(const char* title) { return Dock(title)->geometry(); }
 
     void ExpectDefaultArrangement()
@@ -86,6 +140,28 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaultArrangement)
                              "sceneViewMenuItem", "sceneHierarchyMenuItem"})
     {
         EXPECT_TRUE(Action(item)->isChecked()) << item;
+    }
+}
+
+TEST_F(MainWindowTest, ResizingTheWindowKeepsThePanelProportions)
+{
+    Open();
+    ExpectDefaultArrangement();
+    const auto widthShare = [this](const char* title)
+    { return DockRect(title).width() / static_cast<double>(DockManager()->width()); };
+    const double hierarchy = widthShare("Hierarchy");
+    const double console = widthShare("Console");
+    for (const QSize size : {QSize(1800, 1000), QSize(1300, 760)})
+    {
+        m_window->resize(size);
+        QTest::qWait(100);
+        ASSERT_EQ(m_window->size(), size);
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        EXPECT_NEAR(widthShare("Inspecter"), 0.3, 0.05) << name;
+        EXPECT_NEAR(widthShare("Hierarchy"), hierarchy, 0.03) << name;
+        EXPECT_NEAR(widthShare("Console"), console, 0.03) << name;
+        EXPECT_NEAR(DockRect("Scene").height() / static_cast<double>(DockManager()->height()), 0.5, 0.1)
+            << name;
     }
 }
 
@@ -238,4 +314,86 @@ TEST_F(MainWindowTest, EditsSavedToDiskReachTheLoadedAssets)
     ASSERT_TRUE(wider.save(QString::fromStdString(picture.string())));
     // The same texture object takes the new pixels without anything else asking for it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return texture->GetWidth() == 3u; }, 5000)) << texture->GetWidth();
+}
+
+TEST_F(MainWindowTest, UnsavedChangesShowInTheTitleAndAreOfferedForSavingOnClose)
+{
+    const struct
+    {
+        const char* closedBy;
+        QMessageBox::StandardButton answer;
+        bool closes;
+        bool saved;
+    } cases[] = {
+        {"File > Close", QMessageBox::Save, true, true},
+        {"File > Close", QMessageBox::Discard, true, false},
+        {"File > Close", QMessageBox::Cancel, false, false},
+        {"window frame", QMessageBox::Save, true, true},
+        {"window frame", QMessageBox::Discard, true, false},
+        {"window frame", QMessageBox::Cancel, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = std::string(c.closedBy) + ", answer " + std::to_string(c.answer);
+        const std::string path = OpenChangedScene();
+        EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelvar Editor --- Vulkan --- Level1*")) << name;
+
+        const QStringList asked = Answering({c.answer},
+                                            [&]
+                                            {
+                                                if (std::string(c.closedBy) == "File > Close")
+                                                {
+                                                    Action("closeMenuItem")->trigger();
+                                                }
+                                                else
+                                                {
+                                                    m_window->close();
+                                                }
+                                            });
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Save changes to Level1?")}) << name;
+        EXPECT_EQ(m_window->isVisible(), !c.closes) << name;
+        EXPECT_EQ(FileHoldsTheAddedEntity(path), c.saved) << name;
+        EXPECT_EQ(m_engine->GetSceneManager()->HasUnsavedChanges(), !c.saved) << name;
+        if (c.saved)
+        {
+            EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelvar Editor --- Vulkan")) << name;
+        }
+        m_window.reset();
+        std::filesystem::remove(ProjectPath() / path);
+        std::filesystem::remove(ProjectPath() / (path + ".json"));
+    }
+}
+
+TEST_F(MainWindowTest, ASceneWithoutChangesClosesWithoutAsking)
+{
+    ASSERT_TRUE(m_engine->GetSceneManager()->LoadScene(CreateSceneFile("Level1")));
+    Open();
+    EXPECT_TRUE(Answering({}, [&] { Action("closeMenuItem")->trigger(); }).isEmpty());
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(MainWindowTest, AFailedSaveIsShownAndTheEditorKeepsItsWork)
+{
+    const std::string path = OpenChangedScene();
+    // A folder where the scene file should be: the save cannot replace it.
+    const std::filesystem::path file = ProjectPath() / path;
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "kept");
+
+    const QStringList shown = Answering({QMessageBox::Ok}, [&] { Action("saveMenuItem")->trigger(); });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QString::fromStdString(file.string()))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Is a directory"))) << shown[0].toStdString();
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+    EXPECT_EQ(m_engine->GetSceneManager()->GetEntityList().size(), 1u);
+
+    // Choosing "Save" when closing, the failed save keeps the editor open with the work in it.
+    const QStringList closing =
+        Answering({QMessageBox::Save, QMessageBox::Ok}, [&] { Action("closeMenuItem")->trigger(); });
+    ASSERT_EQ(closing.size(), 2);
+    EXPECT_EQ(closing[0], QStringLiteral("Save changes to Level1?"));
+    EXPECT_TRUE(closing[1].contains(QStringLiteral("Is a directory")));
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
 }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
 
 using namespace ZelvarEngine;
 
@@ -84,6 +89,46 @@ TEST(SerializationStream, TypedValuesRoundTripThroughText)
     EXPECT_TRUE(loaded.Object("child").GetString("name", text));
     EXPECT_EQ(text, "Sphere");
     EXPECT_EQ(loaded.Array("items").size(), 2u);
+}
+
+// Floats are written in their shortest form that reads back to the very same float.
+TEST(SerializationStream, FloatsAreWrittenShortestAndReadBackExactly)
+{
+    const struct
+    {
+        float value;
+        const char* text;
+    } cases[] = {
+        {0.0f, "0"},
+        {-12.0f, "-12"},
+        {0.1f, "0.1"},
+        {-0.0f, "-0.0"},
+        {1.5f, "1.5"},
+        {1.0f / 3.0f, "0.33333334"},
+        {16777216.0f, "16777216"},
+        {1e-7f, "1e-07"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+    };
+    for (const auto& [value, text] : cases)
+    {
+        SerializationStream stream;
+        stream.SetFloat("value", value);
+        stream.SetFloats("list", {value, value});
+        const std::string written = stream.ToString();
+        EXPECT_NE(written.find("\"value\": " + std::string(text) + ",\n"), std::string::npos) << written;
+        EXPECT_NE(written.find("\"list\": [" + std::string(text) + "," + text + "]"), std::string::npos)
+            << written;
+
+        SerializationStream loaded;
+        ASSERT_TRUE(loaded.LoadFromString(written)) << written;
+        float read = 1.0f;
+        std::vector<float> list;
+        ASSERT_TRUE(loaded.GetFloat("value", read)) << text;
+        ASSERT_TRUE(loaded.GetFloats("list", list)) << text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(value)) << text;
+        EXPECT_EQ(list, std::vector<float>({value, value})) << text;
+    }
 }
 
 TEST(SerializationStream, MissingKeysAndWrongTypesAreReportedNotThrown)
@@ -188,9 +233,11 @@ TEST_F(SerializationFiles, AFailedSaveKeepsTheOldFile)
     stream.SetBool("good", false);
     std::string error;
     EXPECT_FALSE(stream.SaveToFile(path, &error));
-    EXPECT_FALSE(error.empty());
+    // The reason is the system's, so the user can act on it.
+    EXPECT_NE(error.find("keep.json.tmp: Is a directory"), std::string::npos) << error;
     EXPECT_EQ(ReadAll(path), R"({"good": true})");
 
     EXPECT_FALSE(stream.SaveToFile(m_folder / "no-such-folder" / "x.json", &error));
+    EXPECT_NE(error.find("x.json.tmp: No such file or directory"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(m_folder / "no-such-folder"));
 }

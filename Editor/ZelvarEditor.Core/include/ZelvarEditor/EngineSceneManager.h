@@ -48,8 +48,14 @@ public:
     std::string GetCurrentScenePath() const;
 
     // Writes the open scene atomically. The default scene is written to a new
-    // "Assets/Untitled_<n>.zscene", which then becomes the scene's path.
-    bool SaveCurrentScene();
+    // "Assets/Untitled_<n>.zscene", which then becomes the scene's path. A failure is logged and,
+    // when `error` is given, also written there (naming the file and the reason).
+    bool SaveCurrentScene(std::string* error = nullptr);
+    // Whether the open scene changed since it was opened or last saved.
+    bool HasUnsavedChanges() const;
+    // Marks the open scene as changed, for edits made on its objects directly (renaming an
+    // entity, an inspector's edit); the manager's own changes mark it themselves.
+    void MarkSceneChanged();
     // Opens the scene file at `path` (relative to the project, or absolute inside it) and fires
     // the scene-loaded and entity-list-changed callbacks. An empty path opens the default scene.
     // On failure the error is logged and the open scene stays (a fresh default scene when none is open).
@@ -82,6 +88,10 @@ public:
     void UnregisterEntityListChangedCallback(uint64_t id);
     uint64_t RegisterRenderSettingChangedCallback(SceneCallback callback);
     void UnregisterRenderSettingChangedCallback(uint64_t id);
+    // Fires when the open scene's path or its unsaved-changes state changes (edited, saved,
+    // opened, its file moved).
+    uint64_t RegisterSceneStatusChangedCallback(NotifyCallback callback);
+    void UnregisterSceneStatusChangedCallback(uint64_t id);
     uint64_t RegisterRequestRenderCallback(NotifyCallback callback);
     void UnregisterRequestRenderCallback(uint64_t id);
 
@@ -100,23 +110,27 @@ private:
     ZelvarEngine::Guid EnsureEntityId(const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
     bool WriteScene(const std::filesystem::path& file, const std::string& name,
                     const ZelvarEngine::Scene& scene, const EntityIds& entityIds,
-                    const PendingReferences& pending);
+                    const PendingReferences& pending, std::string* failure);
     // The scene file a path names, when it lies inside the project; logs why not otherwise.
-    std::optional<std::filesystem::path> SceneFileOf(const std::string& path,
-                                                     const std::string& action) const;
+    std::optional<std::filesystem::path> SceneFileOf(const std::string& path, const std::string& action,
+                                                     std::string* error = nullptr) const;
     void OnPathMoved(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Sets the unsaved-changes mark and the path, and tells the panels when either changed.
+    void SetSceneStatus(bool unsavedChanges, std::string path);
 
     std::filesystem::path m_projectPath;
     std::shared_ptr<AssetRegistry> m_assets;
     uint64_t m_pathMovedCallback = 0;
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
     std::string m_scenePath;
+    bool m_unsavedChanges = false;
     EntityIds m_entityIds;
     PendingReferences m_pendingReferences;
 
     CallbackList<std::shared_ptr<ZelvarEngine::Scene>> m_sceneLoaded;
     CallbackList<> m_entityListChanged;
     CallbackList<std::shared_ptr<ZelvarEngine::Scene>> m_renderSettingChanged;
+    CallbackList<> m_sceneStatusChanged;
     CallbackList<> m_renderRequested;
 };
 }  // namespace ZelvarEditor::Core

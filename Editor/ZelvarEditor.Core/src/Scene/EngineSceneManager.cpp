@@ -47,20 +47,26 @@ std::string EngineSceneManager::GetCurrentScenePath() const
 }
 
 std::optional<std::filesystem::path> EngineSceneManager::SceneFileOf(const std::string& path,
-                                                                     const std::string& action) const
+                                                                     const std::string& action,
+                                                                     std::string* error) const
 {
     const auto file = ResolveInside(m_projectPath, path);
     if (!file)
     {
-        Logger::LogError("Cannot " + action + " scene " + path + ": it lies outside the project " +
-                         m_projectPath.string() + ".");
+        const std::string message = "Cannot " + action + " scene " + path + ": it lies outside the project " +
+                                    m_projectPath.string() + ".";
+        Logger::LogError(message);
+        if (error != nullptr)
+        {
+            *error = message;
+        }
     }
     return file;
 }
 
 bool EngineSceneManager::WriteScene(const std::filesystem::path& file, const std::string& name,
                                     const ZelvarEngine::Scene& scene, const EntityIds& entityIds,
-                                    const PendingReferences& pending)
+                                    const PendingReferences& pending, std::string* failure)
 {
     const ZelvarEngine::SerializationStream stream =
         Core::WriteScene(scene, name, entityIds, m_assets.get(), pending);
@@ -69,7 +75,12 @@ bool EngineSceneManager::WriteScene(const std::filesystem::path& file, const std
     std::filesystem::create_directories(file.parent_path(), folderError);
     if (!stream.SaveToFile(file, &error))
     {
-        Logger::LogError("Failed to save scene " + file.string() + ": " + error);
+        const std::string message = "Failed to save scene " + file.string() + ": " + error;
+        Logger::LogError(message);
+        if (failure != nullptr)
+        {
+            *failure = message;
+        }
         return false;
     }
     // Like every asset, a scene has metadata with its UUID beside it.
@@ -81,7 +92,7 @@ bool EngineSceneManager::WriteScene(const std::filesystem::path& file, const std
     return true;
 }
 
-bool EngineSceneManager::SaveCurrentScene()
+bool EngineSceneManager::SaveCurrentScene(std::string* error)
 {
     std::string path = m_scenePath;
     if (path.empty())
@@ -92,19 +103,40 @@ bool EngineSceneManager::SaveCurrentScene()
             path = "Assets/Untitled_" + std::to_string(n) + ".zscene";
         }
     }
-    const auto file = SceneFileOf(path, "save");
+    const auto file = SceneFileOf(path, "save", error);
     if (!file)
     {
         return false;
     }
     GetEntityList();  // entities added to the scene directly get their UUIDs before writing
-    if (!WriteScene(*file, file->stem().string(), *m_scene, m_entityIds, m_pendingReferences))
+    if (!WriteScene(*file, file->stem().string(), *m_scene, m_entityIds, m_pendingReferences, error))
     {
         return false;
     }
-    m_scenePath = path;
     Logger::Log("Saved scene " + file->string());
+    SetSceneStatus(false, path);
     return true;
+}
+
+bool EngineSceneManager::HasUnsavedChanges() const
+{
+    return m_unsavedChanges;
+}
+
+void EngineSceneManager::MarkSceneChanged()
+{
+    SetSceneStatus(true, m_scenePath);
+}
+
+void EngineSceneManager::SetSceneStatus(bool unsavedChanges, std::string path)
+{
+    if (unsavedChanges == m_unsavedChanges && path == m_scenePath)
+    {
+        return;
+    }
+    m_unsavedChanges = unsavedChanges;
+    m_scenePath = std::move(path);
+    m_sceneStatusChanged.Invoke();
 }
 
 bool EngineSceneManager::LoadScene(const std::string& path)
@@ -163,7 +195,7 @@ bool EngineSceneManager::CreateScene(const std::string& name, const std::string&
         return false;
     }
     const auto scene = CreateDefaultScene();
-    if (!WriteScene(*file, name, *scene, {}, {}))
+    if (!WriteScene(*file, name, *scene, {}, {}, nullptr))
     {
         return false;
     }
@@ -184,8 +216,10 @@ void EngineSceneManager::OpenScene(std::shared_ptr<ZelvarEngine::Scene> scene, E
     m_entityIds = std::move(entityIds);
     m_pendingReferences = std::move(pending);
     m_scenePath = std::move(path);
+    m_unsavedChanges = false;
     m_sceneLoaded.Invoke(m_scene);
     m_entityListChanged.Invoke();
+    m_sceneStatusChanged.Invoke();
 }
 
 ZelvarEngine::Guid EngineSceneManager::EnsureEntityId(const std::shared_ptr<ZelvarEngine::GameEntity>& entity)
@@ -229,6 +263,7 @@ ZelvarEngine::Guid EngineSceneManager::AddEntity(const std::shared_ptr<ZelvarEng
     }
     const ZelvarEngine::Guid uuid = EnsureEntityId(entity);
     m_entityListChanged.Invoke();
+    MarkSceneChanged();
     return uuid;
 }
 
@@ -244,6 +279,7 @@ bool EngineSceneManager::RemoveEntity(const ZelvarEngine::Guid& uuid)
     std::erase(m_scene->entities, entity);
     m_entityIds.erase(entity.get());
     m_entityListChanged.Invoke();
+    MarkSceneChanged();
     return true;
 }
 
@@ -281,19 +317,24 @@ ZelvarEngine::Guid EngineSceneManager::GetEntityGUIDFromTransform(
 
 void EngineSceneManager::RemoveBehaviour(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour)
 {
-    std::erase(m_scene->behaviours, behaviour);
+    if (std::erase(m_scene->behaviours, behaviour) > 0)
+    {
+        MarkSceneChanged();
+    }
 }
 
 void EngineSceneManager::SetRayTracingSupportEnabled(bool enabled)
 {
     m_scene->rayTracingSupportEnabled = enabled;
     m_renderSettingChanged.Invoke(m_scene);
+    MarkSceneChanged();
 }
 
 void EngineSceneManager::SetHybridSupportEnabled(bool enabled)
 {
     m_scene->hybridSupportEnabled = enabled;
     m_renderSettingChanged.Invoke(m_scene);
+    MarkSceneChanged();
 }
 
 void EngineSceneManager::RequestRender()
@@ -331,6 +372,16 @@ void EngineSceneManager::UnregisterRenderSettingChangedCallback(uint64_t id)
     m_renderSettingChanged.Remove(id);
 }
 
+uint64_t EngineSceneManager::RegisterSceneStatusChangedCallback(NotifyCallback callback)
+{
+    return m_sceneStatusChanged.Add(std::move(callback));
+}
+
+void EngineSceneManager::UnregisterSceneStatusChangedCallback(uint64_t id)
+{
+    m_sceneStatusChanged.Remove(id);
+}
+
 uint64_t EngineSceneManager::RegisterRequestRenderCallback(NotifyCallback callback)
 {
     return m_renderRequested.Add(std::move(callback));
@@ -346,9 +397,11 @@ void EngineSceneManager::ShutDown()
     m_sceneLoaded.Clear();
     m_entityListChanged.Clear();
     m_renderSettingChanged.Clear();
+    m_sceneStatusChanged.Clear();
     m_renderRequested.Clear();
     m_scene = CreateDefaultScene();
     m_scenePath.clear();
+    m_unsavedChanges = false;
     m_entityIds.clear();
     m_pendingReferences.clear();
 }
@@ -360,7 +413,7 @@ void EngineSceneManager::OnPathMoved(const std::filesystem::path& from, const st
     auto file = m_scenePath.empty() || !project ? std::nullopt : ResolveInside(*project, m_scenePath);
     if (file && RebasePath(*file, from, to))
     {
-        m_scenePath = RelativeText(*project, *file);
+        SetSceneStatus(m_unsavedChanges, RelativeText(*project, *file));
     }
 }
 }  // namespace ZelvarEditor::Core

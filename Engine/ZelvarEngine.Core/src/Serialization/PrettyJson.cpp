@@ -3,6 +3,9 @@
 #include <boost/json/serialize.hpp>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -12,6 +15,37 @@ namespace json = boost::json;
 
 namespace
 {
+// Numbers are written in the shortest text that reads back to the same value: one that came
+// from a float is written as that float ("0.1", "-12", "0"), not as the double it widened to
+// ("1.0000000149011612E-1", "-1.2E1", "0E0"), so files stay readable and diff well.
+std::string FormatNumber(double value)
+{
+    if (!std::isfinite(value))
+    {
+        return json::serialize(json::value(value));
+    }
+    if (value == 0.0 && std::signbit(value))
+    {
+        return "-0.0";  // "-0" would read back as the integer 0
+    }
+    std::array<char, 32> text{};
+    const float narrowed = static_cast<float>(value);
+    const auto written = static_cast<double>(narrowed) == value
+                             ? std::to_chars(text.data(), text.data() + text.size(), narrowed)
+                             : std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), written.ptr);
+}
+
+void WriteScalar(std::ostream& os, const json::value& value)
+{
+    if (value.is_double())
+    {
+        os << FormatNumber(value.get_double());
+        return;
+    }
+    os << json::serialize(value);
+}
+
 void WritePretty(std::ostream& os, const json::value& value, std::string& indent)
 {
     switch (value.kind())
@@ -44,7 +78,14 @@ void WritePretty(std::ostream& os, const json::value& value, std::string& indent
                                              { return !element.is_object() && !element.is_array(); });
             if (array.empty() || scalars)
             {
-                os << json::serialize(array);  // short numeric lists stay on one line
+                // Short numeric lists stay on one line.
+                os << "[";
+                for (auto it = array.begin(); it != array.end(); ++it)
+                {
+                    os << (it == array.begin() ? "" : ",");
+                    WriteScalar(os, *it);
+                }
+                os << "]";
                 return;
             }
             os << "[\n";
@@ -60,7 +101,7 @@ void WritePretty(std::ostream& os, const json::value& value, std::string& indent
             return;
         }
         default:
-            os << json::serialize(value);
+            WriteScalar(os, value);
     }
 }
 }  // namespace

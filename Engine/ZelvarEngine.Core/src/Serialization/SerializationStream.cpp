@@ -4,6 +4,8 @@
 
 #include <boost/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -91,19 +93,24 @@ bool SerializationStream::SaveToFile(const std::filesystem::path& path, std::str
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     {
+        // The stream reports only that it failed; the system's reason is in errno.
+        const auto writeFailure = [&]
+        { return "cannot write " + temporary.string() + ": " + std::strerror(errno); };
+        errno = 0;
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         if (!file)
         {
-            SetError(error, "cannot write " + temporary.string());
+            SetError(error, writeFailure());
             return false;
         }
         file << ToString() << '\n';
         file.flush();
         if (!file)
         {
+            const std::string reason = writeFailure();
             file.close();
             std::filesystem::remove(temporary);
-            SetError(error, "cannot write " + temporary.string());
+            SetError(error, reason);
             return false;
         }
     }
