@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 namespace ZelvarEditor::Core
@@ -295,6 +296,31 @@ TEST(MaterialImporter, ValuesThatDoNotFitAreReportedAndSkipped)
         EXPECT_NE(warnings.find(expected), std::string::npos) << expected << " in\n" << warnings;
     }
     EXPECT_TRUE(material->changedProperties.empty());
+}
+
+TEST(MaterialImporter, ValuesBeyondTheFloatRangeAreSkippedOnReadAndNeverWritten)
+{
+    ZelvarEngine::SerializationStream file;
+    ASSERT_TRUE(file.LoadFromString(R"({"shader": "", "properties": {"ambient": [1e39]}})"));
+    auto material = MakeLitMaterial();
+    std::string warnings;
+    MaterialImporter::ApplyValues(file, *material, {}, warnings);
+    EXPECT_NE(warnings.find("\"ambient\" is not a list of numbers that fit a float"), std::string::npos)
+        << warnings;
+    EXPECT_TRUE(material->changedProperties.empty());
+
+    material->SetFloat("ambient", std::numeric_limits<float>::infinity());
+    ZelvarEngine::SerializationStream written;
+    MaterialImporter::SerializeMaterial(*material, written, {});
+    ZelvarEngine::SerializationStream reread;
+    ASSERT_TRUE(reread.LoadFromString(written.ToString())) << written.ToString();
+    auto copy = MakeLitMaterial();
+    warnings.clear();
+    MaterialImporter::ApplyValues(reread, *copy, {}, warnings);
+    EXPECT_EQ(warnings, "");
+    float ambient = 0.0f;
+    ASSERT_TRUE(copy->GetFloat("ambient", ambient));
+    EXPECT_EQ(ambient, std::numeric_limits<float>::max());
 }
 
 TEST(MaterialImporter, DefaultMetadataCarriesAFreshUUID)
