@@ -59,11 +59,17 @@ std::vector<SerializationStream> MatchMeshEntries(
 }
 }  // namespace
 
+bool AssetRegistry::Impl::GetsMetadata(const std::filesystem::path& file)
+{
+    // Hidden files (leftovers of interrupted saves among them) are not assets.
+    return !IsMetadataFile(file) && !IsShaderSourceFile(file) && !file.filename().string().starts_with(".");
+}
+
 bool AssetRegistry::Impl::LoadFile(const std::filesystem::path& file)
 {
-    if (IsMetadataFile(file) || IsShaderSourceFile(file) || file.filename().string().starts_with("."))
+    if (!GetsMetadata(file))
     {
-        return true;  // hidden files are not assets
+        return true;
     }
     std::string error;
     const auto metadata = ReadOrCreateMetadata(file, error);

@@ -8,6 +8,7 @@
 #include "Files/AssetPaths.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
+#include <ZelvarEngine/Platform/AtomicFile.h>
 
 #include <system_error>
 
@@ -27,6 +28,18 @@ AssetRegistry::AssetRegistry(std::filesystem::path projectPath, std::shared_ptr<
 
 AssetRegistry::~AssetRegistry() = default;
 
+namespace
+{
+void RemoveInterruptedSave(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (std::filesystem::remove(file, error))
+    {
+        Logger::Log("Removed " + file.string() + ", the leftover of a save that was interrupted.");
+    }
+}
+}  // namespace
+
 void AssetRegistry::LoadAssets()
 {
     m_impl->ForgetAll();
@@ -37,10 +50,16 @@ void AssetRegistry::LoadAssets()
         return;
     }
     std::vector<std::filesystem::path> files;
+    std::vector<std::filesystem::path> leftovers;
     for (auto it = std::filesystem::recursive_directory_iterator(m_assetsPath, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
     {
-        if (it->is_regular_file(error))
+        if (ZelvarEngine::Platform::IsInterruptedSaveFile(it->path()) && it->is_regular_file(error) &&
+            !it->is_symlink(error))
+        {
+            leftovers.push_back(it->path());
+        }
+        else if (it->is_regular_file(error))
         {
             files.push_back(it->path());
         }
@@ -50,6 +69,7 @@ void AssetRegistry::LoadAssets()
         Logger::LogError("Could not list the Assets folder " + m_assetsPath.string() + ": " +
                          error.message());
     }
+    std::for_each(leftovers.begin(), leftovers.end(), RemoveInterruptedSave);
     std::sort(files.begin(), files.end());
     // Materials refer to textures, so they load last.
     const auto isMaterial = [](const std::filesystem::path& file) { return LowerExtension(file) == ".zmat"; };

@@ -70,6 +70,9 @@ struct AssetRegistry::Impl
     // Records that `file` owns `uuid`; false (logged) when another file owns it already.
     bool Claim(const ZelvarEngine::Guid& uuid, const std::filesystem::path& file);
 
+    // True for the files that are assets and so have metadata: not metadata, shader sources
+    // (their metadata is written by their author) or hidden files.
+    static bool GetsMetadata(const std::filesystem::path& file);
     // Loads one asset file (texture, model or material) after making sure it has metadata;
     // other files only get their metadata. Problems are logged; false when the file is unusable.
     bool LoadFile(const std::filesystem::path& file);
