@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <boost/json.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -258,6 +260,23 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedScene{"NewerVersion", R"({"version": 99})", "version 99"},
                       MalformedScene{"VersionIsText", R"({"version": "1"})", "\"version\""}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A scene path that is no regular file (a FIFO would block the reader for ever) is refused.
+TEST(SceneFiles, NonRegularFilesAreRefusedAtOnce)
+{
+    TestProject project;
+    ASSERT_EQ(::mkfifo((project.Assets() / "Pipe.zscene").c_str(), 0600), 0);
+    std::filesystem::create_directory(project.Assets() / "Folder.zscene");
+    EngineSceneManager scenes(project.Root(), nullptr);
+    for (const char* path : {"Assets/Pipe.zscene", "Assets/Folder.zscene"})
+    {
+        SCOPED_TRACE(path);
+        LogRecorder log;
+        EXPECT_FALSE(scenes.LoadScene(path));
+        EXPECT_TRUE(log.HasError({"Failed to open scene", path, "not a regular file"})) << log.Dump();
+        EXPECT_EQ(scenes.GetCurrentScenePath(), "");
+    }
+}
 
 // Wrong values inside a readable scene are worked around and reported, never fatal.
 TEST(SceneFiles, WrongValuesAreReportedAndReplaced)

@@ -4,6 +4,7 @@
 #include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EngineShaderRegistry.h>
 
+#include "Assets/TextureLoader.h"
 #include "Files/FileChangeTracker.h"
 
 #include <algorithm>
@@ -58,6 +59,8 @@ struct AssetRegistry::Impl
     ZelvarEngine::Rendering::GPUDeviceManager* device = nullptr;
     std::shared_ptr<ZelvarEngine::Rendering::MaterialFactory> materialFactory;
     std::shared_ptr<ZelvarEngine::Rendering::Material> fallbackMaterial;
+    // Textures with a longer side are refused before they are decoded.
+    uint32_t maxTextureSide = kDefaultMaxTextureSide;
 
     std::vector<AssetRecord<ZelvarEngine::Texture2D>> textures;
     std::vector<AssetRecord<ZelvarEngine::Mesh>> meshes;
