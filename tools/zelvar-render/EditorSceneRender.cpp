@@ -7,6 +7,8 @@
 #include <ZelvarEngine/Logging/Logger.h>
 #include <ZelvarEngine/Platform/GraphicWindow.h>
 
+#include <Core/RendererLibraryNames.h>
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -23,8 +25,7 @@ namespace
 namespace Core = ZelvarEditor::Core;
 namespace fs = std::filesystem;
 using ZelvarEngine::Logger;
-
-constexpr const char* kRendererLibrary = "libZelvarEngine.Rendering.Vulkan.so";
+namespace Vulkan = ZelvarEngine::Rendering::Vulkan;
 
 int Fail(const std::string& message)
 {
@@ -62,13 +63,13 @@ double Median(std::vector<double> values)
 // Errors the Vulkan validation layer reported inside the loaded renderer (0 when it is off).
 uint64_t RendererValidationErrors(const fs::path& programFolder)
 {
-    void* library = dlopen((programFolder / kRendererLibrary).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    void* library = dlopen((programFolder / Vulkan::kRendererLibraryFile).c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (library == nullptr)
     {
         return 0;
     }
     using CountFunction = uint64_t (*)();
-    const auto count = reinterpret_cast<CountFunction>(dlsym(library, "ZelvarVulkanValidationErrorCount"));
+    const auto count = reinterpret_cast<CountFunction>(dlsym(library, Vulkan::kValidationErrorCountSymbol));
     const uint64_t errors = count != nullptr ? count() : 0;
     dlclose(library);
     return errors;

@@ -2,7 +2,7 @@
 // queue families it submits and presents on, and the device's shared services.
 #pragma once
 
-#include "Core/Resources/VulkanAssetManager.h"
+#include "Core/GPUAssets/VulkanAssetManager.h"
 #include "Core/Resources/VulkanBufferFactory.h"
 
 #include <vulkan/vulkan.h>

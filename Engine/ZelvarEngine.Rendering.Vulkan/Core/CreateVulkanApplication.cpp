@@ -7,10 +7,26 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
+using ZelvarEngine::Rendering::Vulkan::VulkanDeviceManager;
+
+// Every manager handed out lives until the process ends, and the library keeps it: it stays
+// reachable (never reported as leaked) after the host drops its pointer, and is never destroyed
+// during the process's static destruction. The list itself is never freed for the same reason.
+VulkanDeviceManager* Keep(std::unique_ptr<VulkanDeviceManager> manager)
+{
+    static std::mutex mutex;
+    static auto* const kept = new std::vector<std::unique_ptr<VulkanDeviceManager>>();
+    const std::lock_guard lock(mutex);
+    return kept->emplace_back(std::move(manager)).get();
+}
+
 void ReportInitializationFailure(const std::string& reason)
 {
     const std::string message = "Vulkan renderer initialisation failed: " + reason;
@@ -22,7 +38,7 @@ void ReportInitializationFailure(const std::string& reason)
 
 extern "C" ZelvarEngine::Rendering::GPUDeviceManager* CreateVulkanApplication()
 {
-    auto manager = std::make_unique<ZelvarEngine::Rendering::Vulkan::VulkanDeviceManager>();
+    auto manager = std::make_unique<VulkanDeviceManager>();
     try
     {
         if (!manager->Initialize())
@@ -41,5 +57,5 @@ extern "C" ZelvarEngine::Rendering::GPUDeviceManager* CreateVulkanApplication()
         ReportInitializationFailure("unknown exception");
         return nullptr;
     }
-    return manager.release();
+    return Keep(std::move(manager));
 }

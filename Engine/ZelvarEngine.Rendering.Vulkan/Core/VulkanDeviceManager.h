@@ -5,7 +5,7 @@
 
 #include "Core/ContextDevice.h"
 #include "Core/Device/VulkanInstance.h"
-#include "Core/Resources/VulkanAssetManager.h"
+#include "Core/GPUAssets/VulkanAssetManager.h"
 #include "Core/Resources/VulkanBufferFactory.h"
 
 #include <ZelvarEngine/Rendering/GPUDeviceManager.h>

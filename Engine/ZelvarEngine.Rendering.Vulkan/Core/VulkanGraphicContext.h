@@ -9,7 +9,7 @@
 #include "Core/Frame/FrameReadback.h"
 #include "Core/Frame/SceneBlocks.h"
 #include "Core/Frame/VulkanSwapchain.h"
-#include "Core/Resources/VulkanAssetManager.h"
+#include "Core/GPUAssets/VulkanAssetManager.h"
 #include "Core/Resources/VulkanBufferFactory.h"
 #include "Core/Resources/VulkanHandle.h"
 

@@ -1,7 +1,7 @@
 // Which mesh an entity draws with, and uploading the meshes of a set of entities at once.
 #pragma once
 
-#include "Core/Resources/VulkanAssetManager.h"
+#include "Core/GPUAssets/VulkanAssetManager.h"
 
 #include <ZelvarEngine/Scene/GameEntity.h>
 

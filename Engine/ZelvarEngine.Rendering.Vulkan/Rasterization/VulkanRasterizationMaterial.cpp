@@ -1,6 +1,6 @@
 #include "Rasterization/VulkanRasterizationMaterial.h"
 
-#include "Core/Resources/VulkanTexture2DController.h"
+#include "Core/GPUAssets/VulkanTexture2DController.h"
 
 #include <algorithm>
 

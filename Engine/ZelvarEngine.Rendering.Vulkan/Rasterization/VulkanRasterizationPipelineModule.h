@@ -3,8 +3,8 @@
 // own dynamic offsets (its slice of the shared per-object buffers).
 #pragma once
 
+#include "Core/GPUAssets/VulkanMeshController.h"
 #include "Core/Resources/VulkanHandle.h"
-#include "Core/Resources/VulkanMeshController.h"
 #include "Rasterization/VulkanRasterizationMaterial.h"
 
 #include <ZelvarEngine/Assets/Mesh.h>

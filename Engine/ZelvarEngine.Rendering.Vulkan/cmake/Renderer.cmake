@@ -17,6 +17,10 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/Frame/OneTimeCommands.cpp
   ${renderer_dir}/Core/Frame/SceneBlocks.cpp
   ${renderer_dir}/Core/Frame/VulkanSwapchain.cpp
+  ${renderer_dir}/Core/GPUAssets/TextureFormatTable.cpp
+  ${renderer_dir}/Core/GPUAssets/VulkanAssetManager.cpp
+  ${renderer_dir}/Core/GPUAssets/VulkanMeshController.cpp
+  ${renderer_dir}/Core/GPUAssets/VulkanTexture2DController.cpp
   ${renderer_dir}/Core/Platform/HeadlessSurface.cpp
   ${renderer_dir}/Core/Platform/ProbeSurface.cpp
   ${renderer_dir}/Core/Platform/WindowSurface.cpp
@@ -26,13 +30,9 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/Resources/ImageViews.cpp
   ${renderer_dir}/Core/Resources/ScratchBuffer.cpp
   ${renderer_dir}/Core/Resources/ShaderBindingTableBuffer.cpp
-  ${renderer_dir}/Core/Resources/TextureFormatTable.cpp
-  ${renderer_dir}/Core/Resources/VulkanAssetManager.cpp
   ${renderer_dir}/Core/Resources/VulkanBuffer.cpp
   ${renderer_dir}/Core/Resources/VulkanBufferFactory.cpp
   ${renderer_dir}/Core/Resources/VulkanImage.cpp
-  ${renderer_dir}/Core/Resources/VulkanMeshController.cpp
-  ${renderer_dir}/Core/Resources/VulkanTexture2DController.cpp
   ${renderer_dir}/Core/VulkanDeviceManager.cpp
   ${renderer_dir}/Core/VulkanGraphicContext.cpp
   ${renderer_dir}/Core/VulkanMaterialFactory.cpp

@@ -10,7 +10,7 @@ namespace ZelvarEditor::Core
 class RendererLibrary
 {
 public:
-    // Loads "libZelvarEngine.Rendering.Vulkan.so" from `folder` and calls its entry point.
+    // Loads the renderer library (kRendererLibraryFile) from `folder` and calls its entry point.
     // Logs an error and returns null when the library or its entry point is missing or the
     // device could not be created. The library stays loaded and the device manager alive
     // until the process ends; later calls for the same folder return the same manager.

@@ -1,9 +1,9 @@
-#include "Core/Resources/VulkanAssetManager.h"
+#include "Core/GPUAssets/VulkanAssetManager.h"
 
 #include "Core/Frame/CommandResources.h"
 #include "Core/Frame/ImageBarrier.h"
 #include "Core/Frame/OneTimeCommands.h"
-#include "Core/Resources/TextureFormatTable.h"
+#include "Core/GPUAssets/TextureFormatTable.h"
 
 #include <cstddef>
 

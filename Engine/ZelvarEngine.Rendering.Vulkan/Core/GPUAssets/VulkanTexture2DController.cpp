@@ -1,4 +1,4 @@
-#include "Core/Resources/VulkanTexture2DController.h"
+#include "Core/GPUAssets/VulkanTexture2DController.h"
 
 namespace ZelvarEngine::Rendering::Vulkan
 {

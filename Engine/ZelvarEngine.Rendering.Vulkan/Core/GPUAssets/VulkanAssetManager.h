@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Core/Frame/CommandResources.h"
+#include "Core/GPUAssets/VulkanMeshController.h"
+#include "Core/GPUAssets/VulkanTexture2DController.h"
 #include "Core/Resources/VulkanBufferFactory.h"
-#include "Core/Resources/VulkanMeshController.h"
-#include "Core/Resources/VulkanTexture2DController.h"
 
 #include <ZelvarEngine/Rendering/GPUAssetManager.h>
 

@@ -1,4 +1,4 @@
-#include "Core/Resources/VulkanMeshController.h"
+#include "Core/GPUAssets/VulkanMeshController.h"
 
 namespace ZelvarEngine::Rendering::Vulkan
 {

@@ -1,4 +1,4 @@
-#include "Core/Resources/TextureFormatTable.h"
+#include "Core/GPUAssets/TextureFormatTable.h"
 
 #include <map>
 #include <stdexcept>
