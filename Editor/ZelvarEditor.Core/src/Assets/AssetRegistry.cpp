@@ -24,6 +24,10 @@ AssetRegistry::AssetRegistry(std::filesystem::path projectPath, std::shared_ptr<
     m_impl->assetsPath = m_assetsPath;
     m_impl->shaders = std::move(shaders);
     m_impl->device = device;
+    if (device != nullptr)
+    {
+        m_impl->maxTextureSide = device->GetMaxImageSize();
+    }
 }
 
 AssetRegistry::~AssetRegistry() = default;

@@ -59,7 +59,7 @@ struct AssetRegistry::Impl
     ZelvarEngine::Rendering::GPUDeviceManager* device = nullptr;
     std::shared_ptr<ZelvarEngine::Rendering::MaterialFactory> materialFactory;
     std::shared_ptr<ZelvarEngine::Rendering::Material> fallbackMaterial;
-    // Textures with a longer side are refused before they are decoded.
+    // Textures with a longer side than the device holds are refused before they are decoded.
     uint32_t maxTextureSide = kDefaultMaxTextureSide;
 
     std::vector<AssetRecord<ZelvarEngine::Texture2D>> textures;
