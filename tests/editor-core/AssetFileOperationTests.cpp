@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ZelvarEditor::Core
 {
 namespace
@@ -193,7 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
                          [](auto& r, auto&) { return AssetRegistry_DeletePath(r, "."); }, "no such file"},
         RefusedOperation{"DeleteMissing",
                          [](auto& r, auto&) { return AssetRegistry_DeletePath(r, "Nothing.png"); },
-                         "no such file"}),
+                         "no such file"},
+        RefusedOperation{"RenameMetadataAlone",
+                         [](auto& r, auto&)
+                         { return AssetRegistry_RenamePath(r, "Textures/Checker.png.json", "Other"); },
+                         "metadata of an asset"},
+        RefusedOperation{"MoveMetadataAlone",
+                         [](auto& r, auto&)
+                         { return AssetRegistry_MovePath(r, "Textures/Checker.png.json", "Other"); },
+                         "metadata of an asset"},
+        RefusedOperation{"DeleteMetadataAlone",
+                         [](auto& r, auto&)
+                         { return AssetRegistry_DeletePath(r, "Textures/Checker.png.json"); },
+                         "metadata of an asset"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AssetFileTest, LinksOutOfTheAssetsFolderAreNotFollowed)
@@ -204,6 +218,94 @@ TEST_F(AssetFileTest, LinksOutOfTheAssetsFolderAreNotFollowed)
     EXPECT_FALSE(AssetRegistry_MovePath(registry, "Textures/Checker.png", "Escape"));
     EXPECT_EQ(TestProject::Read(project.Root() / "Secret.txt"), "keep");
     EXPECT_TRUE(Exists("Textures/Checker.png"));
+}
+
+// Operations on a link act on the link itself: never on the asset or outside file it points at.
+struct LinkOperation
+{
+    const char* name;
+    friend void PrintTo(const LinkOperation& testCase, std::ostream* os) { *os << testCase.name; }
+    const char* linkTarget;  // relative to Assets/Link.png
+    std::function<bool(AssetRegistry&)> operation;
+    const char* linkAfterwards;  // where the link is then, relative to Assets; "" when deleted
+};
+
+class LinkOperationTest : public AssetFileTest, public ::testing::WithParamInterface<LinkOperation>
+{
+};
+
+TEST_P(LinkOperationTest, ActsOnTheLinkAlone)
+{
+    std::filesystem::create_symlink(GetParam().linkTarget, At("Link.png"));
+    const std::string texture = TestProject::Read(At("Textures/Checker.png"));
+    const std::string metadata = TestProject::Read(At("Textures/Checker.png.json"));
+    LogRecorder log;
+
+    EXPECT_TRUE(GetParam().operation(registry)) << log.Dump();
+    EXPECT_FALSE(std::filesystem::is_symlink(At("Link.png")));
+    if (*GetParam().linkAfterwards != '\0')
+    {
+        EXPECT_EQ(std::filesystem::read_symlink(At(GetParam().linkAfterwards)), GetParam().linkTarget);
+    }
+    EXPECT_EQ(TestProject::Read(At("Textures/Checker.png")), texture);
+    EXPECT_EQ(TestProject::Read(At("Textures/Checker.png.json")), metadata);
+    EXPECT_EQ(TestProject::Read(project.Root() / "Secret.txt"), "keep");
+    ExpectTextureNamed("Checker");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AssetFiles, LinkOperationTest,
+    ::testing::Values(LinkOperation{"RenameALinkToAnAsset", "Textures/Checker.png",
+                                    [](auto& r)
+                                    { return AssetRegistry_RenamePath(r, "Link.png", "Renamed"); },
+                                    "Renamed.png"},
+                      LinkOperation{"MoveALinkToAnAsset", "Textures/Checker.png",
+                                    [](auto& r) { return AssetRegistry_MovePath(r, "Link.png", "Other"); },
+                                    "Other/Link.png"},
+                      LinkOperation{"DeleteALinkToAnAsset", "Textures/Checker.png",
+                                    [](auto& r) { return AssetRegistry_DeletePath(r, "Link.png"); }, ""},
+                      LinkOperation{"DeleteALinkToAnAssetFolder", "Textures",
+                                    [](auto& r) { return AssetRegistry_DeletePath(r, "Link.png"); }, ""},
+                      LinkOperation{"RenameALinkOutOfTheProject", "../Secret.txt",
+                                    [](auto& r)
+                                    { return AssetRegistry_RenamePath(r, "Link.png", "Renamed"); },
+                                    "Renamed.png"},
+                      LinkOperation{"DeleteALinkOutOfTheProject", "../Secret.txt",
+                                    [](auto& r) { return AssetRegistry_DeletePath(r, "Link.png"); }, ""},
+                      LinkOperation{"DeleteADanglingLink", "Missing.png",
+                                    [](auto& r) { return AssetRegistry_DeletePath(r, "Link.png"); }, ""}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(AssetFileTest, AnImportWhoseMetadataCannotBeWrittenLeavesNoCopy)
+{
+    // The copy's name fits the file-name limit; its metadata's name (".json" more) does not.
+    const std::string name = std::string(251, 'l') + ".png";
+    const auto source = project.Root() / name;
+    std::filesystem::copy_file(Testing::SampleProjectSource() / "Assets/Textures/Bricks.png", source);
+    LogRecorder log;
+
+    EXPECT_FALSE(registry.ImportExternalFile(source.string(), "Other"));
+    EXPECT_TRUE(log.HasError({"Cannot import", "metadata"})) << log.Dump();
+    EXPECT_TRUE(std::filesystem::is_empty(At("Other")));
+    ExpectTextureNamed("Checker");
+}
+
+TEST_F(AssetFileTest, LeftoversOfInterruptedSavesAreRemovedAndNeverTakenForAssets)
+{
+    const std::string leftover = ".Checker.png.json.Ab3dE9xZ.tmp";
+    project.Write("Assets/Textures/" + leftover, "{\"uuid\": ");
+    const std::string link = ".Main.zscene.Zz9yY8xW.tmp";
+    std::filesystem::create_symlink("../Secret.txt", At(link));
+    LogRecorder log;
+
+    registry.LoadAssets();
+    EXPECT_FALSE(Exists("Textures/" + leftover));
+    EXPECT_FALSE(Exists("Textures/" + leftover + ".json"));
+    EXPECT_TRUE(std::filesystem::is_symlink(At(link))) << "a link is never taken for a leftover";
+    EXPECT_FALSE(Exists(link + ".json"));
+    EXPECT_EQ(TestProject::Read(project.Root() / "Secret.txt"), "keep");
+    EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+    ExpectTextureNamed("Checker");
 }
 
 TEST_F(AssetFileTest, ImportCopiesWithFreshMetadataAndNeverOverwrites)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 namespace ZelvarEditor::Core
@@ -126,6 +127,7 @@ struct BadAsset
     std::string content;
     const char* metadata;  // null: none
     const char* expectedError;
+    friend void PrintTo(const BadAsset& testCase, std::ostream* os) { *os << testCase.name; }
 };
 
 class BadAssetTest : public ::testing::TestWithParam<BadAsset>
@@ -158,6 +160,55 @@ TEST_P(BadAssetTest, IsSkippedWithAClearErrorAndItsFilesAreKept)
 
 const std::string kObjTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 
+// A glTF file whose nodes form one chain `depth` long, the last drawing a triangle.
+std::string GltfNodeChain(size_t depth)
+{
+    std::string nodes;
+    for (size_t i = 0; i + 1 < depth; ++i)
+    {
+        nodes += R"({"children": [)" + std::to_string(i + 1) + "]},";
+    }
+    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [)" + nodes +
+           R"({"mesh": 0}], "meshes": [{"name": "Tri", "primitives": [{"attributes": {"POSITION": 0}}]}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                       "min": [0, 0, 0], "max": [1, 1, 0]}],
+        "bufferViews": [{"buffer": 0, "byteLength": 36}],
+        "buffers": [{"byteLength": 36,
+                     "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]})";
+}
+
+// An uncompressed true-colour TGA header claiming `width` x `height`, with no pixels after it.
+std::string TgaHeaderOnly(uint16_t width, uint16_t height)
+{
+    std::string header(18, '\0');
+    header[2] = 2;  // uncompressed true colour
+    header[12] = static_cast<char>(width & 0xFF);
+    header[13] = static_cast<char>(width >> 8);
+    header[14] = static_cast<char>(height & 0xFF);
+    header[15] = static_cast<char>(height >> 8);
+    header[16] = 32;  // bits per pixel
+    return header;
+}
+
+// The sample checker PNG with the type of its first chunk after the header zeroed: the decoder
+// names unknown chunks by their type, which then starts with a NUL byte.
+std::string PngWithNamelessChunk()
+{
+    std::string png = TestProject::Read(Testing::SampleProjectSource() / "Assets/Textures/Checker.png");
+    const size_t chunk = png.find("IDAT");
+    for (size_t i = 0; i < 4; ++i)
+    {
+        png[chunk + i] = '\0';
+    }
+    return png;
+}
+
+std::string PngCut(size_t length)
+{
+    return TestProject::Read(Testing::SampleProjectSource() / "Assets/Textures/Checker.png")
+        .substr(0, length);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Assets, BadAssetTest,
     ::testing::Values(
@@ -168,12 +219,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"TextureNotAnImage", "Broken.png", "this is no picture", nullptr, "Failed to load texture"},
         BadAsset{"ModelWithoutTriangles", "Empty.obj", "# nothing\n", nullptr, "Failed to import model"},
         BadAsset{"ModelGarbage", "Broken.gltf", "{\"asset\": 12}", nullptr, "Failed to import model"},
+        BadAsset{"ModelNodeChainTooDeep", "Deep.gltf", GltfNodeChain(30000), nullptr,
+                 "nest deeper than 1000"},
+        BadAsset{
+            "ModelNodeCycle", "Cycle.gltf",
+            R"({"asset": {"version": "2.0"}, "nodes": [{"children": [1]}, {"children": [2]}, {"children": [0]}]})",
+            nullptr, "is its own ancestor"},
+        BadAsset{"TextureSideAboveTheLimit", "Huge.tga", TgaHeaderOnly(23170, 23170), nullptr,
+                 "23170x23170 pixels; a texture side may be at most 16384"},
+        BadAsset{"TextureHeaderClaimsMoreThanTheFileHolds", "Liar.tga", TgaHeaderOnly(16000, 16000), nullptr,
+                 "more than a file of 18 bytes can hold"},
+        BadAsset{"TextureTruncated", "Cut.png", PngCut(100), nullptr, "corrupt"},
+        BadAsset{"TextureChunkWithoutAName", "Nameless.png", PngWithNamelessChunk(), nullptr,
+                 "Nameless.png: the image data is corrupt"},
         BadAsset{"MaterialNotJson", "Broken.zmat", "shader = lit", nullptr, "Failed to load material"},
         BadAsset{"MaterialWithoutShader", "NoShader.zmat", R"({"version": 1, "properties": {}})", nullptr,
                  "\"shader\""},
         BadAsset{"MaterialFromANewerEditor", "New.zmat", R"({"version": 3, "shader": ""})", nullptr,
                  "version 3"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The deepest node tree that is accepted imports; the importer's recursion has room for it.
+TEST(AssetRegistry, AModelAtTheNodeDepthLimitImports)
+{
+    TestProject project;
+    project.Write("Assets/Deep.gltf", GltfNodeChain(1000));
+    LogRecorder log;
+    AssetRegistry registry(project.Root(), nullptr, nullptr);
+    registry.LoadAssets();
+    EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+    ASSERT_EQ(registry.GetAllMeshEntries().size(), 1u);
+    EXPECT_EQ(registry.GetAllMeshEntries()[0].name, "Tri");
+}
 
 TEST(AssetRegistry, ACopiedMetadataFileDoesNotStealAnAssetsUUID)
 {
@@ -295,6 +372,31 @@ TEST(MaterialImporter, ValuesThatDoNotFitAreReportedAndSkipped)
         EXPECT_NE(warnings.find(expected), std::string::npos) << expected << " in\n" << warnings;
     }
     EXPECT_TRUE(material->changedProperties.empty());
+}
+
+TEST(MaterialImporter, ValuesBeyondTheFloatRangeAreSkippedOnReadAndNeverWritten)
+{
+    ZelvarEngine::SerializationStream file;
+    ASSERT_TRUE(file.LoadFromString(R"({"shader": "", "properties": {"ambient": [1e39]}})"));
+    auto material = MakeLitMaterial();
+    std::string warnings;
+    MaterialImporter::ApplyValues(file, *material, {}, warnings);
+    EXPECT_NE(warnings.find("\"ambient\" is not a list of numbers that fit a float"), std::string::npos)
+        << warnings;
+    EXPECT_TRUE(material->changedProperties.empty());
+
+    material->SetFloat("ambient", std::numeric_limits<float>::infinity());
+    ZelvarEngine::SerializationStream written;
+    MaterialImporter::SerializeMaterial(*material, written, {});
+    ZelvarEngine::SerializationStream reread;
+    ASSERT_TRUE(reread.LoadFromString(written.ToString())) << written.ToString();
+    auto copy = MakeLitMaterial();
+    warnings.clear();
+    MaterialImporter::ApplyValues(reread, *copy, {}, warnings);
+    EXPECT_EQ(warnings, "");
+    float ambient = 0.0f;
+    ASSERT_TRUE(copy->GetFloat("ambient", ambient));
+    EXPECT_EQ(ambient, std::numeric_limits<float>::max());
 }
 
 TEST(MaterialImporter, DefaultMetadataCarriesAFreshUUID)

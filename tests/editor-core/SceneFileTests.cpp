@@ -3,6 +3,7 @@
 #include "TestProject.h"
 
 #include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
 #include <ZelvarEditor/Behaviours/EntityMover.h>
 #include <ZelvarEditor/Behaviours/EntityRotator.h>
 #include <ZelvarEditor/EngineSceneManager.h>
@@ -12,7 +13,12 @@
 #include <gtest/gtest.h>
 #include <boost/json.hpp>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace ZelvarEditor::Core
 {
@@ -20,6 +26,7 @@ namespace
 {
 using Testing::LogRecorder;
 using Testing::TestProject;
+using ZelvarEngine::Vector3;
 
 // Equal JSON values, numbers compared as floats (files hold the floats the engine keeps).
 ::testing::AssertionResult SameJson(const boost::json::value& a, const boost::json::value& b,
@@ -254,6 +261,23 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedScene{"VersionIsText", R"({"version": "1"})", "\"version\""}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// A scene path that is no regular file (a FIFO would block the reader for ever) is refused.
+TEST(SceneFiles, NonRegularFilesAreRefusedAtOnce)
+{
+    TestProject project;
+    ASSERT_EQ(::mkfifo((project.Assets() / "Pipe.zscene").c_str(), 0600), 0);
+    std::filesystem::create_directory(project.Assets() / "Folder.zscene");
+    EngineSceneManager scenes(project.Root(), nullptr);
+    for (const char* path : {"Assets/Pipe.zscene", "Assets/Folder.zscene"})
+    {
+        SCOPED_TRACE(path);
+        LogRecorder log;
+        EXPECT_FALSE(scenes.LoadScene(path));
+        EXPECT_TRUE(log.HasError({"Failed to open scene", path, "not a regular file"})) << log.Dump();
+        EXPECT_EQ(scenes.GetCurrentScenePath(), "");
+    }
+}
+
 // Wrong values inside a readable scene are worked around and reported, never fatal.
 TEST(SceneFiles, WrongValuesAreReportedAndReplaced)
 {
@@ -284,6 +308,134 @@ TEST(SceneFiles, WrongValuesAreReportedAndReplaced)
     {
         EXPECT_NE(warnings.find(expected), std::string::npos) << expected << " in\n" << warnings;
     }
+}
+
+// A value that is there but cannot be used keeps its default and is named in a warning.
+struct UnusableValue
+{
+    const char* name;
+    const char* scene;  // the scene file's keys after "version"
+    const char* warning;
+    std::function<bool(const ZelvarEngine::Scene&)> keptDefault;
+    friend void PrintTo(const UnusableValue& testCase, std::ostream* os) { *os << testCase.name; }
+};
+
+class UnusableValueTest : public ::testing::TestWithParam<UnusableValue>
+{
+};
+
+TEST_P(UnusableValueTest, KeepsItsDefaultAndIsReported)
+{
+    TestProject project;
+    project.Write("Assets/Odd.zscene", std::string(R"({"version": 1, )") + GetParam().scene + "}");
+    EngineSceneManager scenes(project.Root(), nullptr);
+    LogRecorder log;
+
+    ASSERT_TRUE(scenes.LoadScene("Assets/Odd.zscene")) << log.Dump();
+    const auto warnings = log.Warnings();
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
+                            [](const std::string& warning)
+                            {
+                                return warning.find("Odd.zscene") != std::string::npos &&
+                                       warning.find(GetParam().warning) != std::string::npos;
+                            }))
+        << GetParam().warning << " in\n"
+        << log.Dump();
+    EXPECT_TRUE(GetParam().keptDefault(*scenes.GetCurrentScene()));
+}
+
+const ZelvarEngine::Transform& FirstEntityTransform(const ZelvarEngine::Scene& scene)
+{
+    return *scene.entities.at(0)->transform;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneFiles, UnusableValueTest,
+    ::testing::Values(
+        UnusableValue{"ScaleIsText", R"("entities": [{"name": "A", "transform": {"scale": "big"}}])",
+                      "entity \"A\" transform: \"scale\"",
+                      [](const ZelvarEngine::Scene& scene)
+                      { return FirstEntityTransform(scene).GetScale() == Vector3(1, 1, 1); }},
+        UnusableValue{"PositionBeyondFloats",
+                      R"("entities": [{"name": "A", "transform": {"position": [1e39, 2, 3]}}])",
+                      "entity \"A\" transform: \"position\"",
+                      [](const ZelvarEngine::Scene& scene)
+                      { return FirstEntityTransform(scene).GetPosition() == Vector3(0, 0, 0); }},
+        UnusableValue{"AngleBeyondDoubles",
+                      R"("entities": [{"name": "A", "transform": {"rotationAngle": -1e400}}])",
+                      "entity \"A\" transform: \"rotationAngle\"",
+                      [](const ZelvarEngine::Scene& scene)
+                      { return FirstEntityTransform(scene).GetRotationAngle() == 0.0f; }},
+        UnusableValue{
+            "CameraFieldOfViewBeyondFloats", R"("camera": {"fovAngle": 1e39})", "camera: \"fovAngle\"",
+            [](const ZelvarEngine::Scene& scene)
+            {
+                const auto* camera = dynamic_cast<ZelvarEngine::PerspectiveCamera*>(scene.camera.get());
+                return camera != nullptr && camera->GetFovAngle() == 45.0f;
+            }},
+        UnusableValue{"BackgroundIsText", R"("color": "red")", "render settings: \"color\"",
+                      [](const ZelvarEngine::Scene& scene)
+                      { return scene.color == ZelvarEngine::Scene().color; }},
+        UnusableValue{"LightIntensityIsText", R"("pointLights": [{"intensity": "bright"}])",
+                      "point light 0: \"intensity\"",
+                      [](const ZelvarEngine::Scene& scene)
+                      { return scene.pointLights.at(0).intensity == ZelvarEngine::PointLight().intensity; }},
+        UnusableValue{"AttenuationTooShort", R"("pointLights": [{"attenuation": [1, 2]}])",
+                      "point light 0: \"attenuation\"",
+                      [](const ZelvarEngine::Scene& scene) {
+                          return scene.pointLights.at(0).attenuationC2 ==
+                                 ZelvarEngine::PointLight().attenuationC2;
+                      }},
+        UnusableValue{"SplineWidthIsABool",
+                      R"("entities": [{"name": "S", "renderer": {"type": "SplineRenderer", "width": true}}])",
+                      "entity \"S\" renderer: \"width\"",
+                      [](const ZelvarEngine::Scene& scene)
+                      {
+                          const auto* spline = dynamic_cast<ZelvarEngine::SplineRenderer*>(
+                              scene.entities.at(0)->renderer.get());
+                          return spline != nullptr && spline->width == ZelvarEngine::SplineRenderer().width;
+                      }},
+        UnusableValue{"BehaviourSpeedBeyondFloats",
+                      R"("behaviours": [{"type": "BasicCameraNavigator", "rotateSpeed": 1e39}])",
+                      "behaviour 0: \"rotateSpeed\"",
+                      [](const ZelvarEngine::Scene& scene)
+                      {
+                          const auto* navigator =
+                              dynamic_cast<BasicCameraNavigator*>(scene.behaviours.at(0).get());
+                          return navigator != nullptr &&
+                                 navigator->GetRotateSpeed() == BasicCameraNavigator().GetRotateSpeed();
+                      }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Infinite values that reach a scene (read from a file or set by an edit) are saved as finite
+// numbers, so the saved file opens again.
+TEST(SceneFiles, NumbersBeyondTheFloatRangeSaveToAFileThatReopens)
+{
+    TestProject project;
+    project.Write("Assets/Huge.zscene", R"({"version": 1,
+        "camera": {"nearZ": 1e39, "transform": {"position": [0, 1e400, 0]}},
+        "entities": [{"uuid": "5d0e8a24-3c5e-4b71-9d2d-8f5f0f0c6a01", "name": "A",
+                      "transform": {"position": [1e39, 2, 3], "scale": [1, 1, 1], "extra": 1e999}}]})");
+    EngineSceneManager scenes(project.Root(), nullptr);
+    LogRecorder log;
+    ASSERT_TRUE(scenes.LoadScene("Assets/Huge.zscene")) << log.Dump();
+    const float infinity = std::numeric_limits<float>::infinity();
+    scenes.GetCurrentScene()->entities.at(0)->transform->SetScale({infinity, -infinity, 1.0f});
+    scenes.GetCurrentScene()->pointLights.push_back({});
+    scenes.GetCurrentScene()->pointLights.back().radius = std::numeric_limits<float>::quiet_NaN();
+
+    ASSERT_TRUE(scenes.SaveCurrentScene()) << log.Dump();
+    const std::string text = TestProject::Read(project.Root() / "Assets/Huge.zscene");
+    EXPECT_EQ(text.find("Infinity"), std::string::npos) << text;
+    EXPECT_EQ(text.find("NaN"), std::string::npos) << text;
+    EXPECT_NO_THROW(boost::json::parse(text)) << text;
+
+    EngineSceneManager reopened(project.Root(), nullptr);
+    ASSERT_TRUE(reopened.LoadScene("Assets/Huge.zscene")) << log.Dump();
+    const float largest = std::numeric_limits<float>::max();
+    EXPECT_EQ(reopened.GetCurrentScene()->entities.at(0)->transform->GetScale(),
+              Vector3(largest, -largest, 1.0f));
+    EXPECT_EQ(reopened.GetCurrentScene()->pointLights.at(0).radius, 0.0f);
 }
 }  // namespace
 }  // namespace ZelvarEditor::Core

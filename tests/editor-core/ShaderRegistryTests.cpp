@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace ZelvarEditor::Core
 {
@@ -168,6 +169,48 @@ TEST(ShaderRegistry, CreateShaderRefusesBadNamesAndExistingFiles)
     EXPECT_EQ(TestProject::Read(project.Assets() / "Shaders/taken.hlsl"), "// mine");
     EXPECT_FALSE(std::filesystem::exists(project.Assets() / "escape.hlsl"));
     EXPECT_TRUE(registry.CreateShader(properties, "_Under_score9"));
+}
+
+// A project that links its shader folder or the new file's name elsewhere makes the creation
+// fail; nothing outside the project is written.
+TEST(ShaderRegistry, CreateShaderNeverWritesThroughLinksOutOfTheProject)
+{
+    struct Case
+    {
+        const char* name;
+        const char* link;    // relative to the project
+        const char* target;  // relative to the folder outside the project
+    };
+    const Case cases[] = {
+        {"ShadersFolderIsALink", "Assets/Shaders", ""},
+        {"DanglingLinkNamedLikeTheSource", "Assets/Shaders/Fresh.hlsl", "Fresh.hlsl"},
+        {"DanglingLinkNamedLikeTheMetadata", "Assets/Shaders/Fresh.hlsl.json", "Fresh.hlsl.json"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestProject project;
+        TestProject outside;
+        std::filesystem::create_directories(project.Assets() / "Shaders");
+        std::filesystem::remove(project.Root() / c.link);
+        std::filesystem::create_symlink(outside.Root() / c.target, project.Root() / c.link);
+        EngineShaderRegistry registry(project.Root(), nullptr, Testing::EditorShaderFolder());
+        ShaderCompileProperties properties;
+        properties.programType = 2;
+        properties.mainEntry = "main";
+        LogRecorder log;
+
+        EXPECT_FALSE(registry.CreateShader(properties, "Fresh"));
+        EXPECT_TRUE(log.HasError({"Cannot create shader"})) << log.Dump();
+        std::vector<std::filesystem::path> written;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(outside.Root()))
+        {
+            written.push_back(entry.path());
+        }
+        EXPECT_EQ(written, std::vector<std::filesystem::path>{outside.Assets()})
+            << "only its empty Assets folder";
+        EXPECT_TRUE(std::filesystem::is_symlink(project.Root() / c.link));
+    }
 }
 
 // New rasterization and ray-tracing shaders start from the editor's shipped sources; without

@@ -1,8 +1,13 @@
 #include <ZelvarEngine/Platform/Application.h>
 #include <ZelvarEngine/Platform/GraphicWindow.h>
 #include <ZelvarEngine/Platform/Input.h>
+#include <ZelvarEngine/Platform/LargeStack.h>
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 using namespace ZelvarEngine::Platform;
 
@@ -52,4 +57,38 @@ TEST(Platform, InputKeepsKeysAndAccumulatesMouseMovement)
     EXPECT_EQ(dx, 0) << "taking the movement resets it";
     Input::Reset();
     EXPECT_FALSE(Input::IsKeyDown(Key::W));
+}
+
+namespace
+{
+// Recurses `depth` times; each frame is handed to the next call, so all of them stay on the
+// stack at once. Returns `depth`.
+size_t Recurse(size_t depth, const volatile char* parent)
+{
+    volatile char frame[512];
+    frame[0] = parent[0];
+    frame[511] = 1;
+    if (depth == 0)
+    {
+        return 0;
+    }
+    const size_t below = Recurse(depth - 1, frame);
+    return below + static_cast<size_t>(frame[511]) + static_cast<size_t>(frame[0] - parent[0]);
+}
+}  // namespace
+
+TEST(Platform, LargeStackWorkRecursesFarBeyondAnOrdinaryStackAndPassesExceptionsBack)
+{
+    // About 100 MB of frames: an ordinary 8 MB thread stack would overflow.
+    constexpr size_t kDepth = 200000;
+    size_t result = 0;
+    std::string error;
+    const volatile char top[1] = {0};
+    ASSERT_TRUE(RunWithLargeStack([&] { result = Recurse(kDepth, top); }, error)) << error;
+    EXPECT_EQ(result, kDepth);
+
+    EXPECT_THROW(RunWithLargeStack([] { throw std::runtime_error("from the worker"); }, error),
+                 std::runtime_error);
+    EXPECT_FALSE(RunWithLargeStack([] {}, error, std::numeric_limits<size_t>::max()));
+    EXPECT_NE(error.find("worker thread"), std::string::npos) << error;
 }

@@ -1,13 +1,21 @@
+#include <ZelvarEngine/Platform/AtomicFile.h>
 #include <ZelvarEngine/Serialization/SerializationStream.h>
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace ZelvarEngine;
@@ -224,20 +232,201 @@ TEST_F(SerializationFiles, SaveReplacesTheFileWholeAndLeavesNoTemporary)
         << "no temporary file remains";
 }
 
-TEST_F(SerializationFiles, AFailedSaveKeepsTheOldFile)
+TEST_F(SerializationFiles, AFailedSaveLeavesWhatStoodThereAndNoTemporary)
 {
-    const auto path = Write("keep.json", R"({"good": true})");
-    // The temporary file cannot be created where a folder of that name stands.
-    std::filesystem::create_directory(m_folder / "keep.json.tmp");
+    // A folder cannot be replaced by a file: the rename fails after the temporary was written.
+    const auto folder = m_folder / "keep.json";
+    std::filesystem::create_directory(folder);
+    Write("keep.json/inside.txt", "kept");
     SerializationStream stream;
     stream.SetBool("good", false);
     std::string error;
-    EXPECT_FALSE(stream.SaveToFile(path, &error));
+    EXPECT_FALSE(stream.SaveToFile(folder, &error));
     // The reason is the system's, so the user can act on it.
-    EXPECT_NE(error.find("keep.json.tmp: Is a directory"), std::string::npos) << error;
-    EXPECT_EQ(ReadAll(path), R"({"good": true})");
+    EXPECT_NE(error.find("keep.json: Is a directory"), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(folder / "inside.txt"), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1)
+        << "the temporary file is removed";
 
     EXPECT_FALSE(stream.SaveToFile(m_folder / "no-such-folder" / "x.json", &error));
-    EXPECT_NE(error.find("x.json.tmp: No such file or directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("x.json: No such file or directory"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(m_folder / "no-such-folder"));
+}
+
+TEST_F(SerializationFiles, SaveReplacesLinksAndNeverWritesThroughThem)
+{
+    const auto outside = Write("outside.txt", "outside");
+    struct Case
+    {
+        const char* name;
+        const char* link;  // a link the project ships, pointing at `outside`
+    };
+    const Case cases[] = {
+        {"scene.zscene", "scene.zscene"},           // the saved file itself is a link
+        {"material.zmat", "material.zmat.tmp"},     // a temporary name an older save used
+        {"asset.png.json", ".asset.png.json.tmp"},  // a hidden name beside it
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.link);
+        std::filesystem::create_symlink(outside, m_folder / c.link);
+        SerializationStream stream;
+        stream.SetString("saved", c.name);
+        ASSERT_TRUE(stream.SaveToFile(m_folder / c.name));
+        EXPECT_EQ(ReadAll(outside), "outside");
+        EXPECT_FALSE(std::filesystem::is_symlink(m_folder / c.name));
+        SerializationStream loaded;
+        std::string saved;
+        ASSERT_TRUE(loaded.LoadFromFile(m_folder / c.name));
+        EXPECT_TRUE(loaded.GetString("saved", saved));
+        EXPECT_EQ(saved, c.name);
+    }
+}
+
+TEST_F(SerializationFiles, SaveWorksForNamesAtTheFileNameLimit)
+{
+    const auto path = m_folder / (std::string(250, 'n') + ".json");
+    SerializationStream stream;
+    stream.SetInt("version", 1);
+    std::string error;
+    EXPECT_TRUE(stream.SaveToFile(path, &error)) << error;
+    EXPECT_TRUE(SerializationStream().LoadFromFile(path));
+}
+
+TEST(SerializationStream, OnlyTheTemporaryNamesOfSavesCountAsInterruptedSaves)
+{
+    struct Case
+    {
+        const char* name;
+        bool interrupted;
+    };
+    const Case cases[] = {
+        {".Main.zscene.Ab3dE9xZ.tmp", true},
+        {".a.00000000.tmp", true},
+        {"Main.zscene.tmp", false},
+        {"Main.zscene.Ab3dE9xZ.tmp", false},
+        {".Main.zscene.Ab3dE9x.tmp", false},
+        {".Main.zscene.Ab3-E9xZ.tmp", false},
+        {".Main.zscene", false},
+        {"..Ab3dE9xZ.tmp", false},
+        {".Main.zscene.Ab3dE9xZ.TMP", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Platform::IsInterruptedSaveFile(std::filesystem::path("Assets") / c.name), c.interrupted);
+    }
+}
+
+TEST_F(SerializationFiles, AKilledSaveLeavesTheOldOrTheNewFileAndOnlyRecognisedLeftovers)
+{
+    const auto path = m_folder / "scene.zscene";
+    const auto contentOf = [](int n)
+    {
+        SerializationStream stream;
+        stream.SetFloats("values", std::vector<float>(20000, static_cast<float>(n)));
+        return stream;
+    };
+    ASSERT_TRUE(contentOf(0).SaveToFile(path));
+    const std::string texts[] = {contentOf(0).ToString() + "\n", contentOf(1).ToString() + "\n"};
+    for (int round = 0; round < 20; ++round)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            for (int n = 1;; n = 1 - n)
+            {
+                contentOf(n).SaveToFile(path);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 3));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string now = ReadAll(path);
+        EXPECT_TRUE(now == texts[0] || now == texts[1])
+            << "round " << round << ": " << now.size() << " bytes";
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        {
+            EXPECT_TRUE(entry.path() == path || Platform::IsInterruptedSaveFile(entry.path()))
+                << entry.path();
+        }
+    }
+}
+
+TEST_F(SerializationFiles, NonRegularFilesAreRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo((m_folder / "fifo.zscene").c_str(), 0600), 0);
+    std::filesystem::create_directory(m_folder / "folder.zscene");
+    std::filesystem::create_symlink(m_folder / "fifo.zscene", m_folder / "link.zscene");
+    for (const char* name : {"fifo.zscene", "folder.zscene", "link.zscene"})
+    {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_FALSE(SerializationStream().LoadFromFile(m_folder / name, &error));
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
+}
+
+TEST(SerializationStream, NumbersBeyondTheFloatRangeNeverMakeAFileThatCannotBeRead)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Written
+    {
+        const char* name;
+        float value;
+        float reread;
+    };
+    const Written written[] = {
+        {"infinity", kInfinity, kMax},
+        {"negative infinity", -kInfinity, -kMax},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {"largest float", kMax, kMax},
+    };
+    for (const Written& c : written)
+    {
+        SCOPED_TRACE(c.name);
+        SerializationStream stream;
+        stream.SetFloat("single", c.value);
+        stream.SetFloats("list", {1.0f, c.value});
+        SerializationStream loaded;
+        ASSERT_TRUE(loaded.LoadFromString(stream.ToString())) << stream.ToString();
+        float single = 0.5f;
+        std::vector<float> list;
+        EXPECT_TRUE(loaded.GetFloat("single", single));
+        EXPECT_EQ(single, c.reread);
+        EXPECT_TRUE(loaded.GetFloats("list", list));
+        EXPECT_EQ(list, (std::vector<float>{1.0f, c.reread}));
+    }
+
+    struct Read
+    {
+        const char* text;
+        bool readsAsFloat;
+    };
+    const Read read[] = {
+        {"3.4e38", true}, {"-3.4e38", true}, {"3.5e38", false}, {"1e39", false},
+        {"-1e39", false}, {"1e400", false},  {"-1e400", false}, {"18446744073709551615", true},
+    };
+    for (const Read& c : read)
+    {
+        SCOPED_TRACE(c.text);
+        SerializationStream stream;
+        ASSERT_TRUE(stream.LoadFromString(std::string(R"({"n": )") + c.text + R"(, "l": [0, )" + c.text +
+                                          R"(], "o": {"deep": [)" + c.text + "]}}"));
+        float value = 0.5f;
+        std::vector<float> list;
+        EXPECT_EQ(stream.GetFloat("n", value), c.readsAsFloat);
+        EXPECT_EQ(stream.GetFloats("l", list), c.readsAsFloat);
+        if (!c.readsAsFloat)
+        {
+            EXPECT_EQ(value, 0.5f) << "a refused number leaves the value as it was";
+        }
+        SerializationStream again;
+        EXPECT_TRUE(again.LoadFromString(stream.ToString()))
+            << "kept keys are written as JSON too: " << stream.ToString();
+    }
 }

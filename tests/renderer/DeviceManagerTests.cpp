@@ -40,6 +40,13 @@ TEST_F(DeviceManagerTest, GraphicsFamilyRecordsGraphicsAndCompute)
     EXPECT_GT(Manager().GetRayTracingPipelineProperties().shaderGroupHandleSize, 0u);
 }
 
+TEST_F(DeviceManagerTest, LargestImageSideIsTheDevicesLimit)
+{
+    VkPhysicalDeviceProperties properties{};
+    vkGetPhysicalDeviceProperties(Manager().GetPhysicalDevice(), &properties);
+    EXPECT_EQ(Manager().GetMaxImageSize(), properties.limits.maxImageDimension2D);
+}
+
 TEST(DeviceRankingTest, DiscreteGpuFirstThenIntegratedVirtualCpuFirstEnumeratedWithinAType)
 {
     struct Case

@@ -197,6 +197,13 @@ std::string WithReplaced(std::string text, const std::string& from, const std::s
 
 const MetadataEntries kAllStages{{"vsMain", "vs_main"}, {"gsMain", "gs_main"}, {"psMain", "ps_main"}};
 
+// A pixel shader returning 1 inside `depth` parentheses; the function body adds one brace level.
+std::string NestedPixelShader(size_t depth)
+{
+    return "float4 ps_main() : SV_Target0 { return " + std::string(depth, '(') + "1" +
+           std::string(depth, ')') + "; }\n";
+}
+
 // Every stage compiles the whole file, so a fault anywhere in it fails the first stage compiled.
 INSTANTIATE_TEST_SUITE_P(
     Registry, StageFailures,
@@ -214,8 +221,48 @@ INSTANTIATE_TEST_SUITE_P(
                          kAllStages, "Error in compiling Geometry Stage: ", "ERROR"},
         StageFailureCase{"PixelEntryMissing",
                          WithReplaced(kRasterSource, "float4 ps_main", "float4 ps_other"), kAllStages,
-                         "Error in compiling Pixel Stage: ", "Entry point not found"}),
+                         "Error in compiling Pixel Stage: ", "Entry point not found"},
+        StageFailureCase{"BracketsNestTooDeep",
+                         NestedPixelShader(5000),
+                         {{"psMain", "ps_main"}},
+                         "Error in compiling Pixel Stage: ",
+                         "broken.hlsl: brackets nest deeper than 1000 levels"},
+        StageFailureCase{"IncludesItself",
+                         "#include \"broken.hlsl\"\n" + NestedPixelShader(1),
+                         {{"psMain", "ps_main"}},
+                         "Error in compiling Pixel Stage: ",
+                         "includes nest deeper than 32 levels (does \"broken.hlsl\" include itself?)"},
+        StageFailureCase{"IncludesItselfTwice",
+                         "#include \"broken.hlsl\"\n#include \"broken.hlsl\"\n" + NestedPixelShader(1),
+                         {{"psMain", "ps_main"}},
+                         "Error in compiling Pixel Stage: ",
+                         "includes nest deeper than 32 levels"}),
     CaseName());
+
+// Includes that fan out (each file including the next twice) would read 2^levels files even
+// without nesting deeply; the compile stops after a bounded number.
+TEST_F(ShaderTest, IncludesThatFanOutAreCutOff)
+{
+    constexpr int kLevels = 12;
+    for (int level = 0; level < kLevels; ++level)
+    {
+        const std::string next = "#include \"level" + std::to_string(level + 1) + ".hlsli\"\n";
+        WriteShader("level" + std::to_string(level) + ".hlsli", next + next, "");
+    }
+    WriteShader("level" + std::to_string(kLevels) + ".hlsli", "", "");
+    std::string error;
+    const auto program = Compile("fan.hlsl", "#include \"level0.hlsli\"\n" + NestedPixelShader(1),
+                                 MetadataJson(kUuid, "Rasterization", {{"psMain", "ps_main"}}), error);
+    EXPECT_FALSE(program);
+    EXPECT_THAT(error, HasSubstr("more than 1024 files are included"));
+}
+
+// The compiler's parser recurses per nesting level; the deepest nesting accepted compiles.
+TEST_F(ShaderTest, NestingAtTheLimitCompiles)
+{
+    CompileAs<Rasterization::SPIRVRasterizationProgram>(
+        "nested.hlsl", NestedPixelShader(999), MetadataJson(kUuid, "Rasterization", {{"psMain", "ps_main"}}));
+}
 
 TEST_F(ShaderTest, CompilingTheSameFileTwiceKeepsTheFirstProgramRegistered)
 {

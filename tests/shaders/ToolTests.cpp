@@ -129,7 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolErrorCase{"CompileError", "float4 ps_main() : SV_Target0 { return }",
                                     MetadataJson("1a2b3c4d-5e6f-4a8b-9c0d-1e2f3a4b5c6d", "Rasterization",
                                                  {{"psMain", "ps_main"}}),
-                                    "Error in compiling Pixel Stage: "}),
+                                    "Error in compiling Pixel Stage: "},
+                      ToolErrorCase{"BracketsNestTooDeep",
+                                    "float4 ps_main() : SV_Target0 { return " + std::string(5000, '(') + "1" +
+                                        std::string(5000, ')') + "; }",
+                                    MetadataJson("1a2b3c4d-5e6f-4a8b-9c0d-1e2f3a4b5c6d", "Rasterization",
+                                                 {{"psMain", "ps_main"}}),
+                                    "brackets nest deeper than 1000 levels"},
+                      ToolErrorCase{"IncludesItself",
+                                    "#include \"shader.hlsl\"\nfloat4 ps_main() : SV_Target0 { return 1; }",
+                                    MetadataJson("1a2b3c4d-5e6f-4a8b-9c0d-1e2f3a4b5c6d", "Rasterization",
+                                                 {{"psMain", "ps_main"}}),
+                                    "includes nest deeper than 32 levels"}),
     CaseName());
 }  // namespace
 }  // namespace ZelvarTests

@@ -120,6 +120,12 @@ int RenderWithApplication(const RenderOptions& options, Core::EngineApplication&
     {
         return Fail("no usable Vulkan device: the renderer could not be initialised");
     }
+    if (const uint32_t largest = device->GetMaxImageSize(); std::max(options.width, options.height) > largest)
+    {
+        return Fail("--size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                    " is larger than the device's largest image side of " + std::to_string(largest) +
+                    " pixels");
+    }
     application.CompileShaders();
     application.LoadAssets();
     if (!application.GetSceneManager()->LoadScene(options.scene))

@@ -62,7 +62,7 @@ bool VulkanDeviceManager::Initialize()
     }
     m_graphicsQueueFamily = selection->graphicsQueueFamily;
     m_presentQueueFamily = selection->presentQueueFamily;
-    QueryRayTracingProperties();
+    QueryDeviceProperties();
 
     m_bufferFactory = std::make_shared<VulkanBufferFactory>(m_device, m_physicalDevice);
     m_shaderRegistry = std::make_shared<VulkanShaderRegistery>(m_device);
@@ -81,7 +81,7 @@ bool VulkanDeviceManager::Fail(std::string reason)
     return false;
 }
 
-void VulkanDeviceManager::QueryRayTracingProperties()
+void VulkanDeviceManager::QueryDeviceProperties()
 {
     m_rayTracingPipelineProperties = {
         .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_RAY_TRACING_PIPELINE_PROPERTIES_KHR};
@@ -94,6 +94,7 @@ void VulkanDeviceManager::QueryRayTracingProperties()
         .pNext = &m_accelerationStructureProperties,
     };
     vkGetPhysicalDeviceProperties2(m_physicalDevice, &properties);
+    m_maxImageSize = properties.properties.limits.maxImageDimension2D;
 }
 
 std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateHybridContext(

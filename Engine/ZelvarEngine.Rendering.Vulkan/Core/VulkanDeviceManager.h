@@ -41,6 +41,7 @@ public:
     std::shared_ptr<GPUAssetManager> GetAssetManager() override;
     std::shared_ptr<ShaderRegistery> GetShaderRegistery() override;
     std::shared_ptr<MaterialFactory> CreateMaterialFactory() override;
+    uint32_t GetMaxImageSize() const override { return m_maxImageSize; }
 
     // The device as the contexts it creates receive it.
     ContextDevice GetContextDevice() const;
@@ -69,7 +70,7 @@ public:
 
 private:
     bool Fail(std::string reason);
-    void QueryRayTracingProperties();
+    void QueryDeviceProperties();
 
     VulkanInstance m_instance;
     VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
@@ -78,6 +79,7 @@ private:
     uint32_t m_presentQueueFamily = 0;
     VkPhysicalDeviceAccelerationStructurePropertiesKHR m_accelerationStructureProperties{};
     VkPhysicalDeviceRayTracingPipelinePropertiesKHR m_rayTracingPipelineProperties{};
+    uint32_t m_maxImageSize = 0;
     std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
     std::shared_ptr<VulkanShaderRegistery> m_shaderRegistry;
     std::shared_ptr<VulkanAssetManager> m_assetManager;

@@ -11,6 +11,7 @@ add_library(ZelvarEngine.Rendering.Vulkan.Programs STATIC
   ${programs_dir}/Core/Shaders/SPIRVShaderProgram.cpp
   ${programs_dir}/Core/Shaders/ShaderMetadata.cpp
   ${programs_dir}/Core/Shaders/ShaderReflection.cpp
+  ${programs_dir}/Core/Shaders/ShaderSources.cpp
   ${programs_dir}/Core/Shaders/SpirvModule.cpp
   ${programs_dir}/Core/Shaders/SpirvModuleTools.cpp
   ${programs_dir}/Core/Shaders/VulkanShaderRegistery.cpp
@@ -25,7 +26,8 @@ target_link_libraries(ZelvarEngine.Rendering.Vulkan.Programs
           SPIRV-Tools-link SPIRV-Tools-opt SPIRV-Tools-static spirv-cross-c-shared)
 if(ZELVAR_SANITIZE MATCHES "undefined")
   # glslang is built without RTTI, which the sanitizer's vptr check needs for its classes.
-  set_source_files_properties(${programs_dir}/Core/Shaders/GlslangCompiler.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
+  set_source_files_properties(${programs_dir}/Core/Shaders/GlslangCompiler.cpp
+                              ${programs_dir}/Core/Shaders/ShaderSources.cpp PROPERTIES COMPILE_OPTIONS -fno-sanitize=vptr)
 endif()
 # Debian's glslang is built with its HLSL front end; the headers need to be told.
 target_compile_definitions(ZelvarEngine.Rendering.Vulkan.Programs PRIVATE ENABLE_HLSL=1)

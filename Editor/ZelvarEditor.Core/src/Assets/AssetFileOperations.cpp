@@ -1,6 +1,7 @@
 #include <ZelvarEditor/AssetRegistry.h>
 
 #include "Assets/AssetRegistryImpl.h"
+#include "Files/AssetMetadata.h"
 #include "Files/AssetPaths.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
@@ -13,6 +14,9 @@ using ZelvarEngine::Logger;
 
 namespace
 {
+constexpr const char* kMetadataTravelsWithItsAsset =
+    "it is the metadata of an asset and only moves, renames or goes together with its asset.";
+
 bool Exists(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -82,7 +86,7 @@ bool AssetRegistry::Relocate(const std::filesystem::path& source, const std::fil
 
 bool AssetRegistry::MovePath(const std::string& sourcePath, const std::string& destinationFolder)
 {
-    const auto source = ResolveInside(m_assetsPath, sourcePath);
+    const auto source = ResolveEntryInside(m_assetsPath, sourcePath);
     const auto folder = ResolveInside(m_assetsPath, destinationFolder);
     const std::string what = "Cannot move " + sourcePath + " to " + destinationFolder + ": ";
     if (!source || !folder)
@@ -94,6 +98,11 @@ bool AssetRegistry::MovePath(const std::string& sourcePath, const std::string& d
     if (*source == ResolveInside(m_assetsPath, ".") || !Exists(*source))
     {
         Logger::LogError(what + "there is no such file or folder.");
+        return false;
+    }
+    if (IsMetadataOfAnAsset(*source))
+    {
+        Logger::LogError(what + kMetadataTravelsWithItsAsset);
         return false;
     }
     if (!std::filesystem::is_directory(*folder, error))
@@ -112,11 +121,16 @@ bool AssetRegistry::MovePath(const std::string& sourcePath, const std::string& d
 
 bool AssetRegistry::RenamePath(const std::string& path, const std::string& newName)
 {
-    const auto source = ResolveInside(m_assetsPath, path);
+    const auto source = ResolveEntryInside(m_assetsPath, path);
     const std::string what = "Cannot rename " + path + " to \"" + newName + "\": ";
     if (!source || *source == ResolveInside(m_assetsPath, ".") || !Exists(*source))
     {
         Logger::LogError(what + "there is no such file or folder in the project's Assets folder.");
+        return false;
+    }
+    if (IsMetadataOfAnAsset(*source))
+    {
+        Logger::LogError(what + kMetadataTravelsWithItsAsset);
         return false;
     }
     if (!IsPlainName(newName))
@@ -125,20 +139,27 @@ bool AssetRegistry::RenamePath(const std::string& path, const std::string& newNa
         return false;
     }
     std::error_code error;
-    // Files keep their extension; folders take the name as it is.
+    // Files keep their extension; folders take the name as it is. A link is renamed as a file.
     const std::string extension =
-        std::filesystem::is_directory(*source, error) ? "" : source->extension().string();
+        std::filesystem::is_directory(std::filesystem::symlink_status(*source, error))
+            ? ""
+            : source->extension().string();
     const std::filesystem::path target = source->parent_path() / (newName + extension);
     return Relocate(*source, target, what);
 }
 
 bool AssetRegistry::DeletePath(const std::string& path)
 {
-    const auto target = ResolveInside(m_assetsPath, path);
+    const auto target = ResolveEntryInside(m_assetsPath, path);
     if (!target || *target == ResolveInside(m_assetsPath, ".") || !Exists(*target))
     {
         Logger::LogError("Cannot delete " + path +
                          ": there is no such file or folder in the project's Assets folder.");
+        return false;
+    }
+    if (IsMetadataOfAnAsset(*target))
+    {
+        Logger::LogError("Cannot delete " + path + ": " + kMetadataTravelsWithItsAsset);
         return false;
     }
     std::error_code error;
@@ -191,6 +212,15 @@ bool AssetRegistry::ImportExternalFile(const std::string& sourcePath, const std:
     if (error)
     {
         Logger::LogError(what + "copying to " + target.string() + " failed: " + error.message());
+        return false;
+    }
+    std::string metadataError;
+    if (Impl::GetsMetadata(target) && !ReadOrCreateMetadata(target, metadataError))
+    {
+        // A copy without its metadata would be an asset with no identity: it goes again.
+        std::filesystem::remove(target, error);
+        Logger::LogError(what +
+                         "its metadata could not be written, so the copy was removed: " + metadataError);
         return false;
     }
     Logger::Log("Imported " + sourcePath + " as " + target.string());

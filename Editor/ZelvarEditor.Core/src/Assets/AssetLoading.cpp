@@ -59,11 +59,17 @@ std::vector<SerializationStream> MatchMeshEntries(
 }
 }  // namespace
 
+bool AssetRegistry::Impl::GetsMetadata(const std::filesystem::path& file)
+{
+    // Hidden files (leftovers of interrupted saves among them) are not assets.
+    return !IsMetadataFile(file) && !IsShaderSourceFile(file) && !file.filename().string().starts_with(".");
+}
+
 bool AssetRegistry::Impl::LoadFile(const std::filesystem::path& file)
 {
-    if (IsMetadataFile(file) || IsShaderSourceFile(file) || file.filename().string().starts_with("."))
+    if (!GetsMetadata(file))
     {
-        return true;  // hidden files are not assets
+        return true;
     }
     std::string error;
     const auto metadata = ReadOrCreateMetadata(file, error);
@@ -96,7 +102,7 @@ bool AssetRegistry::Impl::LoadFile(const std::filesystem::path& file)
 bool AssetRegistry::Impl::LoadTextureFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid)
 {
     std::string error;
-    auto texture = LoadTexture(file, file.stem().string(), error);
+    auto texture = LoadTexture(file, file.stem().string(), maxTextureSide, error);
     if (texture == nullptr)
     {
         Logger::LogError("Failed to load texture " + file.string() + ": " + error);
@@ -303,7 +309,8 @@ bool AssetRegistry::Impl::ReloadTextureFile(const std::filesystem::path& file)
     const auto record = std::find_if(textures.begin(), textures.end(),
                                      [&](const auto& candidate) { return candidate.file == file; });
     std::string error;
-    auto loaded = record != textures.end() ? LoadTexture(file, file.stem().string(), error) : nullptr;
+    auto loaded =
+        record != textures.end() ? LoadTexture(file, file.stem().string(), maxTextureSide, error) : nullptr;
     if (loaded == nullptr)
     {
         Logger::LogError("Failed to reload texture " + file.string() + ": " + error);

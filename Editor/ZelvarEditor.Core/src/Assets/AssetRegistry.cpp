@@ -8,6 +8,7 @@
 #include "Files/AssetPaths.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
+#include <ZelvarEngine/Platform/AtomicFile.h>
 
 #include <system_error>
 
@@ -23,9 +24,25 @@ AssetRegistry::AssetRegistry(std::filesystem::path projectPath, std::shared_ptr<
     m_impl->assetsPath = m_assetsPath;
     m_impl->shaders = std::move(shaders);
     m_impl->device = device;
+    if (device != nullptr)
+    {
+        m_impl->maxTextureSide = device->GetMaxImageSize();
+    }
 }
 
 AssetRegistry::~AssetRegistry() = default;
+
+namespace
+{
+void RemoveInterruptedSave(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (std::filesystem::remove(file, error))
+    {
+        Logger::Log("Removed " + file.string() + ", the leftover of a save that was interrupted.");
+    }
+}
+}  // namespace
 
 void AssetRegistry::LoadAssets()
 {
@@ -37,10 +54,16 @@ void AssetRegistry::LoadAssets()
         return;
     }
     std::vector<std::filesystem::path> files;
+    std::vector<std::filesystem::path> leftovers;
     for (auto it = std::filesystem::recursive_directory_iterator(m_assetsPath, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
     {
-        if (it->is_regular_file(error))
+        if (ZelvarEngine::Platform::IsInterruptedSaveFile(it->path()) && it->is_regular_file(error) &&
+            !it->is_symlink(error))
+        {
+            leftovers.push_back(it->path());
+        }
+        else if (it->is_regular_file(error))
         {
             files.push_back(it->path());
         }
@@ -50,6 +73,7 @@ void AssetRegistry::LoadAssets()
         Logger::LogError("Could not list the Assets folder " + m_assetsPath.string() + ": " +
                          error.message());
     }
+    std::for_each(leftovers.begin(), leftovers.end(), RemoveInterruptedSave);
     std::sort(files.begin(), files.end());
     // Materials refer to textures, so they load last.
     const auto isMaterial = [](const std::filesystem::path& file) { return LowerExtension(file) == ".zmat"; };

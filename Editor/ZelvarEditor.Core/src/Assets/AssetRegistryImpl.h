@@ -4,6 +4,7 @@
 #include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EngineShaderRegistry.h>
 
+#include "Assets/TextureLoader.h"
 #include "Files/FileChangeTracker.h"
 
 #include <algorithm>
@@ -58,6 +59,8 @@ struct AssetRegistry::Impl
     ZelvarEngine::Rendering::GPUDeviceManager* device = nullptr;
     std::shared_ptr<ZelvarEngine::Rendering::MaterialFactory> materialFactory;
     std::shared_ptr<ZelvarEngine::Rendering::Material> fallbackMaterial;
+    // Textures with a longer side than the device holds are refused before they are decoded.
+    uint32_t maxTextureSide = kDefaultMaxTextureSide;
 
     std::vector<AssetRecord<ZelvarEngine::Texture2D>> textures;
     std::vector<AssetRecord<ZelvarEngine::Mesh>> meshes;
@@ -70,6 +73,9 @@ struct AssetRegistry::Impl
     // Records that `file` owns `uuid`; false (logged) when another file owns it already.
     bool Claim(const ZelvarEngine::Guid& uuid, const std::filesystem::path& file);
 
+    // True for the files that are assets and so have metadata: not metadata, shader sources
+    // (their metadata is written by their author) or hidden files.
+    static bool GetsMetadata(const std::filesystem::path& file);
     // Loads one asset file (texture, model or material) after making sure it has metadata;
     // other files only get their metadata. Problems are logged; false when the file is unusable.
     bool LoadFile(const std::filesystem::path& file);

@@ -50,6 +50,40 @@ std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& 
     return candidate;
 }
 
+std::optional<std::filesystem::path> ResolveEntryInside(const std::filesystem::path& root,
+                                                        const std::string& path)
+{
+    if (path.find('\0') != std::string::npos)
+    {
+        return std::nullopt;
+    }
+    const std::filesystem::path canonicalRoot = Canonical(std::filesystem::absolute(root));
+    const std::filesystem::path given(path);
+    std::filesystem::path entry = (given.is_absolute() ? given : canonicalRoot / given).lexically_normal();
+    if (!entry.has_filename())
+    {
+        entry = entry.parent_path();  // "Textures/" names the folder "Textures"
+    }
+    const std::filesystem::path candidate = Canonical(entry.parent_path()) / entry.filename();
+    if (!IsSameOrInside(candidate, canonicalRoot))
+    {
+        return std::nullopt;
+    }
+    return candidate;
+}
+
+bool IsMetadataOfAnAsset(const std::filesystem::path& path)
+{
+    if (!IsMetadataFile(path))
+    {
+        return false;
+    }
+    std::filesystem::path asset = path;
+    asset.replace_extension();
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(asset, error));
+}
+
 bool IsSameOrInside(const std::filesystem::path& path, const std::filesystem::path& folder)
 {
     const std::filesystem::path relative = path.lexically_relative(folder);

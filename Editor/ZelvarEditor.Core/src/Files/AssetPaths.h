@@ -18,6 +18,12 @@ bool IsPlainName(const std::string& name);
 // or lies inside it; nothing when it leaves `root` (through "..", an absolute path or a link).
 std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& root,
                                                    const std::string& path);
+// Like ResolveInside, but a link in the last element is kept as the link itself: the path names
+// the entry a rename, move or delete acts on, never what a link there points at.
+std::optional<std::filesystem::path> ResolveEntryInside(const std::filesystem::path& root,
+                                                        const std::string& path);
+// True for "<asset>.json" when "<asset>" exists beside it: the metadata that holds the asset's UUID.
+bool IsMetadataOfAnAsset(const std::filesystem::path& path);
 // True when `path` is `folder` or lies inside it (both absolute and normalised).
 bool IsSameOrInside(const std::filesystem::path& path, const std::filesystem::path& folder);
 // When `path` is `from` or inside it, rewrites it to the same place under `to` and returns true.

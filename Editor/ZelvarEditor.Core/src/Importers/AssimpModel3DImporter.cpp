@@ -1,9 +1,11 @@
 #include <ZelvarEditor/Importers/AssimpModel3DImporter.h>
 
 #include "Files/AssetPaths.h"
+#include "Importers/GltfNodeTree.h"
 
 #include <ZelvarEngine/Math/Matrix4.h>
 #include <ZelvarEngine/Math/Transform.h>
+#include <ZelvarEngine/Platform/LargeStack.h>
 
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -74,28 +76,10 @@ std::shared_ptr<ZelvarEngine::Mesh> ConvertMesh(const aiMesh& source, const Matr
     }
     return std::make_shared<ZelvarEngine::Mesh>(std::move(vertices), std::move(indices), std::move(name));
 }
-}  // namespace
 
-void AssimpModel3DImporter::FillPropertiesFromStream(const ZelvarEngine::SerializationStream& stream,
-                                                     ModelImportProperties& properties)
-{
-    stream.GetVector3("position", properties.position);
-    stream.GetVector3("rotationAxis", properties.rotationAxis);
-    stream.GetFloat("rotationAngle", properties.rotationAngle);
-    stream.GetVector3("scale", properties.scale);
-}
-
-void AssimpModel3DImporter::SerializePropertiesToStream(const ModelImportProperties& properties,
-                                                        ZelvarEngine::SerializationStream& stream)
-{
-    stream.SetVector3("position", properties.position);
-    stream.SetVector3("rotationAxis", properties.rotationAxis);
-    stream.SetFloat("rotationAngle", properties.rotationAngle);
-    stream.SetVector3("scale", properties.scale);
-}
-
-std::vector<std::shared_ptr<ZelvarEngine::Mesh>> AssimpModel3DImporter::Import(
-    const std::filesystem::path& path, const ModelImportProperties& properties, std::string& error)
+std::vector<std::shared_ptr<ZelvarEngine::Mesh>> ImportMeshes(const std::filesystem::path& path,
+                                                              const ModelImportProperties& properties,
+                                                              std::string& error)
 {
     Assimp::Importer importer;
     // Only triangles are kept; lines and points are sorted out and dropped.
@@ -131,6 +115,42 @@ std::vector<std::shared_ptr<ZelvarEngine::Mesh>> AssimpModel3DImporter::Import(
     if (meshes.empty())
     {
         error = "the file holds no triangle meshes";
+    }
+    return meshes;
+}
+}  // namespace
+
+void AssimpModel3DImporter::FillPropertiesFromStream(const ZelvarEngine::SerializationStream& stream,
+                                                     ModelImportProperties& properties)
+{
+    stream.GetVector3("position", properties.position);
+    stream.GetVector3("rotationAxis", properties.rotationAxis);
+    stream.GetFloat("rotationAngle", properties.rotationAngle);
+    stream.GetVector3("scale", properties.scale);
+}
+
+void AssimpModel3DImporter::SerializePropertiesToStream(const ModelImportProperties& properties,
+                                                        ZelvarEngine::SerializationStream& stream)
+{
+    stream.SetVector3("position", properties.position);
+    stream.SetVector3("rotationAxis", properties.rotationAxis);
+    stream.SetFloat("rotationAngle", properties.rotationAngle);
+    stream.SetVector3("scale", properties.scale);
+}
+
+std::vector<std::shared_ptr<ZelvarEngine::Mesh>> AssimpModel3DImporter::Import(
+    const std::filesystem::path& path, const ModelImportProperties& properties, std::string& error)
+{
+    if (!CheckGltfNodeTree(path, error))
+    {
+        return {};
+    }
+    // The importer recurses as deep as the file nests; a large stack keeps it from overflowing.
+    std::vector<std::shared_ptr<ZelvarEngine::Mesh>> meshes;
+    if (!ZelvarEngine::Platform::RunWithLargeStack([&] { meshes = ImportMeshes(path, properties, error); },
+                                                   error))
+    {
+        return {};
     }
     return meshes;
 }

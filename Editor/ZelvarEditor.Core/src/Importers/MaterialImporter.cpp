@@ -67,7 +67,7 @@ void MaterialImporter::ApplyValues(const SerializationStream& stream,
         std::vector<float> floats;
         if (!values.GetFloats(name, floats))
         {
-            warn("property \"" + name + "\" is not a list of numbers");
+            warn("property \"" + name + "\" is not a list of numbers that fit a float");
             continue;
         }
         const auto property = material.properties.find(name);

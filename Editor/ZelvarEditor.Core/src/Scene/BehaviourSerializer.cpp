@@ -1,4 +1,5 @@
 #include "Scene/BehaviourSerializer.h"
+#include "Scene/SceneValueReader.h"
 
 #include <array>
 
@@ -35,12 +36,12 @@ void WriteFloats(const B& behaviour, const std::array<FloatParameter<B>, N>& par
 
 template <typename B, size_t N>
 void ReadFloats(B& behaviour, const std::array<FloatParameter<B>, N>& parameters,
-                const SerializationStream& stream)
+                const SceneValueReader& reader)
 {
     for (const auto& parameter : parameters)
     {
         float value = 0.0f;
-        if (stream.GetFloat(parameter.key, value))
+        if (reader.Read(parameter.key, value))
         {
             (behaviour.*parameter.set)(value);
         }
@@ -111,14 +112,16 @@ std::optional<SerializationStream> WriteBehaviour(const ZelvarEngine::Behaviour&
 
 std::shared_ptr<ZelvarEngine::Behaviour> ReadBehaviour(const SerializationStream& stream,
                                                        SceneReferences& references,
-                                                       const std::string& context, std::string& error)
+                                                       const std::string& context, std::string& error,
+                                                       std::vector<std::string>& warnings)
 {
     std::string type;
     stream.GetString("type", type);
+    const SceneValueReader reader(stream, context, warnings);
     if (type == "BasicCameraNavigator")
     {
         auto navigator = std::make_shared<BasicCameraNavigator>();
-        ReadFloats(*navigator, kNavigatorFloats, stream);
+        ReadFloats(*navigator, kNavigatorFloats, reader);
         return navigator;
     }
     if (type == "EntityMover")
@@ -126,22 +129,22 @@ std::shared_ptr<ZelvarEngine::Behaviour> ReadBehaviour(const SerializationStream
         auto mover = std::make_shared<EntityMover>();
         mover->SetTransform(references.ReadTransform(stream, "entity", mover.get(), context));
         ZelvarEngine::Vector3 point;
-        if (stream.GetVector3("point1", point))
+        if (reader.Read("point1", point))
         {
             mover->SetPoint1(point);
         }
-        if (stream.GetVector3("point2", point))
+        if (reader.Read("point2", point))
         {
             mover->SetPoint2(point);
         }
-        ReadFloats(*mover, kMoverFloats, stream);
+        ReadFloats(*mover, kMoverFloats, reader);
         return mover;
     }
     if (type == "EntityPositionController")
     {
         auto controller = std::make_shared<EntityPositionController>();
         controller->SetTransform(references.ReadTransform(stream, "entity", controller.get(), context));
-        ReadFloats(*controller, kControllerFloats, stream);
+        ReadFloats(*controller, kControllerFloats, reader);
         return controller;
     }
     if (type == "EntityRotator")
@@ -149,11 +152,11 @@ std::shared_ptr<ZelvarEngine::Behaviour> ReadBehaviour(const SerializationStream
         auto rotator = std::make_shared<EntityRotator>();
         rotator->SetTransform(references.ReadTransform(stream, "entity", rotator.get(), context));
         ZelvarEngine::Vector3 axis;
-        if (stream.GetVector3("axis", axis))
+        if (reader.Read("axis", axis))
         {
             rotator->SetAxis(axis);
         }
-        ReadFloats(*rotator, kRotatorFloats, stream);
+        ReadFloats(*rotator, kRotatorFloats, reader);
         return rotator;
     }
     if (type == "MaterialValueModifier")
@@ -161,9 +164,9 @@ std::shared_ptr<ZelvarEngine::Behaviour> ReadBehaviour(const SerializationStream
         auto modifier = std::make_shared<MaterialValueModifier>();
         modifier->SetMaterial(references.ReadMaterial(stream, "material", modifier.get(), context));
         std::string fieldName;
-        stream.GetString("fieldName", fieldName);
+        reader.Read("fieldName", fieldName);
         modifier->SetFieldName(fieldName);
-        ReadFloats(*modifier, kModifierFloats, stream);
+        ReadFloats(*modifier, kModifierFloats, reader);
         return modifier;
     }
     error = "unknown behaviour type \"" + type + "\"";

@@ -8,14 +8,18 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace ZelvarEditor::Core
 {
 // Nothing for a behaviour type the scene file cannot describe.
 std::optional<ZelvarEngine::SerializationStream> WriteBehaviour(const ZelvarEngine::Behaviour& behaviour,
                                                                 const SceneReferences& references);
-// Null, with `error` set, for an unknown "type".
+// Null, with `error` set, for an unknown "type". Unusable parameter values keep their defaults
+// and are added to `warnings`.
 std::shared_ptr<ZelvarEngine::Behaviour> ReadBehaviour(const ZelvarEngine::SerializationStream& stream,
                                                        SceneReferences& references,
-                                                       const std::string& context, std::string& error);
+                                                       const std::string& context, std::string& error,
+                                                       std::vector<std::string>& warnings);
 }  // namespace ZelvarEditor::Core

@@ -2,6 +2,7 @@
 
 #include "Files/FileFormats.h"
 #include "Scene/BehaviourSerializer.h"
+#include "Scene/SceneValueReader.h"
 
 #include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
 #include <ZelvarEditor/GuidGenerator.h>
@@ -26,16 +27,18 @@ SerializationStream WriteTransform(const ZelvarEngine::Transform& transform)
     return stream;
 }
 
-void ReadTransform(const SerializationStream& stream, ZelvarEngine::Transform& transform)
+void ReadTransform(const SerializationStream& stream, ZelvarEngine::Transform& transform,
+                   const std::string& context, std::vector<std::string>& warnings)
 {
     Vector3 position = transform.GetPosition();
     Vector3 scale = transform.GetScale();
     Vector3 axis = transform.GetRotationAxis();
     float angle = transform.GetRotationAngle();
-    stream.GetVector3("position", position);
-    stream.GetVector3("scale", scale);
-    stream.GetVector3("rotationAxis", axis);
-    stream.GetFloat("rotationAngle", angle);
+    const SceneValueReader reader(stream, context + " transform", warnings);
+    reader.Read("position", position);
+    reader.Read("scale", scale);
+    reader.Read("rotationAxis", axis);
+    reader.Read("rotationAngle", angle);
     transform = ZelvarEngine::Transform(position, scale, axis, angle);
 }
 
@@ -53,18 +56,20 @@ SerializationStream WriteCamera(const ZelvarEngine::Camera& camera)
     return stream;
 }
 
-std::shared_ptr<ZelvarEngine::PerspectiveCamera> ReadCamera(const SerializationStream& stream)
+std::shared_ptr<ZelvarEngine::PerspectiveCamera> ReadCamera(const SerializationStream& stream,
+                                                            std::vector<std::string>& warnings)
 {
     auto transform = std::make_shared<ZelvarEngine::Transform>();
-    ReadTransform(stream.Object("transform"), *transform);
+    ReadTransform(stream.Object("transform"), *transform, "camera", warnings);
     float nearZ = 0.1f;
     float farZ = 1000.0f;
     float aspect = 16.0f / 9.0f;
     float fovAngle = 45.0f;
-    stream.GetFloat("nearZ", nearZ);
-    stream.GetFloat("farZ", farZ);
-    stream.GetFloat("aspect", aspect);
-    stream.GetFloat("fovAngle", fovAngle);
+    const SceneValueReader reader(stream, "camera", warnings);
+    reader.Read("nearZ", nearZ);
+    reader.Read("farZ", farZ);
+    reader.Read("aspect", aspect);
+    reader.Read("fovAngle", fovAngle);
     return std::make_shared<ZelvarEngine::PerspectiveCamera>(transform, nearZ, farZ, aspect, fovAngle);
 }
 
@@ -81,12 +86,12 @@ SerializationStream WriteLight(const Light& light, const char* placeKey, Vector3
 }
 
 template <typename Light>
-Light ReadLight(const SerializationStream& stream, const char* placeKey, Vector3 Light::*place)
+Light ReadLight(const SceneValueReader& reader, const char* placeKey, Vector3 Light::*place)
 {
     Light light;
-    stream.GetColor("color", light.color);
-    stream.GetVector3(placeKey, light.*place);
-    stream.GetFloat("intensity", light.intensity);
+    reader.Read("color", light.color);
+    reader.Read(placeKey, light.*place);
+    reader.Read("intensity", light.intensity);
     return light;
 }
 
@@ -98,17 +103,17 @@ SerializationStream WritePointLight(const ZelvarEngine::PointLight& light)
     return stream;
 }
 
-ZelvarEngine::PointLight ReadPointLight(const SerializationStream& stream)
+ZelvarEngine::PointLight ReadPointLight(const SceneValueReader& reader)
 {
-    ZelvarEngine::PointLight light = ReadLight(stream, "position", &ZelvarEngine::PointLight::position);
+    ZelvarEngine::PointLight light = ReadLight(reader, "position", &ZelvarEngine::PointLight::position);
     std::vector<float> attenuation;
-    if (stream.GetFloats("attenuation", attenuation) && attenuation.size() == 3)
+    if (reader.ReadFloats("attenuation", 3, attenuation))
     {
         light.attenuationC0 = attenuation[0];
         light.attenuationC1 = attenuation[1];
         light.attenuationC2 = attenuation[2];
     }
-    stream.GetFloat("radius", light.radius);
+    reader.Read("radius", light.radius);
     return light;
 }
 
@@ -146,14 +151,15 @@ std::shared_ptr<ZelvarEngine::Renderer> ReadRenderer(const SerializationStream& 
     if (type == "SplineRenderer")
     {
         auto spline = std::make_shared<ZelvarEngine::SplineRenderer>();
-        stream.GetFloat("width", spline->width);
+        const SceneValueReader reader(stream, context + " renderer", warnings);
+        reader.Read("width", spline->width);
         int64_t segments = spline->segmentCount;
-        stream.GetInt("segmentCount", segments);
+        reader.Read("segmentCount", segments);
         spline->segmentCount = static_cast<int32_t>(std::clamp<int64_t>(segments, 1, 10000));
-        stream.GetFloat("tileFactor", spline->tileFactor);
-        stream.GetVector3("point1", spline->curve.point1);
-        stream.GetVector3("point2", spline->curve.point2);
-        stream.GetVector3("point3", spline->curve.point3);
+        reader.Read("tileFactor", spline->tileFactor);
+        reader.Read("point1", spline->curve.point1);
+        reader.Read("point2", spline->curve.point2);
+        reader.Read("point3", spline->curve.point3);
         spline->isChanged = true;
         renderer = spline;
     }
@@ -303,36 +309,43 @@ bool ReadScene(const SerializationStream& stream, const AssetRegistry* assets, L
 
     if (stream.HasObject("camera"))
     {
-        scene->camera = ReadCamera(stream.Object("camera"));
+        scene->camera = ReadCamera(stream.Object("camera"), warnings);
     }
     else
     {
         scene->camera = CreateDefaultScene()->camera;
         warnings.push_back("the scene has no camera; a default camera was added");
     }
-    stream.GetColor("color", scene->color);
-    stream.GetBool("rayTracingSupport", scene->rayTracingSupportEnabled);
-    stream.GetBool("hybridSupport", scene->hybridSupportEnabled);
+    const SceneValueReader settings(stream, "render settings", warnings);
+    settings.Read("color", scene->color);
+    settings.Read("rayTracingSupport", scene->rayTracingSupportEnabled);
+    settings.Read("hybridSupport", scene->hybridSupportEnabled);
     scene->globalRayTracingMaterial =
         references.ReadMaterial(stream, "globalRayTracingMaterial", scene.get(), "render settings");
-    for (const auto& light : stream.Array("directionalLights"))
+    const auto directionalLights = stream.Array("directionalLights");
+    for (size_t i = 0; i < directionalLights.size(); ++i)
     {
+        const SceneValueReader reader(directionalLights[i], "directional light " + std::to_string(i),
+                                      warnings);
         scene->directionalLights.push_back(
-            ReadLight(light, "direction", &ZelvarEngine::DirectionalLight::direction));
+            ReadLight(reader, "direction", &ZelvarEngine::DirectionalLight::direction));
     }
-    for (const auto& light : stream.Array("pointLights"))
+    const auto pointLights = stream.Array("pointLights");
+    for (size_t i = 0; i < pointLights.size(); ++i)
     {
-        scene->pointLights.push_back(ReadPointLight(light));
+        scene->pointLights.push_back(
+            ReadPointLight(SceneValueReader(pointLights[i], "point light " + std::to_string(i), warnings)));
     }
 
     std::set<ZelvarEngine::Guid> usedIds;
     for (const auto& entityStream : stream.Array("entities"))
     {
         auto entity = std::make_shared<ZelvarEngine::GameEntity>();
-        entityStream.GetString("name", entity->name);
-        ReadTransform(entityStream.Object("transform"), *entity->transform);
-        ZelvarEngine::Guid uuid = entityStream.GetGuid("uuid");
+        SceneValueReader(entityStream, "entity " + std::to_string(scene->entities.size()), warnings)
+            .Read("name", entity->name);
         const std::string context = "entity \"" + entity->name + "\"";
+        ReadTransform(entityStream.Object("transform"), *entity->transform, context, warnings);
+        ZelvarEngine::Guid uuid = entityStream.GetGuid("uuid");
         if (uuid.is_nil() || usedIds.contains(uuid))
         {
             warnings.push_back(context + " had a missing or repeated UUID and got a new one");
@@ -372,7 +385,7 @@ bool ReadScene(const SerializationStream& stream, const AssetRegistry* assets, L
     {
         const std::string context = "behaviour " + std::to_string(i);
         std::string behaviourError;
-        auto behaviour = ReadBehaviour(behaviourStreams[i], references, context, behaviourError);
+        auto behaviour = ReadBehaviour(behaviourStreams[i], references, context, behaviourError, warnings);
         if (behaviour == nullptr)
         {
             warnings.push_back(context + ": " + behaviourError + "; it was left out");

@@ -8,10 +8,10 @@
 
 #include <ZelvarEngine/Logging/Logger.h>
 #include <ZelvarEngine/Platform/Application.h>
+#include <ZelvarEngine/Platform/AtomicFile.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <system_error>
 
 namespace ZelvarEditor::Core
@@ -68,11 +68,11 @@ std::vector<std::filesystem::path> ShaderFilesIn(const std::filesystem::path& fo
     return files;
 }
 
-bool WriteTextFile(const std::filesystem::path& path, const std::string& text)
+// Anything at `path`, a dangling link included.
+bool Occupied(const std::filesystem::path& path)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    return static_cast<bool>(file.flush());
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 }  // namespace
 
@@ -249,10 +249,17 @@ bool EngineShaderRegistry::CreateShader(const ZelvarEngine::ShaderCompilePropert
             "\": a shader name starts with a letter or \"_\" and holds only letters, digits and \"_\".");
         return false;
     }
-    const std::filesystem::path folder = m_projectPath / "Assets" / "Shaders";
-    const std::filesystem::path path = folder / (name + ShaderExtensionFor(properties.programType));
+    // The folder as it really is (links resolved), so the new files land inside the project.
+    const std::optional<std::filesystem::path> folder = ResolveInside(m_projectPath, "Assets/Shaders");
+    if (!folder)
+    {
+        Logger::LogError("Cannot create shader \"" + name + "\": the folder " +
+                         (m_projectPath / "Assets" / "Shaders").string() + " leads outside the project.");
+        return false;
+    }
+    const std::filesystem::path path = *folder / (name + ShaderExtensionFor(properties.programType));
     std::error_code error;
-    if (std::filesystem::exists(path, error) || std::filesystem::exists(MetadataPathOf(path), error))
+    if (Occupied(path) || Occupied(MetadataPathOf(path)))
     {
         Logger::LogError("Cannot create shader " + path.string() + ": the file exists already.");
         return false;
@@ -264,7 +271,7 @@ bool EngineShaderRegistry::CreateShader(const ZelvarEngine::ShaderCompilePropert
         Logger::LogError("Cannot create shader " + path.string() + ": " + sourceError + ".");
         return false;
     }
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(*folder, error);
 
     ZelvarEngine::SerializationStream data;
     SerializeProperties(properties, data);
@@ -274,10 +281,10 @@ bool EngineShaderRegistry::CreateShader(const ZelvarEngine::ShaderCompilePropert
     metadata.SetObject("data", data);
 
     std::string saveError;
-    if (!WriteTextFile(path, *source) || !metadata.SaveToFile(MetadataPathOf(path), &saveError))
+    if (!ZelvarEngine::Platform::WriteFileAtomically(path, *source, saveError) ||
+        !metadata.SaveToFile(MetadataPathOf(path), &saveError))
     {
-        Logger::LogError("Failed to write shader " + path.string() + ": " +
-                         (saveError.empty() ? std::string("cannot write the file") : saveError));
+        Logger::LogError("Failed to write shader " + path.string() + ": " + saveError);
         std::filesystem::remove(path, error);
         return false;
     }

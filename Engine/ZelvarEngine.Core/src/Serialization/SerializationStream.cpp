@@ -1,12 +1,14 @@
 #include <ZelvarEngine/Serialization/SerializationStream.h>
 
+#include <ZelvarEngine/Platform/AtomicFile.h>
+#include <ZelvarEngine/Platform/RegularFile.h>
 #include <ZelvarEngine/Serialization/PrettyJson.h>
 
 #include <boost/json.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -24,25 +26,71 @@ void SetError(std::string* error, std::string message)
     }
 }
 
+// A number that does not fit a float (beyond its range, 1e39) is refused like a value of the
+// wrong type, so readers keep their default and report it.
 bool ReadNumber(const json::value& value, float& out)
 {
+    double number = 0.0;
     if (value.is_double())
     {
-        out = static_cast<float>(value.get_double());
+        number = value.get_double();
     }
     else if (value.is_int64())
     {
-        out = static_cast<float>(value.get_int64());
+        number = static_cast<double>(value.get_int64());
     }
     else if (value.is_uint64())
     {
-        out = static_cast<float>(value.get_uint64());
+        number = static_cast<double>(value.get_uint64());
     }
     else
     {
         return false;
     }
+    // The smallest magnitude that rounds to infinity as a float (the largest float plus half a step).
+    constexpr double kBeyondFloat = 0x1.ffffffp127;
+    if (!(std::abs(number) < kBeyondFloat))
+    {
+        return false;
+    }
+    out = static_cast<float>(number);
     return true;
+}
+
+// JSON has no infinity or NaN: the nearest finite value is stored instead (NaN as 0), so a
+// written file always parses again.
+template <typename T>
+T Finite(T value)
+{
+    if (std::isnan(value))
+    {
+        return T{0};
+    }
+    return std::clamp(value, std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max());
+}
+
+// The parser turns numbers beyond the double range into infinity; they are clamped here so that
+// they are never written back as a word that is not JSON.
+void ClampNonFinite(json::value& value)
+{
+    if (value.is_double())
+    {
+        value = Finite(value.get_double());
+    }
+    else if (value.is_array())
+    {
+        for (json::value& element : value.get_array())
+        {
+            ClampNonFinite(element);
+        }
+    }
+    else if (value.is_object())
+    {
+        for (auto& entry : value.get_object())
+        {
+            ClampNonFinite(entry.value());
+        }
+    }
 }
 }  // namespace
 
@@ -60,27 +108,21 @@ bool SerializationStream::LoadFromString(const std::string& text, std::string* e
         SetError(error, "the JSON document is not an object");
         return false;
     }
+    ClampNonFinite(parsed);  // nesting is bounded by the parser's depth limit
     m_object = std::move(parsed.get_object());
     return true;
 }
 
 bool SerializationStream::LoadFromFile(const std::filesystem::path& path, std::string* error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-    {
-        SetError(error, "cannot open " + path.string());
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad())
-    {
-        SetError(error, "cannot read " + path.string());
-        return false;
-    }
+    std::string text;
     std::string reason;
-    if (!LoadFromString(buffer.str(), &reason))
+    if (!Platform::ReadRegularFile(path, text, reason))
+    {
+        SetError(error, reason);
+        return false;
+    }
+    if (!LoadFromString(text, &reason))
     {
         SetError(error, path.string() + ": " + reason);
         return false;
@@ -90,36 +132,10 @@ bool SerializationStream::LoadFromFile(const std::filesystem::path& path, std::s
 
 bool SerializationStream::SaveToFile(const std::filesystem::path& path, std::string* error) const
 {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
+    std::string reason;
+    if (!Platform::WriteFileAtomically(path, ToString() + '\n', reason))
     {
-        // The stream reports only that it failed; the system's reason is in errno.
-        const auto writeFailure = [&]
-        { return "cannot write " + temporary.string() + ": " + std::strerror(errno); };
-        errno = 0;
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-        {
-            SetError(error, writeFailure());
-            return false;
-        }
-        file << ToString() << '\n';
-        file.flush();
-        if (!file)
-        {
-            const std::string reason = writeFailure();
-            file.close();
-            std::filesystem::remove(temporary);
-            SetError(error, reason);
-            return false;
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-    if (code)
-    {
-        std::filesystem::remove(temporary);
-        SetError(error, "cannot replace " + path.string() + ": " + code.message());
+        SetError(error, reason);
         return false;
     }
     return true;
@@ -176,7 +192,7 @@ bool SerializationStream::GetFloat(const std::string& key, float& out) const
 
 void SerializationStream::SetFloat(const std::string& key, float value)
 {
-    m_object[key] = static_cast<double>(value);
+    m_object[key] = static_cast<double>(Finite(value));
 }
 
 bool SerializationStream::GetInt(const std::string& key, int64_t& out) const
@@ -246,7 +262,7 @@ void SerializationStream::SetFloats(const std::string& key, const std::vector<fl
     json::array array;
     for (const float value : values)
     {
-        array.emplace_back(static_cast<double>(value));
+        array.emplace_back(static_cast<double>(Finite(value)));
     }
     m_object[key] = std::move(array);
 }

@@ -1,8 +1,10 @@
 #include "Core/Shaders/GlslangCompiler.h"
 
+#include "Core/Shaders/ShaderSources.h"
 #include "Core/Shaders/SpirvModuleTools.h"
 
 #include <ZelvarEngine/Platform/Application.h>
+#include <ZelvarEngine/Platform/LargeStack.h>
 
 #include <glslang/MachineIndependent/localintermediate.h>
 #include <glslang/Public/ResourceLimits.h>
@@ -12,9 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
@@ -124,52 +124,6 @@ const char* StageMacro(EShLanguage stage)
     return found == kLibraryStages.end() ? "" : found->macro;
 }
 
-// Resolves #include "x" against the including file's folder, then the include directory.
-class DirectoryIncluder : public glslang::TShader::Includer
-{
-public:
-    explicit DirectoryIncluder(std::filesystem::path directory) : m_directory(std::move(directory)) {}
-
-    IncludeResult* includeLocal(const char* headerName, const char* includerName, size_t) override
-    {
-        // The main source is named by its bare file name; included files by their absolute path.
-        const std::filesystem::path includer(includerName ? includerName : "");
-        const std::filesystem::path folder =
-            includer.is_absolute() ? includer.parent_path() : m_directory / includer.parent_path();
-        if (IncludeResult* result = Open(folder / headerName))
-            return result;
-        return Open(m_directory / headerName);
-    }
-
-    IncludeResult* includeSystem(const char* headerName, const char*, size_t) override
-    {
-        return Open(m_directory / headerName);
-    }
-
-    void releaseInclude(IncludeResult* result) override
-    {
-        if (result)
-        {
-            delete static_cast<std::string*>(result->userData);
-            delete result;
-        }
-    }
-
-private:
-    static IncludeResult* Open(const std::filesystem::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
-            return nullptr;
-        std::ostringstream content;
-        content << file.rdbuf();
-        auto* text = new std::string(content.str());
-        return new IncludeResult(std::filesystem::absolute(path).string(), text->data(), text->size(), text);
-    }
-
-    std::filesystem::path m_directory;
-};
-
 // Compiles one stage to SPIR-V without optimising it.
 std::vector<uint32_t> CompileStage(std::string_view source, const CompileDescription& description,
                                    ShaderLanguage language, EShLanguage stage, const std::string& entry,
@@ -200,7 +154,7 @@ std::vector<uint32_t> CompileStage(std::string_view source, const CompileDescrip
     shader.setAutoMapBindings(true);
     shader.setAutoMapLocations(true);
 
-    DirectoryIncluder includer(description.includeDirectory);
+    ShaderIncluder includer(description.includeDirectory);
     glslang::TProgram program;
     const bool parsed =
         shader.parse(GetDefaultResources(), 460, false, static_cast<EShMessages>(messages), includer);
@@ -267,6 +221,26 @@ std::vector<uint32_t> CompileLibrary(std::string_view source, const CompileDescr
         return {};
     return linked;
 }
+std::vector<uint32_t> CompileToSpirv(std::string_view source, const CompileDescription& description,
+                                     ShaderLanguage language, std::span<const LibraryEntry> libraryEntries,
+                                     std::string& error)
+{
+    std::vector<uint32_t> words;
+    if (description.profile.starts_with("lib_"))
+        words = CompileLibrary(source, description, language, libraryEntries, error);
+    else if (const std::optional<EShLanguage> stage = StageOfProfile(description.profile))
+        words = CompileStage(source, description, language, *stage,
+                             description.entry.empty() ? "main" : description.entry, error);
+    else
+        error = "Unknown target profile \"" + description.profile + "\"";
+    if (words.empty())
+        return {};
+
+    const bool legalize = language == ShaderLanguage::Hlsl;
+    if (!OptimizeModule(words, legalize, description.optimize, error) || !ValidateModule(words, error))
+        return {};
+    return words;
+}
 }  // namespace
 
 GlslangCompiler::GlslangCompiler()
@@ -286,23 +260,13 @@ std::vector<uint32_t> GlslangCompiler::Compile(std::string_view source, const st
                                                std::string& error) const
 {
     std::optional<CompileDescription> description = ParseArguments(arguments, error);
-    if (!description)
+    if (!description || !CheckBracketNesting(source, sourceName, error))
         return {};
     description->sourceName = sourceName;
-
+    // glslang's parsers recurse as deep as the source nests: they run on a large stack.
     std::vector<uint32_t> words;
-    if (description->profile.starts_with("lib_"))
-        words = CompileLibrary(source, *description, language, libraryEntries, error);
-    else if (const std::optional<EShLanguage> stage = StageOfProfile(description->profile))
-        words = CompileStage(source, *description, language, *stage,
-                             description->entry.empty() ? "main" : description->entry, error);
-    else
-        error = "Unknown target profile \"" + description->profile + "\"";
-    if (words.empty())
-        return {};
-
-    const bool legalize = language == ShaderLanguage::Hlsl;
-    if (!OptimizeModule(words, legalize, description->optimize, error) || !ValidateModule(words, error))
+    if (!Platform::RunWithLargeStack(
+            [&] { words = CompileToSpirv(source, *description, language, libraryEntries, error); }, error))
         return {};
     return words;
 }

@@ -7,6 +7,7 @@
 #include <ZelvarEngine/Rendering/Material.h>
 #include <ZelvarEngine/Rendering/ShaderRegistery.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace ZelvarEngine::Rendering
@@ -24,6 +25,8 @@ public:
     virtual std::shared_ptr<GPUAssetManager> GetAssetManager() = 0;
     virtual std::shared_ptr<ShaderRegistery> GetShaderRegistery() = 0;
     virtual std::shared_ptr<MaterialFactory> CreateMaterialFactory() = 0;
+    // The longest side, in pixels, of a 2D image (a texture or a frame) the device can hold.
+    virtual uint32_t GetMaxImageSize() const = 0;
 
 protected:
     // The manager lives until the process ends and is never deleted through this interface.

@@ -28,8 +28,8 @@ public:
     // cannot be read, is not valid JSON, or its root is not an object; the content is then unchanged.
     bool LoadFromFile(const std::filesystem::path& path, std::string* error = nullptr);
     bool LoadFromString(const std::string& text, std::string* error = nullptr);
-    // Writes pretty-printed JSON to a temporary file beside `path`, then renames it over `path`,
-    // so a failed save never leaves a half-written file.
+    // Writes pretty-printed JSON to `path` atomically (see Platform::WriteFileAtomically), so a
+    // failed save never leaves a half-written file.
     bool SaveToFile(const std::filesystem::path& path, std::string* error = nullptr) const;
     std::string ToString() const;
 
@@ -40,7 +40,10 @@ public:
 
     bool GetString(const std::string& key, std::string& out) const;
     void SetString(const std::string& key, const std::string& value);
-    bool GetFloat(const std::string& key, float& out) const;  // accepts any JSON number
+    // Float getters accept any JSON number that fits a float and refuse others (1e39) like a wrong
+    // type. Float setters store infinity as the largest float of its sign and NaN as 0: a written
+    // file never holds a number that is not JSON.
+    bool GetFloat(const std::string& key, float& out) const;
     void SetFloat(const std::string& key, float value);
     bool GetInt(const std::string& key, int64_t& out) const;
     void SetInt(const std::string& key, int64_t value);
