@@ -1,9 +1,9 @@
 // The editor context at scale: a scene of N copies of the sample project's blue sphere (one
-// mesh, one material, each with its own transform on a grid around the original) drawn at
-// 640 x 360, against the minimal raster loop drawing the same N meshes, alternating frame by
-// frame in one run. Reported per N: editor_ms, minimal_ms, ratio (goal: at most 1.2),
-// prepare_s (the context's scene preparation: mesh upload, transform buffer, descriptors and
-// pipelines; goal at N = 4000: under 2 s) and peak_mb.
+// mesh, one material, each with its own transform) drawn at 640 x 360 through the editor
+// camera, which sees them as a square wall of small spheres, one beside the other, against the minimal raster
+// loop drawing the same N meshes, alternating frame by frame in one run. Reported per N: editor_ms,
+// minimal_ms, ratio (goal: at most 1.2), prepare_s (the context's scene preparation: mesh upload, transform
+// buffer, descriptors and pipelines; goal at N = 4000: under 2 s) and peak_mb.
 //
 // peak_mb is the process's peak resident memory while the case ran: each case starts after the
 // previous case's objects are gone, lowers the kernel's recorded peak (VmHWM) to what is
@@ -25,8 +25,11 @@ namespace RendererBenchmarks
 namespace
 {
 constexpr float kSpacing = 1.2f;
+// The editor camera looks roughly along +X; the wall stands this far ahead of it, across its view.
+constexpr float kWallDistance = 40.0f;
 
-std::shared_ptr<ZelvarEngine::Scene> SphereCopies(const ZelvarEngine::Scene& sample, uint32_t count)
+std::shared_ptr<ZelvarEngine::Scene> SphereCopies(const ZelvarEngine::Scene& sample,
+                                                  const ZelvarEngine::Vector3& eye, uint32_t count)
 {
     std::shared_ptr<ZelvarEngine::GameEntity> original;
     for (const auto& entity : sample.entities)
@@ -44,14 +47,14 @@ std::shared_ptr<ZelvarEngine::Scene> SphereCopies(const ZelvarEngine::Scene& sam
     scene->camera = sample.camera;
     scene->globalRayTracingMaterial = sample.globalRayTracingMaterial;
     const auto side = static_cast<uint32_t>(std::ceil(std::sqrt(static_cast<double>(count))));
-    const ZelvarEngine::Vector3 centre = original->transform->GetPosition();
+    const auto offset = [side](uint32_t place)
+    { return (static_cast<float>(place) - static_cast<float>(side - 1) / 2.0f) * kSpacing; };
     for (uint32_t i = 0; i < count; ++i)
     {
         auto copy = std::make_shared<ZelvarEngine::GameEntity>(original->name);
         copy->transform = std::make_shared<ZelvarEngine::Transform>(*original->transform);
-        const float column = static_cast<float>(i % side) - static_cast<float>(side - 1) / 2.0f;
-        const float row = static_cast<float>(i / side);
-        copy->transform->SetPosition({centre.x + column * kSpacing, centre.y, centre.z + row * kSpacing});
+        copy->transform->SetPosition(
+            {eye.x + kWallDistance, eye.y + offset(i / side), eye.z + offset(i % side)});
         copy->renderer = original->renderer;
         scene->entities.push_back(copy);
     }
@@ -62,7 +65,8 @@ void EditorFrameAtScale(benchmark::State& state)
 {
     BenchmarkRenderer& renderer = SharedRenderer();
     const std::shared_ptr<ZelvarEngine::Scene> scene =
-        SphereCopies(*renderer.sample.scene, static_cast<uint32_t>(state.range(0)));
+        SphereCopies(*renderer.sample.scene, renderer.sample.preview.camera->GetTransform()->GetPosition(),
+                     static_cast<uint32_t>(state.range(0)));
     if (!ResetPeakResident())
     {
         state.SkipWithError("the peak resident size cannot be reset");

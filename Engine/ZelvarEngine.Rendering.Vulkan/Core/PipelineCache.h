@@ -19,7 +19,9 @@
 namespace ZelvarEngine::Rendering::Vulkan
 {
 // What a pipeline is made of. The key holds its program, so the program's modules and layout
-// outlive the pipeline and a new program can never reuse the address of a cached one.
+// outlive the pipeline and a new program can never reuse the address of a cached one. The
+// render pass is compared by handle: a context keys pipelines only by render passes it keeps
+// for its whole life, so no other render pass can take a cached one's handle.
 struct PipelineKey
 {
     std::shared_ptr<const SPIRVShaderProgram> program;
@@ -41,9 +43,6 @@ public:
     // Destroys the pipelines nothing but the cache holds any more (e.g. after a material's
     // program changed). Call it once the users of the old pipelines are gone.
     void DropUnused();
-    // Forgets every pipeline; those still held stay alive with their holders. Call it before
-    // destroying a render pass the cache keyed pipelines by.
-    void Clear() { m_pipelines.clear(); }
 
     size_t Size() const { return m_pipelines.size(); }
 
