@@ -1,5 +1,7 @@
 #include "EditorComparison.h"
 
+#include "PeakMemory.h"
+
 #include "Core/CreateVulkanApplication.h"
 #include "Rasterization/SPIRVRasterizationProgram.h"
 #include "Rasterization/SceneMeshes.h"
@@ -95,6 +97,12 @@ EditorComparison::EditorComparison(BenchmarkRenderer& renderer,
     }
     // A native window's frames are not read back; measure the same.
     context->SetFrameCapture(false);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame)
+    {
+        context->Render();
+    }
+    // Before the minimal loop exists, the process's peak is the editor's.
+    editorPeakMegabytes = PeakResidentMegabytes();
 
     const auto& program =
         dynamic_cast<const Vulkan::Rasterization::SPIRVRasterizationProgram&>(*preview.material->program);
@@ -106,7 +114,6 @@ EditorComparison::EditorComparison(BenchmarkRenderer& renderer,
                                                   preview.camera, MaterialValues(*preview.material));
     for (int frame = 0; frame < kWarmUpFrames; ++frame)
     {
-        context->Render();
         minimal->RenderFrame();
     }
 }

@@ -42,5 +42,8 @@ struct EditorComparison
     size_t draws = 0;
     // Wall time of the context's scene preparation.
     double preparationSeconds = 0.0;
+    // The process's peak resident memory (PeakMemory.h) once the context had prepared the
+    // scene and drawn its warm-up frames, before the minimal loop was made.
+    double editorPeakMegabytes = 0.0;
 };
 }  // namespace RendererBenchmarks

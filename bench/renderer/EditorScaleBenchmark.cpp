@@ -1,15 +1,17 @@
 // The editor context at scale: a scene of N copies of the sample project's blue sphere (one
 // mesh, one material, each with its own transform) drawn at 640 x 360 through the editor
-// camera, which sees them as a square wall of small spheres, one beside the other, against the minimal raster
-// loop drawing the same N meshes, alternating frame by frame in one run. Reported per N: editor_ms,
-// minimal_ms, ratio (goal: at most 1.2), prepare_s (the context's scene preparation: mesh upload, transform
-// buffer, descriptors and pipelines; goal at N = 4000: under 2 s) and peak_mb.
+// camera, which sees them as a square wall of small spheres, against the minimal raster loop
+// drawing the same N meshes, alternating frame by frame in one run. Reported per N:
+// editor_ms, minimal_ms, ratio (goal: at most 1.2), prepare_s (the context's scene
+// preparation: mesh upload, transform buffer, descriptors and pipelines; goal at N = 4000:
+// under 2 s), peak_mb and case_peak_mb.
 //
-// peak_mb is the process's peak resident memory while the case ran: each case starts after the
-// previous case's objects are gone, lowers the kernel's recorded peak (VmHWM) to what is
-// resident then (the loaded sample project and the renderer) and reads VmHWM from
-// /proc/self/status at its end. It covers the editor context and the minimal loop together
-// (goal at N = 4000: under 400 MB). Run these cases on their own
+// Peak memory is the process's peak resident size (VmHWM of /proc/self/status): each case
+// starts after the previous case's objects are gone and lowers the kernel's recorded peak to
+// what is resident then (the renderer and the loaded sample project, which count in).
+// peak_mb is read once the editor context has prepared the scene and drawn its warm-up
+// frames, before the minimal loop exists (goal at N = 4000: under 400 MB); case_peak_mb at
+// the end of the case, with both loops. Run these cases on their own
 // (--benchmark_filter=EditorFrameAtScale): the sample-scene case keeps its objects for the
 // whole run, and they would count in every later case's peak.
 #include "EditorComparison.h"
@@ -75,7 +77,8 @@ void EditorFrameAtScale(benchmark::State& state)
     EditorComparison comparison(renderer, scene, {640, 360});
     comparison.Measure(state);
     state.counters["prepare_s"] = comparison.preparationSeconds;
-    state.counters["peak_mb"] = PeakResidentMegabytes();
+    state.counters["peak_mb"] = comparison.editorPeakMegabytes;
+    state.counters["case_peak_mb"] = PeakResidentMegabytes();
 }
 BENCHMARK(EditorFrameAtScale)
     ->Arg(1)
