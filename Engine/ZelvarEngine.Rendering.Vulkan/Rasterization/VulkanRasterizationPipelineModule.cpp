@@ -17,7 +17,7 @@ constexpr std::array<VkVertexInputAttributeDescription, 3> kVertexAttributes{{
     {2, 0, VK_FORMAT_R32G32B32_SFLOAT, 20},
 }};
 // The engine vertex layout with the opaque, depth-tested states below.
-constexpr const char* kRecipe = "engine-vertex opaque depth-less";
+constexpr const char* kRecipe = "engine vertices, opaque, depth test less-than";
 }  // namespace
 
 bool VulkanRasterizationPipelineModule::Create(std::shared_ptr<Mesh> mesh,
