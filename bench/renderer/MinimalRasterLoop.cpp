@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <stdexcept>
 
 namespace RendererBenchmarks
@@ -268,25 +269,37 @@ MinimalRasterLoop::HostBuffer MinimalRasterLoop::CreateHostBuffer(VkDeviceSize s
 
 void MinimalRasterLoop::CreateGeometry()
 {
+    // Each distinct mesh once; draws of the same mesh share its range.
+    std::map<const ZelvarEngine::Mesh*, size_t> firstDrawOf;
     VkDeviceSize vertexBytes = 0;
     VkDeviceSize indexBytes = 0;
-    for (const MinimalDraw& draw : m_draws)
+    for (size_t i = 0; i < m_draws.size(); ++i)
     {
-        vertexBytes += draw.mesh->GetVertexCount() * sizeof(ZelvarEngine::Vertex);
-        indexBytes += draw.mesh->GetIndexCount() * sizeof(uint32_t);
+        if (firstDrawOf.emplace(m_draws[i].mesh.get(), i).second)
+        {
+            vertexBytes += m_draws[i].mesh->GetVertexCount() * sizeof(ZelvarEngine::Vertex);
+            indexBytes += m_draws[i].mesh->GetIndexCount() * sizeof(uint32_t);
+        }
     }
     m_vertices = CreateHostBuffer(vertexBytes, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT);
     m_indices = CreateHostBuffer(indexBytes, VK_BUFFER_USAGE_INDEX_BUFFER_BIT);
     uint32_t vertexCount = 0;
     uint32_t indexCount = 0;
-    for (const MinimalDraw& draw : m_draws)
+    for (size_t i = 0; i < m_draws.size(); ++i)
     {
-        draw.mesh->CopyVertexData(static_cast<ZelvarEngine::Vertex*>(m_vertices.mapped) + vertexCount);
-        draw.mesh->CopyIndexData(static_cast<uint32_t*>(m_indices.mapped) + indexCount);
+        const ZelvarEngine::Mesh& mesh = *m_draws[i].mesh;
+        if (const size_t first = firstDrawOf.at(&mesh); first != i)
+        {
+            m_vertexOffsets.push_back(m_vertexOffsets[first]);
+            m_firstIndices.push_back(m_firstIndices[first]);
+            continue;
+        }
+        mesh.CopyVertexData(static_cast<ZelvarEngine::Vertex*>(m_vertices.mapped) + vertexCount);
+        mesh.CopyIndexData(static_cast<uint32_t*>(m_indices.mapped) + indexCount);
         m_vertexOffsets.push_back(static_cast<int32_t>(vertexCount));
         m_firstIndices.push_back(indexCount);
-        vertexCount += draw.mesh->GetVertexCount();
-        indexCount += draw.mesh->GetIndexCount();
+        vertexCount += mesh.GetVertexCount();
+        indexCount += mesh.GetIndexCount();
     }
 }
 

@@ -1,7 +1,7 @@
 // A hand-written forward renderer to measure the editor context against: one render pass,
 // one pipeline for every mesh, one descriptor set whose dynamic offsets select each mesh's
-// transforms, all meshes in one vertex and one index buffer, and the same frame protocol
-// (acquire, record, submit, present, wait for the frame). It runs the same shader code as
+// transforms, every distinct mesh once in one vertex and one index buffer, and the same
+// frame protocol (acquire, record, submit, present, wait for the frame). It runs the same shader code as
 // the editor's preview material and uses no renderer code besides the handle owners.
 #pragma once
 

@@ -137,6 +137,77 @@ TEST_F(EditorContextTest, RemovingTheFirstOfThreeEntitiesRenumbersTheOthers)
     EXPECT_FALSE(IsClearColor(PixelAt(frame, 48, 32))) << "the right sphere lost its place";
 }
 
+TEST_F(EditorContextTest, EntitiesWithOneMaterialDrawThroughOnePipeline)
+{
+    AddSphere(*scene, {-1.2f, 0.0f, 4.0f});
+    AddSphere(*scene, {1.2f, 0.0f, 4.0f});
+    ASSERT_TRUE(context->PrepareScene(scene));
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+
+    const auto& modules = context->GetPipelineModules();
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_NE(modules[0]->GetPipeline(), VK_NULL_HANDLE);
+    EXPECT_EQ(modules[0]->GetPipeline(), modules[1]->GetPipeline());
+    EXPECT_EQ(context->GetPipelineCache().Size(), 1u);
+    // Each still draws its own mesh where its own transform puts it.
+    EXPECT_NE(modules[0]->GetMeshController(), modules[1]->GetMeshController());
+    EXPECT_FALSE(IsClearColor(PixelAt(frame, 16, 32))) << "the left sphere is not drawn";
+    EXPECT_FALSE(IsClearColor(PixelAt(frame, 48, 32))) << "the right sphere is not drawn";
+    EXPECT_TRUE(IsClearColor(PixelAt(frame, 32, 32)));
+}
+
+TEST_F(EditorContextTest, EntitiesOfOneMeshDrawOneAfterAnother)
+{
+    const auto left = AddSphere(*scene, {-1.2f, 0.0f, 4.0f});
+    AddSphere(*scene, {0.0f, 0.0f, 4.0f}, 0.3f);
+    const auto right = AddSphere(*scene, {1.2f, 0.0f, 4.0f});
+    std::dynamic_pointer_cast<Engine::MeshRenderer>(right->renderer)->mesh = MeshOf(*left);
+    ASSERT_TRUE(context->PrepareScene(scene));
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+
+    const auto& modules = context->GetPipelineModules();
+    ASSERT_EQ(modules.size(), 3u);
+    const bool sharedMeshFirst = modules[0]->GetMesh() == MeshOf(*left);
+    EXPECT_EQ(modules[sharedMeshFirst ? 1 : 2]->GetMesh(), MeshOf(*left));
+    EXPECT_NE(modules[sharedMeshFirst ? 2 : 0]->GetMesh(), MeshOf(*left));
+    // Draws that skip binding the shared mesh again still land at their own transforms.
+    EXPECT_FALSE(IsClearColor(PixelAt(frame, 16, 32))) << "the left sphere is not drawn";
+    EXPECT_FALSE(IsClearColor(PixelAt(frame, 32, 32))) << "the middle sphere is not drawn";
+    EXPECT_FALSE(IsClearColor(PixelAt(frame, 48, 32))) << "the right sphere is not drawn";
+}
+
+TEST_F(EditorContextTest, NewMaterialOfTheSameProgramKeepsThePipeline)
+{
+    AddSphere(*scene, {0.0f, 0.0f, 4.0f});
+    ASSERT_TRUE(context->PrepareScene(scene));
+    RenderAndRead(*context);
+    const VkPipeline before = context->GetPipelineModules().at(0)->GetPipeline();
+
+    scene->globalRayTracingMaterial = MakePreviewMaterial();
+    ASSERT_TRUE(context->PrepareScene(scene));
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+
+    EXPECT_EQ(context->GetPipelineModules().at(0)->GetPipeline(), before);
+    EXPECT_EQ(context->GetPipelineCache().Size(), 1u);
+    EXPECT_FALSE(IsClearColor(PixelAt(frame, 32, 32)));
+}
+
+TEST_F(EditorContextTest, SceneWithoutAMaterialReleasesItsPipeline)
+{
+    AddSphere(*scene, {0.0f, 0.0f, 4.0f});
+    ASSERT_TRUE(context->PrepareScene(scene));
+    RenderAndRead(*context);
+    ASSERT_EQ(context->GetPipelineCache().Size(), 1u);
+
+    scene->globalRayTracingMaterial = nullptr;
+    ASSERT_TRUE(context->PrepareScene(scene));
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+
+    EXPECT_TRUE(context->GetPipelineModules().empty());
+    EXPECT_EQ(context->GetPipelineCache().Size(), 0u);
+    EXPECT_TRUE(IsClearColor(PixelAt(frame, 32, 32)));
+}
+
 TEST_F(EditorContextTest, UnchangedSceneKeepsItsPipelinesAndStillFollowsTransforms)
 {
     const auto sphere = AddSphere(*scene, {0.0f, 0.0f, 4.0f});

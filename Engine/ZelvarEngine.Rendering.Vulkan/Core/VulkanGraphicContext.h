@@ -10,6 +10,7 @@
 #include "Core/Frame/SceneBlocks.h"
 #include "Core/Frame/VulkanSwapchain.h"
 #include "Core/GPUAssets/VulkanAssetManager.h"
+#include "Core/PipelineCache.h"
 #include "Core/Resources/VulkanBufferFactory.h"
 #include "Core/Resources/VulkanHandle.h"
 
@@ -58,6 +59,8 @@ public:
     const std::shared_ptr<VulkanAssetManager>& GetAssetManager() const { return m_assetManager; }
     const std::shared_ptr<VulkanShaderRegistery>& GetShaderRegistery() const { return m_shaderRegistry; }
     const SceneBlocks& GetSceneBlocks() const { return m_sceneBlocks; }
+    // The pipelines this context's objects share.
+    const PipelineCache& GetPipelineCache() const { return m_pipelineCache; }
 
     // Frames of offscreen windows are copied back for ReadLastFrame unless switched off.
     void SetFrameCapture(bool capture) { m_captureFrames = capture; }
@@ -85,6 +88,7 @@ protected:
     std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
     VkImageUsageFlags m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
     VulkanSwapchain m_swapchain;
+    PipelineCache m_pipelineCache;
 
 private:
     bool RefreshCapabilities();

@@ -2,6 +2,7 @@
 
 #include "Core/ContextKinds.h"
 
+#include "Rasterization/DrawOrder.h"
 #include "Rasterization/ForwardRenderPass.h"
 #include "Rasterization/MaterialDescriptorPool.h"
 #include "Rasterization/SceneMeshes.h"
@@ -111,10 +112,16 @@ void VulkanEditorGraphicContext::BuildPipelines()
     m_pipelineModules.clear();
     m_rasterizationMaterial.reset();
     m_descriptorPool.Reset();
-    if (m_trackedEntities.Empty() || !m_transforms.Get() || !CreateMaterialDescriptors())
+    if (!m_trackedEntities.Empty() && m_transforms.Get() && CreateMaterialDescriptors())
     {
-        return;
+        CreatePipelineModules();
     }
+    // Pipelines of a replaced program or render pass are no longer drawn with.
+    m_pipelineCache.DropUnused();
+}
+
+void VulkanEditorGraphicContext::CreatePipelineModules()
+{
     const uint32_t stride = m_transforms.GetStride();
     for (const TrackedEntity& tracked : m_trackedEntities.Get())
     {
@@ -123,7 +130,7 @@ void VulkanEditorGraphicContext::BuildPipelines()
         {
             continue;
         }
-        auto module = std::make_shared<VulkanRasterizationPipelineModule>(m_device);
+        auto module = std::make_shared<VulkanRasterizationPipelineModule>(m_device, m_pipelineCache);
         if (module->Create(std::move(mesh), m_rasterizationMaterial, m_renderPass.Get()))
         {
             module->SetDynamicOffset("_ObjectTransformData", tracked.index * stride);
@@ -134,6 +141,7 @@ void VulkanEditorGraphicContext::BuildPipelines()
             m_pipelineModules.push_back(std::move(module));
         }
     }
+    SortForDrawing(m_pipelineModules);
 }
 
 bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
@@ -201,9 +209,10 @@ void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, 
     const VkRect2D scissor{{0, 0}, extent};
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
     vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    BoundDrawState bound;
     for (const std::shared_ptr<VulkanRasterizationPipelineModule>& module : m_pipelineModules)
     {
-        module->Draw(commandBuffer);
+        module->Draw(commandBuffer, bound);
     }
     vkCmdEndRenderPass(commandBuffer);
 }

@@ -1,8 +1,9 @@
 // The scene view's renderer: a forward rasterizer that draws every entity of a scene with
 // the scene's one material (the view lends it its lit preview material while preparing), a
 // fixed white directional light and the scene's camera. Each drawn entity has its own
-// pipeline module; all share the material's descriptor sets and differ only by their
-// dynamic offset into the per-object transform buffer.
+// pipeline module; all share one pipeline (from the context's pipeline cache) and the
+// material's descriptor sets, and differ only by their mesh and their dynamic offset into the
+// per-object transform buffer. Modules are kept in drawing order (DrawOrder.h).
 #pragma once
 
 #include "Core/Resources/VulkanImage.h"
@@ -48,6 +49,7 @@ private:
     // when its entities, a drawn mesh or the material changed since the last build.
     void SyncSceneEntities();
     void BuildPipelines();
+    void CreatePipelineModules();
     bool CreateMaterialDescriptors();
     void RecordScenePass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
 

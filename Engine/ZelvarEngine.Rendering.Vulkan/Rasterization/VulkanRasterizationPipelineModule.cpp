@@ -16,6 +16,8 @@ constexpr std::array<VkVertexInputAttributeDescription, 3> kVertexAttributes{{
     {1, 0, VK_FORMAT_R32G32_SFLOAT, 12},
     {2, 0, VK_FORMAT_R32G32B32_SFLOAT, 20},
 }};
+// The engine vertex layout with the opaque, depth-tested states below.
+constexpr const char* kRecipe = "engine vertices, opaque, depth test less-than";
 }  // namespace
 
 bool VulkanRasterizationPipelineModule::Create(std::shared_ptr<Mesh> mesh,
@@ -35,10 +37,12 @@ bool VulkanRasterizationPipelineModule::Create(std::shared_ptr<Mesh> mesh,
     {
         return false;
     }
-    return CreatePipeline(renderPass) == VK_SUCCESS;
+    m_pipeline = m_pipelines->GetOrCreate({m_program, kRecipe, renderPass, 0},
+                                          [&] { return CreatePipeline(renderPass); });
+    return m_pipeline != nullptr;
 }
 
-VkResult VulkanRasterizationPipelineModule::CreatePipeline(VkRenderPass renderPass)
+OwnedPipeline VulkanRasterizationPipelineModule::CreatePipeline(VkRenderPass renderPass) const
 {
     const VkPipelineVertexInputStateCreateInfo vertexInput{
         .sType = VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO,
@@ -126,9 +130,11 @@ VkResult VulkanRasterizationPipelineModule::CreatePipeline(VkRenderPass renderPa
         .basePipelineIndex = -1,
     };
     VkPipeline pipeline = VK_NULL_HANDLE;
-    const VkResult result = vkCreateGraphicsPipelines(m_device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline);
-    m_pipeline = OwnedPipeline(m_device, result == VK_SUCCESS ? pipeline : VK_NULL_HANDLE);
-    return result;
+    if (vkCreateGraphicsPipelines(m_device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline) != VK_SUCCESS)
+    {
+        return OwnedPipeline();
+    }
+    return OwnedPipeline(m_device, pipeline);
 }
 
 void VulkanRasterizationPipelineModule::SetDynamicOffset(const std::string& bindingName, uint32_t value)
@@ -143,12 +149,33 @@ void VulkanRasterizationPipelineModule::SetDynamicOffset(const std::string& bind
 
 void VulkanRasterizationPipelineModule::Draw(VkCommandBuffer commandBuffer)
 {
-    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipeline.Get());
-    const VkBuffer vertexBuffer = m_meshController->GetVertexBuffer().Get();
-    const VkDeviceSize offset = 0;
-    vkCmdBindVertexBuffers(commandBuffer, 0, 1, &vertexBuffer, &offset);
-    vkCmdBindIndexBuffer(commandBuffer, m_meshController->GetIndexBuffer().Get(), 0, VK_INDEX_TYPE_UINT32);
-    m_material->UpdateAndPush(commandBuffer);
+    BoundDrawState nothingBound;
+    Draw(commandBuffer, nothingBound);
+}
+
+void VulkanRasterizationPipelineModule::Draw(VkCommandBuffer commandBuffer, BoundDrawState& bound)
+{
+    const VkPipeline pipeline = GetPipeline();
+    if (bound.pipeline != pipeline)
+    {
+        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+        bound.pipeline = pipeline;
+    }
+    if (bound.mesh != m_meshController.get())
+    {
+        const VkBuffer vertexBuffer = m_meshController->GetVertexBuffer().Get();
+        const VkDeviceSize offset = 0;
+        vkCmdBindVertexBuffers(commandBuffer, 0, 1, &vertexBuffer, &offset);
+        vkCmdBindIndexBuffer(commandBuffer, m_meshController->GetIndexBuffer().Get(), 0,
+                             VK_INDEX_TYPE_UINT32);
+        bound.mesh = m_meshController.get();
+    }
+    // Push constants stay bound across pipelines of one layout, and one material has one layout.
+    if (bound.material != m_material.get())
+    {
+        m_material->UpdateAndPush(commandBuffer);
+        bound.material = m_material.get();
+    }
     const std::vector<VkDescriptorSet>& sets = m_material->GetDescriptorSets();
     if (!sets.empty())
     {

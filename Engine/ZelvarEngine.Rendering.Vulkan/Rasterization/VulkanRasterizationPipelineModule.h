@@ -1,10 +1,11 @@
-// One drawn mesh: a graphics pipeline built from a material's program for a render pass,
-// bound to the mesh's GPU buffers and to the material's descriptor sets with this module's
-// own dynamic offsets (its slice of the shared per-object buffers).
+// One drawn mesh: a graphics pipeline for a material's program and a render pass, bound to
+// the mesh's GPU buffers and to the material's descriptor sets with this module's own dynamic
+// offsets (its slice of the shared per-object buffers). The pipeline comes from the context's
+// pipeline cache, so every module of the same program and render pass draws with one pipeline.
 #pragma once
 
 #include "Core/GPUAssets/VulkanMeshController.h"
-#include "Core/Resources/VulkanHandle.h"
+#include "Core/PipelineCache.h"
 #include "Rasterization/VulkanRasterizationMaterial.h"
 
 #include <ZelvarEngine/Assets/Mesh.h>
@@ -18,10 +19,22 @@
 
 namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 {
+// What the command buffer has bound, so that consecutive draws skip binding it again.
+struct BoundDrawState
+{
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    const VulkanRasterizationMaterial* material = nullptr;
+    const VulkanMeshController* mesh = nullptr;
+};
+
 class VulkanRasterizationPipelineModule
 {
 public:
-    explicit VulkanRasterizationPipelineModule(VkDevice device) : m_device(device) {}
+    // `pipelines` must outlive the calls to Create.
+    VulkanRasterizationPipelineModule(VkDevice device, PipelineCache& pipelines)
+        : m_device(device), m_pipelines(&pipelines)
+    {
+    }
     VulkanRasterizationPipelineModule(const VulkanRasterizationPipelineModule&) = delete;
     VulkanRasterizationPipelineModule& operator=(const VulkanRasterizationPipelineModule&) = delete;
 
@@ -31,16 +44,23 @@ public:
                 VkRenderPass renderPass);
     // Sets the dynamic offset of the named binding; names without a dynamic binding are ignored.
     void SetDynamicOffset(const std::string& bindingName, uint32_t value);
+    // Binds everything and draws.
     void Draw(VkCommandBuffer commandBuffer);
+    // Draws, binding only the pipeline, material values and mesh buffers that differ from `bound`.
+    void Draw(VkCommandBuffer commandBuffer, BoundDrawState& bound);
 
     const std::shared_ptr<Mesh>& GetMesh() const { return m_mesh; }
+    VkPipeline GetPipeline() const { return m_pipeline ? m_pipeline->Get() : VK_NULL_HANDLE; }
+    const VulkanRasterizationMaterial* GetMaterial() const { return m_material.get(); }
+    const VulkanMeshController* GetMeshController() const { return m_meshController.get(); }
     const std::vector<uint32_t>& GetDynamicOffsets() const { return m_dynamicOffsets; }
 
 private:
-    VkResult CreatePipeline(VkRenderPass renderPass);
+    OwnedPipeline CreatePipeline(VkRenderPass renderPass) const;
 
     VkDevice m_device;
-    OwnedPipeline m_pipeline;
+    PipelineCache* m_pipelines;
+    PipelineCache::SharedPipeline m_pipeline;
     std::shared_ptr<Mesh> m_mesh;
     std::shared_ptr<VulkanMeshController> m_meshController;
     std::shared_ptr<VulkanRasterizationMaterial> m_material;

@@ -33,9 +33,11 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/Resources/VulkanBuffer.cpp
   ${renderer_dir}/Core/Resources/VulkanBufferFactory.cpp
   ${renderer_dir}/Core/Resources/VulkanImage.cpp
+  ${renderer_dir}/Core/PipelineCache.cpp
   ${renderer_dir}/Core/VulkanDeviceManager.cpp
   ${renderer_dir}/Core/VulkanGraphicContext.cpp
   ${renderer_dir}/Core/VulkanMaterialFactory.cpp
+  ${renderer_dir}/Rasterization/DrawOrder.cpp
   ${renderer_dir}/Rasterization/ForwardRenderPass.cpp
   ${renderer_dir}/Rasterization/MaterialDescriptorPool.cpp
   ${renderer_dir}/Rasterization/ObjectTransformBuffer.cpp
