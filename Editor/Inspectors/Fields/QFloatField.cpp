@@ -1,0 +1,117 @@
+#include "QFloatField.h"
+
+#include "TextValidator.h"
+#include "ui_QFloatField.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace
+{
+constexpr double DragStepPerPixel = 0.1;
+}  // namespace
+
+QFloatField::QFloatField(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::FloatFieldClass>())
+{
+    m_ui->setupUi(this);
+    m_validator.setNotation(QDoubleValidator::StandardNotation);
+    m_ui->inputText->setValidator(&m_validator);
+    connect(m_ui->inputText, &QLineEdit::textChanged, this, &QFloatField::OnTextChanged);
+    m_ui->label->setCursor(Qt::SizeHorCursor);
+    m_ui->label->installEventFilter(this);
+}
+
+QFloatField::~QFloatField()
+{
+    if (m_dragging)
+    {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+QString QFloatField::labelText() const
+{
+    return m_ui->label->text();
+}
+
+void QFloatField::setLabelText(const QString& text)
+{
+    m_ui->label->setText(text);
+}
+
+void QFloatField::setValue(double value)
+{
+    m_value = value;
+    m_ui->inputText->setText(QString::number(value, 'g', 6));
+}
+
+void QFloatField::OnTextChanged(const QString& text)
+{
+    bool parsed = false;
+    const double number = text.toDouble(&parsed);
+    // "nan" and "inf" parse, but no engine value can take them.
+    if (parsed && std::isfinite(number))
+    {
+        m_value = number;
+        ShowTextValidity(*m_ui->inputText, true);
+        emit ValueChanged(static_cast<float>(number));
+        return;
+    }
+    ShowTextValidity(*m_ui->inputText, text.isEmpty());
+}
+
+bool QFloatField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->label && HandleLabelMouse(event))
+    {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool QFloatField::HandleLabelMouse(QEvent* event)
+{
+    switch (event->type())
+    {
+        case QEvent::MouseButtonPress:
+        {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+            {
+                return false;
+            }
+            m_dragging = true;
+            m_dragStartX = static_cast<int>(std::lround(mouse->globalPosition().x()));
+            m_dragStartValue = m_value;
+            QApplication::setOverrideCursor(Qt::BlankCursor);
+            return true;
+        }
+        case QEvent::MouseMove:
+        {
+            if (!m_dragging)
+            {
+                return false;
+            }
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int x = static_cast<int>(std::lround(mouse->globalPosition().x()));
+            setValue(m_dragStartValue + DragStepPerPixel * (x - m_dragStartX));
+            emit ValueChanged(static_cast<float>(m_value));
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+        {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton || !m_dragging)
+            {
+                return false;
+            }
+            m_dragging = false;
+            QApplication::restoreOverrideCursor();
+            return true;
+        }
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,48 @@
+// Picks a material with a shader program from the asset registry, optionally only those
+// whose program is of one type.
+#pragma once
+
+#include <ZelvarEngine/Rendering/Material.h>
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Ui
+{
+class QMaterialFieldClass;
+}
+
+class QMaterialField : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString label READ label WRITE setLabel STORED true DESIGNABLE true)
+
+public:
+    QMaterialField(QWidget* parent, const QString& label);
+    // Lists only materials whose program has the type `programType` (0 rasterization,
+    // 1 ray tracing, 2 compute).
+    QMaterialField(QWidget* parent, const QString& label, int32_t programType);
+    ~QMaterialField() override;
+
+    QString label() const;
+    void setLabel(const QString& text);
+
+    // Selects a registered material and announces it; an unregistered one is kept as the value
+    // but neither shown nor announced.
+    void SetValue(std::shared_ptr<ZelvarEngine::Rendering::Material> material);
+    const std::shared_ptr<ZelvarEngine::Rendering::Material>& GetValue() const { return m_material; }
+
+signals:
+    void ValueChanged(std::shared_ptr<ZelvarEngine::Rendering::Material> newMaterial);
+
+private:
+    QMaterialField(QWidget* parent, const QString& label, std::optional<int32_t> programType);
+    void OnIndexChanged(int index);
+
+    std::unique_ptr<Ui::QMaterialFieldClass> m_ui;
+    std::shared_ptr<ZelvarEngine::Rendering::Material> m_material;
+    std::optional<int32_t> m_programType;
+};

@@ -1,0 +1,186 @@
+// The asset and entity pickers over the sample project's registry and a scene: listing,
+// choosing, and values the registry does not know.
+#include "EditorCoreFixture.h"
+#include "QMaterialField.h"
+#include "QMeshField.h"
+#include "QTextureField.h"
+#include "QTransformField.h"
+
+#include <ZelvarEditor/EngineSceneManager.h>
+#include <ZelvarEditor/GuidGenerator.h>
+
+#include <ZelvarEngine/Rendering/Shader.h>
+#include <ZelvarEngine/Scene/GameEntity.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using ZelvarEditor::Core::GuidGenerator;
+
+namespace
+{
+QComboBox* Combo(QWidget& field)
+{
+    return field.findChild<QComboBox*>(QStringLiteral("selectBox"));
+}
+
+QStringList Listed(QWidget& field)
+{
+    QStringList names;
+    for (int i = 0; i < Combo(field)->count(); ++i)
+    {
+        names << Combo(field)->itemText(i);
+    }
+    return names;
+}
+
+// Chooses entry `index` as the user does and lets the queued choice handling run.
+void Choose(QWidget& field, int index)
+{
+    Combo(field)->setCurrentIndex(index);
+    QCoreApplication::processEvents();
+}
+
+class PickerFieldTest : public EditorCoreFixture
+{
+protected:
+    PickerFieldTest()
+        : EditorCoreFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
+    {
+    }
+
+    void SetUp() override
+    {
+        EditorCoreFixture::SetUp();
+        ASSERT_NE(ZelvarEditor::Core::GetGPUApplication(), nullptr) << "the renderer did not start";
+    }
+};
+}  // namespace
+
+TEST_F(PickerFieldTest, TextureFieldListsTexturesAndPreviewsTheChosenOne)
+{
+    const auto entries = m_engine->GetAssetManager()->GetAllTextureEntries();
+    ASSERT_GE(entries.size(), 2u);
+    QTextureField field(nullptr, QStringLiteral("Albedo"));
+    EXPECT_EQ(Combo(field)->currentIndex(), -1);
+    ASSERT_EQ(Combo(field)->count(), static_cast<int>(entries.size()));
+    EXPECT_EQ(Combo(field)->itemData(1).toString().toStdString(),
+              GuidGenerator::GUIDToString(entries[1].uuid));
+    EXPECT_EQ(Combo(field)->itemData(1, Qt::ToolTipRole).toString().toStdString(), entries[1].name);
+
+    QSignalSpy changed(&field, &QTextureField::ValueChanged);
+    Choose(field, 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(field.GetValue(), entries[1].object);
+    EXPECT_EQ(field.GetPreview().size(),
+              QSize(int(entries[1].object->GetWidth()), int(entries[1].object->GetHeight())));
+
+    Choose(field, 0);
+    Choose(field, 0);
+    EXPECT_EQ(changed.count(), 2) << "choosing the current texture again announces nothing";
+}
+
+TEST_F(PickerFieldTest, UnregisteredAssetsAreNotShown)
+{
+    QTextureField texture(nullptr, QStringLiteral("Albedo"));
+    QSignalSpy textureChanged(&texture, &QTextureField::ValueChanged);
+    texture.SetValue(std::make_shared<ZelvarEngine::Texture2D>(
+        std::vector<uint8_t>(4), 1, 1, ZelvarEngine::TextureFormat::R8G8B8A8, "Loose"));
+    EXPECT_TRUE(textureChanged.isEmpty());
+    EXPECT_EQ(Combo(texture)->currentIndex(), -1);
+
+    // A mesh without an entry is still the renderer's to draw, so it is kept and announced.
+    QMeshField mesh(nullptr, QStringLiteral("Mesh"));
+    QSignalSpy meshChanged(&mesh, &QMeshField::ValueChanged);
+    mesh.SetValue(std::make_shared<ZelvarEngine::Mesh>());
+    EXPECT_EQ(meshChanged.count(), 1);
+    EXPECT_EQ(Combo(mesh)->currentIndex(), -1);
+}
+
+TEST_F(PickerFieldTest, MaterialFieldListsOnlyMaterialsOfItsProgramType)
+{
+    using ZelvarEngine::Rendering::ProgramType;
+    for (const auto type : {ProgramType::Rasterization, ProgramType::RayTracing, ProgramType::Compute})
+    {
+        QStringList expected;
+        for (const auto& entry : m_engine->GetAssetManager()->GetAllMaterialEntries())
+        {
+            if (entry.object->program && entry.object->program->GetProgramType() == type)
+            {
+                expected << QString::fromStdString(entry.name);
+            }
+        }
+        QMaterialField field(nullptr, QStringLiteral("Material"), static_cast<int32_t>(type));
+        EXPECT_EQ(Listed(field), expected) << static_cast<int>(type);
+    }
+    QMaterialField raster(nullptr, QStringLiteral("Material"), 0);
+    QMaterialField rayTracing(nullptr, QStringLiteral("Material"), 1);
+    EXPECT_FALSE(Listed(raster).isEmpty());
+    EXPECT_FALSE(Listed(rayTracing).isEmpty());
+    QMaterialField compute(nullptr, QStringLiteral("Material"), 2);
+    QMaterialField all(nullptr, QStringLiteral("Material"));
+    EXPECT_EQ(Listed(all).size(), Listed(raster).size() + Listed(rayTracing).size() + Listed(compute).size());
+}
+
+TEST_F(PickerFieldTest, MaterialFieldSelectsTheMaterialItIsGiven)
+{
+    QMaterialField field(nullptr, QStringLiteral("Material"));
+    ASSERT_GE(Combo(field)->count(), 2);
+    const auto chosen = m_engine->GetAssetManager()->GetMaterial(
+        GuidGenerator::GenerateGUIDFromString(Combo(field)->itemData(1).toString().toStdString()));
+    QSignalSpy changed(&field, &QMaterialField::ValueChanged);
+    field.SetValue(chosen);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Combo(field)->currentIndex(), 1);
+    EXPECT_EQ(changed.count(), 1) << "the combo's own change must not announce the material again";
+}
+
+namespace
+{
+class TransformFieldTest : public EditorCoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorCoreFixture::SetUp();
+        for (const char* name : {"First", "Second", "Third"})
+        {
+            auto entity = std::make_shared<ZelvarEngine::GameEntity>(name);
+            m_entities.push_back(entity);
+            m_engine->GetSceneManager()->AddEntity(entity);
+        }
+    }
+
+    std::vector<std::shared_ptr<ZelvarEngine::GameEntity>> m_entities;
+};
+}  // namespace
+
+TEST_F(TransformFieldTest, SelectsTheEntityOwningTheInitialTransform)
+{
+    QTransformField field(nullptr, QStringLiteral("Target"), m_entities[1]->transform);
+    EXPECT_EQ(Listed(field), QStringList({"First", "Second", "Third"}));
+    EXPECT_EQ(Combo(field)->currentText(), QStringLiteral("Second"));
+
+    QTransformField unknown(nullptr, QStringLiteral("Target"), std::make_shared<ZelvarEngine::Transform>());
+    EXPECT_EQ(Combo(unknown)->currentIndex(), 0);
+}
+
+TEST_F(TransformFieldTest, ChoosingAnEntityAnnouncesItsTransform)
+{
+    QTransformField field(nullptr, QStringLiteral("Target"), m_entities[0]->transform);
+    QSignalSpy changed(&field, &QTransformField::ValueChanged);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(changed.isEmpty()) << "construction announces nothing";
+    Choose(field, 2);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(field.GetValue(), m_entities[2]->transform);
+}
+
+TEST(TransformFieldEmptySceneTest, ShowsThePlaceholder)
+{
+    QTransformField field(nullptr, QStringLiteral("Target"), nullptr);
+    EXPECT_EQ(Combo(field)->currentIndex(), -1);
+    EXPECT_EQ(Combo(field)->placeholderText(), QStringLiteral("Select Transform"));
+}
