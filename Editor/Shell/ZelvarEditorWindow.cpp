@@ -6,6 +6,7 @@
 #include "DockProportions.h"
 #include "EditorDockWidget.h"
 #include "EditorLook.h"
+#include "InspecterWindow.h"
 #include "OpenSceneSaving.h"
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
@@ -162,7 +163,8 @@ void ZelvarEditorWindow::CreatePanels()
     m_consoleDock = dock(QStringLiteral("Console"), new ConsoleLogWindow(m_dockManager));
     // The asset browser and the inspector come with their own panels; until then their docks are empty.
     m_assetBrowserDock = dock(QStringLiteral("Browser"), new QWidget(m_dockManager));
-    m_inspecterDock = dock(QStringLiteral("Inspecter"), new QWidget(m_dockManager));
+    m_inspecterDock =
+        dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, AssetInspectorTable{}));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
     m_sceneHierarchyDock = dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(m_dockManager));
 }

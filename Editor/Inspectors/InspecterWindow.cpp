@@ -1,0 +1,186 @@
+#include "InspecterWindow.h"
+
+#include "ui_InspecterWindow.h"
+
+#include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEditor/EngineSceneManager.h>
+#include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/SelectionManager.h>
+
+#include <ZelvarEngine/Logging/Logger.h>
+#include <ZelvarEngine/Scene/GameEntity.h>
+
+#include <QLabel>
+
+namespace ZelvarEditor::GUI::QT
+{
+namespace
+{
+const char* const DataKey = "data";
+
+// The title shown above the inspector of a scene-settings entry.
+QString SceneSettingTitle(std::string_view selection)
+{
+    if (selection == Core::Selection::kRenderSettings)
+    {
+        return QStringLiteral("Render Settings");
+    }
+    return QString::fromUtf8(selection.data(), static_cast<qsizetype>(selection.size()));
+}
+
+bool IsSceneSetting(const std::string& selection)
+{
+    const auto& settings = Core::Selection::kSceneSettings;
+    return std::find(settings.begin(), settings.end(), selection) != settings.end();
+}
+}  // namespace
+
+InspecterWindow::InspecterWindow(QWidget* parent, AssetInspectorTable assetInspectors)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::InspecterWindowClass>()),
+      m_assetInspectors(std::move(assetInspectors))
+{
+    m_ui->setupUi(this);
+    m_ui->verticalLayout_3->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    if (const auto selection = Core::GetSelectionManager())
+    {
+        m_selectionSubscription = {selection,
+                                   selection->RegisterSelectionChangedCallback([this](const std::string& text)
+                                                                               { OnSelectionChanged(text); }),
+                                   &Core::SelectionManager::UnregisterSelectionChangedCallback};
+    }
+    if (const auto scenes = Core::GetSceneManager())
+    {
+        m_sceneLoadedSubscription = {
+            scenes, scenes->RegisterSceneLoadedCallback([this](const auto&) { OnSceneLoaded(); }),
+            &Core::EngineSceneManager::UnregisterSceneLoadedCallback};
+    }
+}
+
+InspecterWindow::~InspecterWindow() = default;
+
+void InspecterWindow::SetAssetInspectors(AssetInspectorTable assetInspectors)
+{
+    m_assetInspectors = std::move(assetInspectors);
+}
+
+void InspecterWindow::ClearInspector()
+{
+    if (m_inspector)
+    {
+        // Hidden at once: it may refer to objects its owner is about to free.
+        m_inspector->hide();
+        m_inspector->deleteLater();
+    }
+    m_inspector = nullptr;
+    m_showsSceneObject = false;
+}
+
+void InspecterWindow::OnSceneLoaded()
+{
+    // An inspector of the previous scene's objects must never edit them once that scene is gone.
+    if (m_showsSceneObject)
+    {
+        ClearInspector();
+        m_ui->fileLabel->clear();
+    }
+}
+
+void InspecterWindow::OnSelectionChanged(const std::string& selection)
+{
+    ClearInspector();
+    m_inspector = CreateInspector(selection);
+    m_inspector->show();
+    m_ui->verticalLayout_3->addWidget(m_inspector);
+}
+
+QWidget* InspecterWindow::CreateInspector(const std::string& selection)
+{
+    const auto scenes = Core::GetSceneManager();
+    const auto prefix = Core::Selection::kEntityPrefix;
+    if (scenes && selection.size() > prefix.size() && selection.starts_with(prefix))
+    {
+        const auto uuid = Core::GuidGenerator::GenerateGUIDFromString(selection.substr(prefix.size()));
+        if (const auto entity = scenes->GetEntityByUUID(uuid))
+        {
+            m_ui->fileLabel->setText(QString::fromStdString(entity->name));
+            m_showsSceneObject = true;
+            return NoInspector();
+        }
+    }
+    if (scenes && IsSceneSetting(selection))
+    {
+        m_ui->fileLabel->setText(SceneSettingTitle(selection));
+        m_showsSceneObject = true;
+        return NoInspector();
+    }
+    m_ui->fileLabel->setText(QString::fromStdString(std::filesystem::path(selection).filename().string()));
+    QWidget* inspector = CreateAssetInspector(selection);
+    return inspector ? inspector : NoInspector();
+}
+
+QWidget* InspecterWindow::NoInspector()
+{
+    return new QLabel(QStringLiteral("No Inspecter Available"), m_ui->container);
+}
+
+QWidget* InspecterWindow::CreateAssetInspector(const std::string& selection)
+{
+    const std::filesystem::path path(selection);
+    const auto factory = m_assetInspectors.find(path.extension().string());
+    std::error_code error;
+    if (factory == m_assetInspectors.end() || !std::filesystem::exists(path, error))
+    {
+        return nullptr;
+    }
+    m_metadataPath = selection + ".json";
+    // A missing metadata file leaves the stream empty; the inspector shows defaults.
+    m_metadata = {};
+    std::string loadError;
+    m_metadataWritable = !std::filesystem::exists(m_metadataPath, error) ||
+                         m_metadata.LoadFromFile(m_metadataPath, &loadError);
+    if (!m_metadataWritable)
+    {
+        ZelvarEngine::Logger::LogError("Failed to read metadata " + m_metadataPath.string() + ": " +
+                                       loadError + "; changes to it will not be saved");
+    }
+    m_data = m_metadata.Object(DataKey);
+
+    AssetInspectorRequest request;
+    request.path = path;
+    request.metadata = &m_metadata;
+    request.data = &m_data;
+    request.dataChanged = [this](const ZelvarEngine::SerializationStream& newData)
+    {
+        m_metadata.SetObject(DataKey, newData);
+        SaveMetadata();
+    };
+    request.metadataChanged = [this](const ZelvarEngine::SerializationStream& newMetadata)
+    {
+        m_metadata = newMetadata;
+        SaveMetadata();
+    };
+    QWidget* inspector = factory->second(request);
+    if (inspector)
+    {
+        inspector->setParent(m_ui->container);
+    }
+    return inspector;
+}
+
+void InspecterWindow::SaveMetadata()
+{
+    // A metadata file that could not be read is never overwritten with what little we know.
+    if (!m_metadataWritable)
+    {
+        ZelvarEngine::Logger::LogError("Not saving metadata " + m_metadataPath.string() +
+                                       ": the file could not be read when the asset was selected");
+        return;
+    }
+    std::string error;
+    if (!m_metadata.SaveToFile(m_metadataPath, &error))
+    {
+        ZelvarEngine::Logger::LogError("Failed to save metadata " + m_metadataPath.string() + ": " + error);
+    }
+}
+}  // namespace ZelvarEditor::GUI::QT

@@ -1,0 +1,60 @@
+// The "Inspecter" panel: shows the inspector of whatever the editor's selection names (an
+// entity, a scene setting or an asset file), and owns an inspected asset's metadata.
+#pragma once
+
+#include "AssetInspectorTable.h"
+
+#include <ZelvarEditor/CallbackSubscription.h>
+
+#include <ZelvarEngine/Serialization/SerializationStream.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Ui
+{
+class InspecterWindowClass;
+}
+
+namespace ZelvarEditor::GUI::QT
+{
+class InspecterWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit InspecterWindow(QWidget* parent = nullptr, AssetInspectorTable assetInspectors = {});
+    ~InspecterWindow() override;
+
+    // Replaces the asset inspectors; the next asset selection uses them.
+    void SetAssetInspectors(AssetInspectorTable assetInspectors);
+
+    // The inspector shown now, or null.
+    QWidget* CurrentInspector() const { return m_inspector; }
+
+private:
+    void OnSelectionChanged(const std::string& selection);
+    void OnSceneLoaded();
+    QWidget* CreateInspector(const std::string& selection);
+    QWidget* CreateAssetInspector(const std::string& selection);
+    QWidget* NoInspector();
+    void SaveMetadata();
+    void ClearInspector();
+
+    std::unique_ptr<Ui::InspecterWindowClass> m_ui;
+    AssetInspectorTable m_assetInspectors;
+    QPointer<QWidget> m_inspector;
+    // Whether the inspector shows objects of the open scene (cleared when another scene opens).
+    bool m_showsSceneObject = false;
+    std::filesystem::path m_metadataPath;
+    bool m_metadataWritable = true;
+    ZelvarEngine::SerializationStream m_metadata;
+    ZelvarEngine::SerializationStream m_data;
+    Core::CallbackSubscription m_selectionSubscription;
+    Core::CallbackSubscription m_sceneLoadedSubscription;
+};
+}  // namespace ZelvarEditor::GUI::QT
