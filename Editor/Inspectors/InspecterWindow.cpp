@@ -1,5 +1,6 @@
 #include "InspecterWindow.h"
 
+#include "GameEntityInspecterWidget.h"
 #include "ui_InspecterWindow.h"
 
 #include <ZelvarEditor/EngineApplication.h>
@@ -105,7 +106,7 @@ QWidget* InspecterWindow::CreateInspector(const std::string& selection)
         {
             m_ui->fileLabel->setText(QString::fromStdString(entity->name));
             m_showsSceneObject = true;
-            return NoInspector();
+            return new GameEntityInspecterWidget(m_ui->container, entity);
         }
     }
     if (scenes && IsSceneSetting(selection))
