@@ -1,7 +1,9 @@
-// Ray-tracing libraries renumbered for one pipeline: the engine's descriptors at their fixed
-// set-1 slots in every library, every other descriptor at the next set-0 binding of the pipeline.
+// Ray-tracing libraries renumbered for one pipeline (the engine's descriptors at their fixed
+// set-1 slots in every library, every other descriptor at the next set-0 binding of the
+// pipeline) and the pipeline's shader groups.
 #include "ShaderTestFixture.h"
 
+#include "RayTracing/RayTracingPipelineState.h"
 #include "RayTracing/SPIRVRayTracingProgram.h"
 
 #include <gtest/gtest.h>
@@ -81,11 +83,26 @@ void main()
 #endif
 )";
 
-class RayTracingVariantTest : public ShaderTest
+class RayTracingLibraryTest : public ShaderTest
 {
+protected:
+    std::shared_ptr<RayTracing::SPIRVRayTracingProgram> Global()
+    {
+        return CompileAs<RayTracing::SPIRVRayTracingProgram>(
+            "global.lib.glsl", kGlobalSource,
+            MetadataJson("0b8e5c1a-6d2f-4a3b-9c4d-5e6f7a8b9c0d", "RayTracing",
+                         {{"rayGen", "rayGenMain"}, {"miss", "skyMiss"}}));
+    }
+    std::shared_ptr<RayTracing::SPIRVRayTracingProgram> Local()
+    {
+        return CompileAs<RayTracing::SPIRVRayTracingProgram>(
+            "local.lib.glsl", kLocalSource,
+            MetadataJson("1c9f6d2b-7e3a-4b4c-8d5e-6f7a8b9c0d1e", "RayTracing",
+                         {{"closestHit", "colorHit"}, {"miss", "colorMiss"}}));
+    }
 };
 
-TEST_F(RayTracingVariantTest, LibrariesOfOnePipelineShareTheEngineSlotsAndCountTheirOwnBindings)
+TEST_F(RayTracingLibraryTest, LibrariesOfOnePipelineShareTheEngineSlotsAndCountTheirOwnBindings)
 {
     auto global = CompileAs<RayTracing::SPIRVRayTracingProgram>(
         "global.lib.glsl", kGlobalSource,
@@ -113,12 +130,9 @@ TEST_F(RayTracingVariantTest, LibrariesOfOnePipelineShareTheEngineSlotsAndCountT
     EXPECT_EQ(local->GetLayout().FindBinding("_CameraData")->set, 0u);
 }
 
-TEST_F(RayTracingVariantTest, StagesComeInPipelineOrderWithTheMetadataEntryNames)
+TEST_F(RayTracingLibraryTest, StagesComeInPipelineOrderWithTheMetadataEntryNames)
 {
-    auto local = CompileAs<RayTracing::SPIRVRayTracingProgram>(
-        "local.lib.glsl", kLocalSource,
-        MetadataJson("1c9f6d2b-7e3a-4b4c-8d5e-6f7a8b9c0d1e", "RayTracing",
-                     {{"closestHit", "colorHit"}, {"miss", "colorMiss"}}));
+    const auto local = Local();
     ASSERT_TRUE(local);
     uint32_t nextBinding = 0;
     const auto variant = local->CreateVariant(nextBinding);
@@ -133,6 +147,41 @@ TEST_F(RayTracingVariantTest, StagesComeInPipelineOrderWithTheMetadataEntryNames
     EXPECT_NE(stages[0].module, VK_NULL_HANDLE);
     EXPECT_EQ(stages[0].module, variant->GetModule());
     EXPECT_NE(variant->GetModule(), local->GetModule());
+}
+TEST_F(RayTracingLibraryTest, ThePipelineHasTheGlobalGroupsThenOneMissAndHitGroupPerLocalLibrary)
+{
+    const auto global = Global();
+    const auto local = Local();
+    ASSERT_TRUE(global && local);
+    RayTracing::RayTracingPipelineState state;
+
+    // The local library is listed twice, as two materials of one program would list it.
+    ASSERT_TRUE(RayTracing::CreatePipelineState(TestDevice(), *global, {local.get(), local.get()}, 1, state));
+
+    EXPECT_NE(state.pipeline.Get(), VK_NULL_HANDLE);
+    EXPECT_EQ(state.groupCount, 4u);
+    EXPECT_EQ(std::tuple(state.rayGenerationGroup, state.globalMissGroup, state.globalHitGroup),
+              std::tuple(0, 1, RayTracing::kNoGroup));
+    ASSERT_EQ(state.localPrograms.size(), 1u);
+    const RayTracing::LocalProgramEntry& entry = state.localPrograms.at(local.get());
+    EXPECT_EQ(std::tuple(entry.missGroup, entry.hitGroup), std::tuple(2, 3));
+    const BindingRecord* camera = state.layout.FindBinding("_CameraData");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(std::tuple(camera->set, camera->binding), std::tuple(1u, 1u));
+    const BindingRecord* colors = state.layout.FindBinding("colorArray");
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(std::tuple(colors->set, colors->binding), std::tuple(0u, 1u));
+    EXPECT_EQ(state.layoutObjects.setLayoutHandles.size(), 2u);
+}
+
+TEST_F(RayTracingLibraryTest, AGlobalLibraryWithoutRayGenerationMakesNoPipeline)
+{
+    const auto local = Local();
+    ASSERT_TRUE(local);
+    RayTracing::RayTracingPipelineState state;
+
+    EXPECT_FALSE(RayTracing::CreatePipelineState(TestDevice(), *local, {}, 31, state));
+    EXPECT_FALSE(state.pipeline);
 }
 }  // namespace
 }  // namespace ZelvarTests
