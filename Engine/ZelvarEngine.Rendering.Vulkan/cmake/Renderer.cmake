@@ -48,6 +48,7 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Rasterization/VulkanRasterizationMaterial.cpp
   ${renderer_dir}/Rasterization/VulkanRasterizationPipelineModule.cpp
   ${renderer_dir}/RayTracing/RayTracingPipelineState.cpp
+  ${renderer_dir}/RayTracing/ShaderBindingTable.cpp
   ${renderer_dir}/RayTracing/VulkanBLAS.cpp
   ${renderer_dir}/RayTracing/VulkanRayTracingPipelineModule.cpp
 )
