@@ -21,6 +21,8 @@ struct ContextDevice
     VkDevice device = VK_NULL_HANDLE;
     uint32_t graphicsQueueFamily = 0;
     uint32_t presentQueueFamily = 0;
+    // Scratch ranges of acceleration-structure builds are aligned to its scratch offset alignment.
+    VkPhysicalDeviceAccelerationStructurePropertiesKHR accelerationStructureProperties{};
     std::shared_ptr<VulkanBufferFactory> bufferFactory;
     std::shared_ptr<VulkanAssetManager> assetManager;
     std::shared_ptr<VulkanShaderRegistery> shaderRegistry;

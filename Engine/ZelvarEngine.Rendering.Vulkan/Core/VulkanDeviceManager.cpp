@@ -127,6 +127,7 @@ ContextDevice VulkanDeviceManager::GetContextDevice() const
         .device = m_device,
         .graphicsQueueFamily = m_graphicsQueueFamily,
         .presentQueueFamily = m_presentQueueFamily,
+        .accelerationStructureProperties = m_accelerationStructureProperties,
         .bufferFactory = m_bufferFactory,
         .assetManager = m_assetManager,
         .shaderRegistry = m_shaderRegistry,

@@ -5,8 +5,10 @@
 
 #include "Core/Shaders/SPIRVShaderProgram.h"
 #include "Core/Shaders/SpirvModule.h"
+#include "RayTracing/SPIRVRayTracingProgramVariant.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,11 @@ public:
     }
     // Bytes of the shader record after the handle: up to the end of the last field.
     uint32_t GetShaderRecordSize() const;
+    // This library renumbered for a pipeline whose set-0 bindings so far end at `nextBinding`.
+    std::shared_ptr<SPIRVRayTracingProgramVariant> CreateVariant(uint32_t& nextBinding) const
+    {
+        return SPIRVRayTracingProgramVariant::Create(GetCode(), GetReflection(), nextBinding, m_device);
+    }
 
     std::vector<ShaderRecordField> shaderRecordFields;
 

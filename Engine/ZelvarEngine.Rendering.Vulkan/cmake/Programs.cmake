@@ -17,6 +17,7 @@ add_library(ZelvarEngine.Rendering.Vulkan.Programs STATIC
   ${programs_dir}/Core/Shaders/VulkanShaderRegistery.cpp
   ${programs_dir}/Rasterization/SPIRVRasterizationProgram.cpp
   ${programs_dir}/RayTracing/SPIRVRayTracingProgram.cpp
+  ${programs_dir}/RayTracing/SPIRVRayTracingProgramVariant.cpp
 )
 set_target_properties(ZelvarEngine.Rendering.Vulkan.Programs PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(ZelvarEngine.Rendering.Vulkan.Programs PUBLIC ${programs_dir})

@@ -47,6 +47,10 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Rasterization/VulkanEditorGraphicContext.cpp
   ${renderer_dir}/Rasterization/VulkanRasterizationMaterial.cpp
   ${renderer_dir}/Rasterization/VulkanRasterizationPipelineModule.cpp
+  ${renderer_dir}/RayTracing/RayTracingPipelineState.cpp
+  ${renderer_dir}/RayTracing/ShaderBindingTable.cpp
+  ${renderer_dir}/RayTracing/VulkanBLAS.cpp
+  ${renderer_dir}/RayTracing/VulkanRayTracingPipelineModule.cpp
 )
 set_target_properties(ZelvarEngine.Rendering.Vulkan.Objects PROPERTIES
   POSITION_INDEPENDENT_CODE ON

@@ -1,6 +1,7 @@
 // A mesh's GPU copy: device-local vertex and index buffers, attached to the mesh as its GPU handle.
 #pragma once
 
+#include "Core/Resources/BlasBuildInfo.h"
 #include "Core/Resources/VulkanBuffer.h"
 
 #include <ZelvarEngine/Assets/Mesh.h>
@@ -20,6 +21,12 @@ public:
     // Both buffers exist and there is something to draw.
     bool IsDrawable() const { return m_vertexBuffer && m_indexBuffer; }
     uint32_t GetIndexCount() const { return m_mesh ? m_mesh->GetIndexCount() : 0; }
+    uint32_t GetVertexCount() const { return m_mesh ? m_mesh->GetVertexCount() : 0; }
+
+    // Fills `info` for a bottom-level build over this mesh's triangles (index count / 3 of
+    // them; a remainder is ignored). False when the mesh has no drawable GPU copy or no whole
+    // triangle.
+    bool GetBlasBuildInfo(BlasBuildInfo& info) const;
 
     VulkanBuffer& GetVertexBuffer() { return m_vertexBuffer; }
     VulkanBuffer& GetIndexBuffer() { return m_indexBuffer; }

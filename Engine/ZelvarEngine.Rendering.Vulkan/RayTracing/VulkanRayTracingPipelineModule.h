@@ -1,0 +1,85 @@
+// The acceleration structures of a ray-traced scene: one bottom level per distinct mesh, built
+// together in one submission, and one top level whose instances place those meshes where the
+// traced entities are. The top level is built to allow updates and is refitted every frame
+// from the entities' current transforms, so moving entities never cause a rebuild.
+#pragma once
+
+#include "Core/ContextDevice.h"
+#include "Core/Frame/CommandResources.h"
+#include "Core/GPUAssets/VulkanMeshController.h"
+#include "Core/Resources/AccelerationStructure.h"
+#include "Core/Resources/BlasBuildInfo.h"
+#include "Core/Resources/ScratchBuffer.h"
+#include "Core/Resources/VulkanBuffer.h"
+#include "Core/Resources/VulkanHandle.h"
+#include "RayTracing/VulkanBLAS.h"
+
+#include <ZelvarEngine/Scene/GameEntity.h>
+
+#include <vulkan/vulkan.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace ZelvarEngine::Rendering::Vulkan::RayTracing
+{
+class VulkanRayTracingPipelineModule
+{
+public:
+    explicit VulkanRayTracingPipelineModule(const ContextDevice& device);
+    VulkanRayTracingPipelineModule(const VulkanRayTracingPipelineModule&) = delete;
+    VulkanRayTracingPipelineModule& operator=(const VulkanRayTracingPipelineModule&) = delete;
+
+    // Builds the bottom levels, the top level and the shaders' views of the geometry for the
+    // traced entities among `entities`, whose meshes must already be on the GPU. Entities
+    // whose ray-tracing component lacks a mesh on the GPU, a material or a program are left
+    // out with a warning; a scene without traced entities gives an empty top level. False (with
+    // the reason logged) when a structure or buffer cannot be made.
+    bool BuildAccelerationStructures(const std::vector<std::shared_ptr<GameEntity>>& entities);
+    // Refits the top level to the entities' current transforms, into the frame's command
+    // buffer, followed by the barrier that makes the result visible to ray-tracing shaders.
+    void UpdateTopLevel(VkCommandBuffer commandBuffer);
+
+    const std::vector<std::shared_ptr<GameEntity>>& GetInstanceEntities() const { return m_instanceEntities; }
+    const std::vector<VkAccelerationStructureInstanceKHR>& GetInstances() const { return m_instances; }
+    size_t GetBottomLevelCount() const { return m_blasByMesh.size(); }
+    VkAccelerationStructureKHR GetTopLevel() const { return m_topLevel.Get(); }
+    VkDeviceAddress GetTopLevelDeviceAddress() const { return m_topLevel.GetDeviceAddress(); }
+    // Element i is a storage-buffer view of the vertices (indices) of instance i's mesh.
+    const std::vector<OwnedBuffer>& GetVertexBufferAliases() const { return m_vertexBufferAliases; }
+    const std::vector<OwnedBuffer>& GetIndexBufferAliases() const { return m_indexBufferAliases; }
+
+private:
+    // The steps of BuildAccelerationStructures, in order.
+    bool BuildBottomLevels(const std::vector<std::shared_ptr<GameEntity>>& entities);
+    bool BuildTopLevel();
+    bool CreateGeometryAliases();
+
+    bool CollectInstance(const std::shared_ptr<GameEntity>& entity,
+                         std::map<std::shared_ptr<VulkanMeshController>, BlasBuildInfo>& buildInfos);
+    // The top level's build info over m_topLevelGeometry, building or refitting in place.
+    VkAccelerationStructureBuildGeometryInfoKHR TopLevelBuildInfo(
+        VkBuildAccelerationStructureModeKHR mode) const;
+    void WriteInstanceTransforms();
+
+    VkDevice m_device;
+    std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
+    VkPhysicalDeviceAccelerationStructurePropertiesKHR m_properties;
+    VkQueue m_graphicsQueue = VK_NULL_HANDLE;
+    CommandResources m_commands;
+    PFN_vkCmdBuildAccelerationStructuresKHR m_cmdBuild = nullptr;
+    PFN_vkGetAccelerationStructureBuildSizesKHR m_getBuildSizes = nullptr;
+
+    std::vector<std::shared_ptr<GameEntity>> m_instanceEntities;
+    std::vector<std::shared_ptr<VulkanMeshController>> m_instanceMeshes;
+    std::map<std::shared_ptr<VulkanMeshController>, std::shared_ptr<VulkanBLAS>> m_blasByMesh;
+    AccelerationStructure m_topLevel;
+    std::vector<VkAccelerationStructureInstanceKHR> m_instances;
+    VulkanBuffer m_instanceBuffer;
+    ScratchBuffer m_scratch;
+    VkAccelerationStructureGeometryKHR m_topLevelGeometry{};
+    std::vector<OwnedBuffer> m_vertexBufferAliases;
+    std::vector<OwnedBuffer> m_indexBufferAliases;
+};
+}  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing
