@@ -2,6 +2,7 @@
 
 #include "ui_ZelvarEditorWindow.h"
 
+#include "AssetBrowserWindow.h"
 #include "ConsoleLogWindow.h"
 #include "DockProportions.h"
 #include "EditorDockWidget.h"
@@ -160,8 +161,10 @@ void ZelvarEditorWindow::CreatePanels()
     const auto dock = [this](const QString& title, QWidget* panel)
     { return new EditorDockWidget(title, panel, m_dockManager); };
     m_consoleDock = dock(QStringLiteral("Console"), new ConsoleLogWindow(m_dockManager));
-    // The asset browser and the inspector come with their own panels; until then their docks are empty.
-    m_assetBrowserDock = dock(QStringLiteral("Browser"), new QWidget(m_dockManager));
+    const QString assets = QString::fromStdString(Core::GetProjectPath()) + QStringLiteral("/Assets");
+    m_assetBrowserDock = dock(QStringLiteral("Browser"),
+                              new AssetBrowserWindow(assets, assets, &ResolveUnsavedChanges, m_dockManager));
+    // The inspector comes with its own panel; until then its dock is empty.
     m_inspecterDock = dock(QStringLiteral("Inspecter"), new QWidget(m_dockManager));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
     m_sceneHierarchyDock = dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(m_dockManager));
