@@ -2,12 +2,10 @@
 // folders and address-bar buttons) keep the asset's UUID; moves that would leave the Assets
 // folder and drops onto files are refused; files dropped from outside are imported once.
 #include "AddressBarButton.h"
-#include "AssetBrowserWindow.h"
-#include "EditorCoreFixture.h"
+#include "AssetBrowserFixture.h"
 #include "ImportQueue.h"
 
 #include <ZelvarEngine/Core/Guid.h>
-#include <ZelvarEngine/Serialization/SerializationStream.h>
 
 #include <QApplication>
 #include <QDrag>
@@ -25,56 +23,22 @@
 #include <memory>
 
 using ZelvarEditor::GUI::QT::AddressBarButton;
-using ZelvarEditor::GUI::QT::AssetBrowserWindow;
 
 namespace
 {
-class AssetBrowserDragTest : public EditorCoreFixture
+class AssetBrowserDragTest : public AssetBrowserFixture
 {
 protected:
     void SetUp() override
     {
-        EditorCoreFixture::SetUp();
+        AssetBrowserFixture::SetUp();
         std::filesystem::create_directories(Assets() / "Props" / "Small");
         std::filesystem::create_directories(Assets() / "Other");
-        QImage image(4, 4, QImage::Format_RGBA8888);
-        image.fill(Qt::green);
-        ASSERT_TRUE(image.save(QString::fromStdString((Assets() / "Props" / "Rock.png").string())));
-        std::ofstream(Assets() / "Props" / "Notes.txt") << "x";
-        m_engine->LoadAssets();
-        const QString props = QString::fromStdString((Assets() / "Props").string());
-        m_browser = std::make_unique<AssetBrowserWindow>(AssetsPath(), props);
-        m_browser->resize(600, 400);
-        m_browser->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_browser.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return View()->model()->rowCount(View()->rootIndex()) == 3; }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !View()->visualRect(Item("Small")).isEmpty(); }));
+        WriteTexture("Props/Rock.png", 4, 4, Qt::green);
+        WriteFile("Props/Notes.txt");
+        OpenBrowser(AssetsPath() + "/Props");
+        ExpectListed({"Notes.txt", "Rock.png", "Small"});
     }
-
-    void TearDown() override
-    {
-        m_browser.reset();
-        EditorCoreFixture::TearDown();
-    }
-
-    std::filesystem::path Assets() const { return ProjectPath() / "Assets"; }
-    QString AssetsPath() const { return QString::fromStdString(Assets().string()); }
-    QListView* View() { return m_browser->findChild<QListView*>(QStringLiteral("contentListView")); }
-
-    QModelIndex Item(const QString& name)
-    {
-        const QModelIndex root = View()->rootIndex();
-        for (int row = 0; row < View()->model()->rowCount(root); ++row)
-        {
-            if (View()->model()->index(row, 0, root).data().toString() == name)
-            {
-                return View()->model()->index(row, 0, root);
-            }
-        }
-        return {};
-    }
-
-    QPoint Centre(const QString& name) { return View()->visualRect(Item(name)).center(); }
 
     AddressBarButton* Button(const QString& text)
     {
@@ -86,17 +50,6 @@ protected:
             }
         }
         return nullptr;
-    }
-
-    std::string Uuid(const std::filesystem::path& asset)
-    {
-        ZelvarEngine::SerializationStream metadata;
-        std::string uuid;
-        if (metadata.LoadFromFile(asset.string() + ".json"))
-        {
-            metadata.GetString("uuid", uuid);
-        }
-        return uuid;
     }
 
     // Sends a drag move and a drop of `data` to `target` at `position`; true when the drop was accepted.
@@ -143,16 +96,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }));
         return accepted;
     }
-
-    std::unique_ptr<AssetBrowserWindow> m_browser;
 };
 
 TEST_F(AssetBrowserDragTest, AFileDraggedOntoAFolderMovesWithItsUuid)
 {
-    const std::string uuid = Uuid(Assets() / "Props" / "Rock.png");
+    const std::string uuid = Uuid("Props/Rock.png");
+    ASSERT_FALSE(uuid.empty());
     EXPECT_TRUE(DragItemOnto("Rock.png", "Small"));
     EXPECT_TRUE(std::filesystem::exists(Assets() / "Props" / "Small" / "Rock.png"));
-    EXPECT_EQ(Uuid(Assets() / "Props" / "Small" / "Rock.png"), uuid);
+    EXPECT_EQ(Uuid("Props/Small/Rock.png"), uuid);
     EXPECT_FALSE(std::filesystem::exists(Assets() / "Props" / "Rock.png.json"));
 }
 
@@ -222,8 +174,7 @@ TEST_F(AssetBrowserDragTest, ExternalFilesDroppedOnEmptySpaceAreImportedOnceAndR
     }
     files.sort();
     EXPECT_EQ(files, QStringList({"Brick.png", "Brick.png.json"}));
-    EXPECT_NE(m_engine->GetAssetManager()->GetTexture(
-                  ZelvarEngine::GuidFromString(Uuid(Assets() / "Props" / "Brick.png"))),
+    EXPECT_NE(m_engine->GetAssetManager()->GetTexture(ZelvarEngine::GuidFromString(Uuid("Props/Brick.png"))),
               nullptr);
 }
 }  // namespace

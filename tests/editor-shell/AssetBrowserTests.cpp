@@ -1,12 +1,10 @@
 // The asset browser over a real asset registry and real files: what the grid lists, the address
 // bar, opening entries, publishing the selection, and renaming and deleting through the registry.
 #include "AddressBarButton.h"
-#include "AssetBrowserWindow.h"
-#include "EditorCoreFixture.h"
+#include "AssetBrowserFixture.h"
 #include "PathItemStyle.h"
 
 #include <ZelvarEditor/EngineSceneManager.h>
-#include <ZelvarEngine/Serialization/SerializationStream.h>
 
 #include <QApplication>
 #include <QFileSystemModel>
@@ -18,7 +16,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <fstream>
 #include <memory>
 
 void PrintTo(const QString& text, std::ostream* out)
@@ -32,100 +29,16 @@ using ZelvarEditor::GUI::QT::PathItemStyle;
 
 namespace
 {
-class AssetBrowserTest : public EditorCoreFixture
+class AssetBrowserTest : public AssetBrowserFixture
 {
 protected:
-    void TearDown() override
-    {
-        m_browser.reset();
-        EditorCoreFixture::TearDown();
-    }
-
-    std::filesystem::path Assets() const { return ProjectPath() / "Assets"; }
-    QString AssetsQ() const { return QString::fromStdString(Assets().string()); }
-
-    void WriteTexture(const std::string& relative, int width, int height)
-    {
-        std::filesystem::create_directories((Assets() / relative).parent_path());
-        QImage image(width, height, QImage::Format_RGBA8888);
-        image.fill(QColor(200, 40, 40));
-        ASSERT_TRUE(image.save(QString::fromStdString((Assets() / relative).string())));
-    }
-
-    void WriteFile(const std::string& relative, const std::string& text = "x")
-    {
-        std::filesystem::create_directories((Assets() / relative).parent_path());
-        std::ofstream(Assets() / relative) << text;
-    }
-
-    std::string Uuid(const std::string& relative) const
-    {
-        ZelvarEngine::SerializationStream metadata;
-        EXPECT_TRUE(metadata.LoadFromFile(Assets() / (relative + ".json"))) << relative;
-        std::string uuid;
-        EXPECT_TRUE(metadata.GetString("uuid", uuid)) << relative;
-        return uuid;
-    }
-
-    // Loads the assets written so far (metadata included) and opens the browser on `folder`.
-    void OpenBrowser(const QString& folder = {}, AssetBrowserWindow::SceneReplaceCheck check = {})
-    {
-        m_engine->LoadAssets();
-        m_browser = std::make_unique<AssetBrowserWindow>(AssetsQ(), folder.isEmpty() ? AssetsQ() : folder,
-                                                         std::move(check));
-        m_browser->resize(600, 400);
-        m_browser->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_browser.get()));
-    }
-
-    QListView* View() { return m_browser->findChild<QListView*>(QStringLiteral("contentListView")); }
-
-    QStringList Listed()
-    {
-        QStringList names;
-        const QModelIndex root = View()->rootIndex();
-        for (int row = 0; row < View()->model()->rowCount(root); ++row)
-        {
-            names << View()->model()->index(row, 0, root).data().toString();
-        }
-        names.sort();
-        return names;
-    }
-
-    // Waits for the file-system model to list exactly `names` in the current folder.
-    void ExpectListed(const QStringList& names)
-    {
-        static_cast<void>(QTest::qWaitFor([&] { return Listed() == names; }, 5000));
-        EXPECT_EQ(Listed(), names);
-    }
-
-    QModelIndex Item(const QString& name)
-    {
-        const QModelIndex root = View()->rootIndex();
-        for (int row = 0; row < View()->model()->rowCount(root); ++row)
-        {
-            const QModelIndex index = View()->model()->index(row, 0, root);
-            if (index.data().toString() == name)
-            {
-                return index;
-            }
-        }
-        ADD_FAILURE() << "no item " << name.toStdString();
-        return {};
-    }
-
     void DoubleClick(const QString& name)
     {
-        const QModelIndex item = Item(name);
-        // The grid lays its items out after the listing arrives.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !View()->visualRect(item).isEmpty(); }));
-        const QPoint centre = View()->visualRect(item).center();
+        const QPoint centre = Centre(name);
         // A widget double-click event alone: the press before it is the first click.
         QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseDClick(View()->viewport(), Qt::LeftButton, {}, centre);
     }
-
-    std::unique_ptr<AssetBrowserWindow> m_browser;
 };
 
 TEST_F(AssetBrowserTest, MetadataFilesAreHiddenInAnyCaseAndTexturesShowTheirThumbnail)
@@ -146,7 +59,7 @@ TEST_F(AssetBrowserTest, MetadataFilesAreHiddenInAnyCaseAndTexturesShowTheirThum
 TEST_F(AssetBrowserTest, AddressBarHasOneButtonPerFolderFromAssetsDown)
 {
     std::filesystem::create_directories(Assets() / "Textures" / "Props");
-    OpenBrowser(AssetsQ() + "/Textures/Props");
+    OpenBrowser(AssetsPath() + "/Textures/Props");
 
     QStringList texts;
     QStringList paths;
@@ -156,11 +69,11 @@ TEST_F(AssetBrowserTest, AddressBarHasOneButtonPerFolderFromAssetsDown)
         paths << button->Path();
     }
     EXPECT_EQ(texts, QStringList({"Assets", "Textures", "Props"}));
-    EXPECT_EQ(paths[1], AssetsQ() + "/Textures");
-    EXPECT_EQ(m_browser->CurrentFolder(), AssetsQ() + "/Textures/Props");
+    EXPECT_EQ(paths[1], AssetsPath() + "/Textures");
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Textures/Props");
 
     m_browser->findChildren<AddressBarButton*>()[1]->click();
-    EXPECT_EQ(m_browser->CurrentFolder(), AssetsQ() + "/Textures");
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Textures");
     ExpectListed({"Props"});
 }
 
@@ -180,7 +93,7 @@ TEST_F(AssetBrowserTest, DoubleClickOpensFoldersAndScenesAfterTheUnsavedChangesC
     ExpectListed({"Levels"});
 
     DoubleClick("Levels");
-    EXPECT_EQ(m_browser->CurrentFolder(), AssetsQ() + "/Levels");
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Levels");
     ExpectListed({"Level.ZSCENE", "Old"});
 
     DoubleClick("Level.ZSCENE");
@@ -268,6 +181,7 @@ TEST_P(AssetBrowserRenameTest, RenameInPlaceChecksTheNameAndKeepsTheUuid)
     OpenBrowser();
     ExpectListed({"Brick.zmat", "Sub", "Taken.zmat"});
     const std::string uuid = Uuid("Brick.zmat");
+    ASSERT_FALSE(uuid.empty());
 
     View()->setCurrentIndex(Item("Brick.zmat"));
     View()->setFocus();
