@@ -2,6 +2,7 @@
 
 #include "ui_ZelvarEditorWindow.h"
 
+#include "AssetBrowserWindow.h"
 #include "ConsoleLogWindow.h"
 #include "DockProportions.h"
 #include "EditorDockWidget.h"
@@ -10,6 +11,7 @@
 #include "OpenSceneSaving.h"
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
+#include "TextureInspectors.h"
 
 #include <ZelvarEditor/EngineApplication.h>
 
@@ -161,10 +163,13 @@ void ZelvarEditorWindow::CreatePanels()
     const auto dock = [this](const QString& title, QWidget* panel)
     { return new EditorDockWidget(title, panel, m_dockManager); };
     m_consoleDock = dock(QStringLiteral("Console"), new ConsoleLogWindow(m_dockManager));
-    // The asset browser and the inspector come with their own panels; until then their docks are empty.
-    m_assetBrowserDock = dock(QStringLiteral("Browser"), new QWidget(m_dockManager));
+    const QString assets = QString::fromStdString(Core::GetProjectPath()) + QStringLiteral("/Assets");
+    m_assetBrowserDock = dock(QStringLiteral("Browser"),
+                              new AssetBrowserWindow(assets, assets, &ResolveUnsavedChanges, m_dockManager));
+    AssetInspectorTable assetInspectors;
+    AddTextureInspectors(assetInspectors);
     m_inspecterDock =
-        dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, AssetInspectorTable{}));
+        dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, std::move(assetInspectors)));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
     m_sceneHierarchyDock = dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(m_dockManager));
 }

@@ -1,0 +1,291 @@
+#include "AssetBrowserWindow.h"
+
+#include "AddressBarButton.h"
+#include "AssetDrops.h"
+#include "GridDragAndDrop.h"
+#include "ImportQueue.h"
+#include "PathFilter.h"
+#include "PathItemStyle.h"
+#include "ui_AssetBrowserWindow.h"
+
+#include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEditor/EngineSceneManager.h>
+#include <ZelvarEditor/SelectionManager.h>
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace ZelvarEditor::GUI::QT
+{
+namespace
+{
+std::string Utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+std::filesystem::path StdPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+}  // namespace
+
+AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& startPath,
+                                       SceneReplaceCheck sceneReplaceCheck, QWidget* parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::AssetBrowserWindowClass>()),
+      m_files(new QFileSystemModel(this)),
+      m_filter(new PathFilter(this)),
+      m_rootPath(QDir::cleanPath(rootPath)),
+      m_registry(Core::GetAssetManager()),
+      m_sceneReplaceCheck(std::move(sceneReplaceCheck)),
+      m_imports(new ImportQueue(m_registry, this)),
+      m_drops(std::make_unique<AssetDrops>(m_registry, m_rootPath, m_imports))
+{
+    m_ui->setupUi(this);
+    // The grid changes files only through the asset registry, never by the model's own drops.
+    m_files->setReadOnly(true);
+    m_files->setRootPath(m_rootPath);
+    m_filter->setSourceModel(m_files);
+    QListView* view = m_ui->contentListView;
+    view->setModel(m_filter);
+    view->setRootIndex(m_filter->mapFromSource(m_files->index(m_rootPath)));
+    m_itemStyle = new PathItemStyle(m_filter, m_registry, this);
+    view->setItemDelegate(m_itemStyle);
+
+    view->setViewMode(QListView::IconMode);
+    view->setResizeMode(QListView::Adjust);
+    view->setMouseTracking(true);
+    view->viewport()->setAttribute(Qt::WA_Hover);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->installEventFilter(this);
+    new GridDragAndDrop(view, m_filter, m_files, m_itemStyle, m_drops.get());
+
+    m_ui->horizontalLayout_2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_ui->horizontalLayout_2->addStretch(1);
+    m_ui->addressPanel->setStyleSheet(
+        m_ui->addressPanel->styleSheet() +
+        QStringLiteral("#addressPanel{background-color: #2b2b2b; border: 1px solid #444; border-radius: 4px; "
+                       "padding: 2px;}"));
+    ShowFolder(startPath);
+
+    connect(view, &QListView::doubleClicked, this, &AssetBrowserWindow::Open);
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { Select(current); });
+    connect(view, &QListView::customContextMenuRequested, this, &AssetBrowserWindow::ShowContextMenu);
+    connect(m_ui->newFolderButton, &QPushButton::clicked, this, &AssetBrowserWindow::NewFolder);
+    connect(m_ui->importButton, &QPushButton::clicked, this, &AssetBrowserWindow::Import);
+
+    // Thumbnails are cached: forget them whenever files appear, change, move or go.
+    const auto clearThumbnails = [this] { m_itemStyle->ClearThumbnails(); };
+    connect(m_files, &QFileSystemModel::directoryLoaded, this, clearThumbnails);
+    connect(m_files, &QFileSystemModel::fileRenamed, this, clearThumbnails);
+    connect(m_files, &QFileSystemModel::rowsInserted, this, clearThumbnails);
+    connect(m_files, &QFileSystemModel::rowsRemoved, this, clearThumbnails);
+    connect(m_files, &QFileSystemModel::dataChanged, this, clearThumbnails);
+    if (m_registry)
+    {
+        m_pathMovedCallbackId = m_registry->RegisterPathMovedCallback(
+            [this](const std::filesystem::path&, const std::filesystem::path&)
+            {
+                m_itemStyle->ClearThumbnails();
+                m_ui->contentListView->viewport()->update();
+            });
+    }
+}
+
+AssetBrowserWindow::~AssetBrowserWindow()
+{
+    if (m_registry)
+    {
+        m_registry->UnregisterPathMovedCallback(m_pathMovedCallbackId);
+    }
+}
+
+QString AssetBrowserWindow::CurrentFolder() const
+{
+    return FilePath(m_ui->contentListView->rootIndex());
+}
+
+QString AssetBrowserWindow::FilePath(const QModelIndex& index) const
+{
+    return m_files->filePath(m_filter->mapToSource(index));
+}
+
+void AssetBrowserWindow::ShowFolder(const QString& folderPath)
+{
+    QListView* view = m_ui->contentListView;
+    view->setRootIndex(m_filter->mapFromSource(m_files->index(QDir::cleanPath(folderPath))));
+    view->clearSelection();
+    UpdateAddressBar(folderPath);
+}
+
+void AssetBrowserWindow::UpdateAddressBar(const QString& folderPath)
+{
+    QLayout* bar = m_ui->horizontalLayout;
+    while (QLayoutItem* item = bar->takeAt(0))
+    {
+        if (QWidget* widget = item->widget())
+        {
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const QString base = QFileInfo(m_rootPath).path();
+    const QStringList segments =
+        QDir(base).relativeFilePath(QDir::cleanPath(folderPath)).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString running = base;
+    for (const QString& segment : segments)
+    {
+        if (running != base)
+        {
+            auto* arrow = new QLabel(QStringLiteral("→"), m_ui->addressPanel);
+            bar->addWidget(arrow);
+            bar->setAlignment(arrow, Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        running += QLatin1Char('/') + segment;
+        auto* button = new AddressBarButton(running, m_drops.get(), m_ui->addressPanel);
+        button->setText(segment);
+        bar->addWidget(button);
+        bar->setAlignment(button, Qt::AlignLeft | Qt::AlignVCenter);
+        connect(button, &QToolButton::clicked, this, [this, path = running] { ShowFolder(path); });
+    }
+    m_ui->horizontalLayout->addStretch(1);
+}
+
+void AssetBrowserWindow::Select(const QModelIndex& index)
+{
+    const auto selection = Core::GetSelectionManager();
+    if (index.isValid() && selection)
+    {
+        selection->SetSelectedObject(Utf8(FilePath(index)));
+    }
+}
+
+void AssetBrowserWindow::Open(const QModelIndex& index)
+{
+    const QFileInfo entry = m_files->fileInfo(m_filter->mapToSource(index));
+    if (entry.isDir())
+    {
+        ShowFolder(entry.absoluteFilePath());
+        return;
+    }
+    if (entry.suffix().toLower() != QLatin1String("zscene"))
+    {
+        // The desktop's own application for the file; no command line is built from the path.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(entry.absoluteFilePath()));
+        return;
+    }
+    const auto scenes = Core::GetSceneManager();
+    if (!scenes || (m_sceneReplaceCheck && !m_sceneReplaceCheck(this)))
+    {
+        return;
+    }
+    const std::filesystem::path project = std::filesystem::weakly_canonical(Core::GetProjectPath());
+    const std::filesystem::path scene = std::filesystem::weakly_canonical(StdPath(entry.absoluteFilePath()));
+    scenes->LoadScene(scene.lexically_relative(project).string());
+}
+
+void AssetBrowserWindow::NewFolder()
+{
+    if (m_registry)
+    {
+        m_registry->CreateFolder(Utf8(CurrentFolder()));
+    }
+}
+
+void AssetBrowserWindow::Import()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Import Asset"), m_rootPath);
+    if (!file.isEmpty() && m_registry)
+    {
+        m_registry->ImportExternalFile(std::filesystem::weakly_canonical(StdPath(file)).string(),
+                                       Utf8(CurrentFolder()));
+    }
+}
+
+void AssetBrowserWindow::Rename()
+{
+    QListView* view = m_ui->contentListView;
+    if (view->currentIndex().isValid())
+    {
+        view->edit(view->currentIndex());
+    }
+}
+
+void AssetBrowserWindow::DeleteSelection()
+{
+    QListView* view = m_ui->contentListView;
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+    {
+        return;
+    }
+    const QString question =
+        m_files->isDir(m_filter->mapToSource(selected.first()))
+            ? QStringLiteral("Are you sure you want to delete the selected folder and all its contents?")
+            : QStringLiteral("Are you sure you want to delete the selected file?");
+    if (QMessageBox::question(this, QStringLiteral("Confirm Delete"), question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) != QMessageBox::Yes)
+    {
+        return;
+    }
+    // The paths are taken first: each deletion changes the model under the selection.
+    QStringList paths;
+    for (const QModelIndex& index : selected)
+    {
+        paths << FilePath(index);
+    }
+    for (const QString& path : paths)
+    {
+        Core::AssetRegistry_DeletePath(*m_registry, Utf8(path));
+    }
+    view->clearSelection();
+    if (const auto selection = Core::GetSelectionManager())
+    {
+        selection->SetSelectedObject("");
+    }
+}
+
+void AssetBrowserWindow::ShowContextMenu(const QPoint& position)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("New Folder"), this, &AssetBrowserWindow::NewFolder);
+    menu.addAction(QStringLiteral("Import"), this, &AssetBrowserWindow::Import);
+    const bool onItem = m_ui->contentListView->indexAt(position).isValid();
+    menu.addAction(QStringLiteral("Rename"), this, &AssetBrowserWindow::Rename)->setEnabled(onItem);
+    menu.addAction(QStringLiteral("Delete"), this, &AssetBrowserWindow::DeleteSelection)->setEnabled(onItem);
+    menu.exec(m_ui->contentListView->viewport()->mapToGlobal(position));
+}
+
+bool AssetBrowserWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->contentListView && event->type() == QEvent::KeyPress && m_registry)
+    {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2)
+        {
+            Rename();
+            return true;
+        }
+        if (key == Qt::Key_Delete && m_ui->contentListView->selectionModel()->hasSelection())
+        {
+            DeleteSelection();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+}  // namespace ZelvarEditor::GUI::QT

@@ -1,0 +1,76 @@
+// The "Browser" panel: the project's Assets folder as a grid of icons under a breadcrumb address
+// bar. It opens folders, scenes and other files, publishes the selected asset, and hands every
+// file operation (new folder, import, rename, delete, move) to the asset registry.
+#pragma once
+
+#include <ZelvarEditor/AssetRegistry.h>
+
+#include <QModelIndex>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QFileSystemModel;
+
+namespace Ui
+{
+class AssetBrowserWindowClass;
+}
+
+namespace ZelvarEditor::GUI::QT
+{
+class AssetDrops;
+class ImportQueue;
+class PathFilter;
+class PathItemStyle;
+
+class AssetBrowserWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Asked before a scene replaces the open one; false keeps the open scene (the user
+    // cancelled, or saving its changes failed).
+    using SceneReplaceCheck = std::function<bool(QWidget* parent)>;
+
+    AssetBrowserWindow(const QString& rootPath, const QString& startPath,
+                       SceneReplaceCheck sceneReplaceCheck = {}, QWidget* parent = nullptr);
+    ~AssetBrowserWindow() override;
+
+    // Rebuilds the address bar with one button per folder from the Assets folder down to `folderPath`.
+    void UpdateAddressBar(const QString& folderPath);
+    // The folder the grid shows.
+    QString CurrentFolder() const;
+    // Shows `folderPath` (inside the Assets folder) in the grid.
+    void ShowFolder(const QString& folderPath);
+    // The imports of dropped files, run one file per turn of the event loop.
+    ImportQueue* Imports() const { return m_imports; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Open(const QModelIndex& index);
+    void Select(const QModelIndex& index);
+    void NewFolder();
+    void Import();
+    void Rename();
+    void DeleteSelection();
+    void ShowContextMenu(const QPoint& position);
+    QString FilePath(const QModelIndex& index) const;
+
+    std::unique_ptr<Ui::AssetBrowserWindowClass> m_ui;
+    QFileSystemModel* m_files;
+    PathFilter* m_filter;
+    PathItemStyle* m_itemStyle;
+    QString m_rootPath;
+    std::shared_ptr<Core::AssetRegistry> m_registry;
+    SceneReplaceCheck m_sceneReplaceCheck;
+    ImportQueue* m_imports;
+    std::unique_ptr<AssetDrops> m_drops;
+    uint64_t m_pathMovedCallbackId = 0;
+};
+}  // namespace ZelvarEditor::GUI::QT

@@ -1,0 +1,212 @@
+// The asset browser over a real asset registry and real files: what the grid lists, the address
+// bar, opening entries, publishing the selection, and renaming and deleting through the registry.
+#include "AddressBarButton.h"
+#include "AssetBrowserFixture.h"
+#include "PathItemStyle.h"
+
+#include <ZelvarEditor/EngineSceneManager.h>
+
+#include <QApplication>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+using ZelvarEditor::GUI::QT::AddressBarButton;
+using ZelvarEditor::GUI::QT::AssetBrowserWindow;
+using ZelvarEditor::GUI::QT::PathItemStyle;
+
+namespace
+{
+class AssetBrowserTest : public AssetBrowserFixture
+{
+protected:
+    void DoubleClick(const QString& name)
+    {
+        const QPoint centre = Centre(name);
+        // A widget double-click event alone: the press before it is the first click.
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(View()->viewport(), Qt::LeftButton, {}, centre);
+    }
+};
+
+TEST_F(AssetBrowserTest, MetadataFilesAreHiddenInAnyCaseAndTexturesShowTheirThumbnail)
+{
+    WriteTexture("Rock.png", 8, 4);
+    WriteFile("ROCK.PNG.JSON", "{}");
+    WriteFile("Notes.txt");
+    OpenBrowser();
+
+    ExpectListed({"Notes.txt", "Rock.png"});
+    const auto* style = static_cast<PathItemStyle*>(View()->itemDelegate());
+    const QImage thumbnail = style->DragImage(Item("Rock.png"));
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(thumbnail.width(), 2 * thumbnail.height());
+    EXPECT_EQ(thumbnail.pixelColor(thumbnail.rect().center()), QColor(200, 40, 40));
+}
+
+TEST_F(AssetBrowserTest, AddressBarHasOneButtonPerFolderFromAssetsDown)
+{
+    std::filesystem::create_directories(Assets() / "Textures" / "Props");
+    OpenBrowser(AssetsPath() + "/Textures/Props");
+
+    QStringList texts;
+    QStringList paths;
+    for (auto* button : m_browser->findChildren<AddressBarButton*>())
+    {
+        texts << button->text();
+        paths << button->Path();
+    }
+    EXPECT_EQ(texts, QStringList({"Assets", "Textures", "Props"}));
+    EXPECT_EQ(paths[1], AssetsPath() + "/Textures");
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Textures/Props");
+
+    m_browser->findChildren<AddressBarButton*>()[1]->click();
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Textures");
+    ExpectListed({"Props"});
+}
+
+TEST_F(AssetBrowserTest, DoubleClickOpensFoldersAndScenesAfterTheUnsavedChangesCheck)
+{
+    std::filesystem::create_directories(Assets() / "Levels" / "Old");
+    CreateSceneFile("Level");
+    std::filesystem::rename(Assets() / "Level.zscene", Assets() / "Levels" / "Level.ZSCENE");
+    bool allowReplace = false;
+    int checks = 0;
+    OpenBrowser({},
+                [&](QWidget*)
+                {
+                    ++checks;
+                    return allowReplace;
+                });
+    ExpectListed({"Levels"});
+
+    DoubleClick("Levels");
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Levels");
+    ExpectListed({"Level.ZSCENE", "Old"});
+
+    DoubleClick("Level.ZSCENE");
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(m_engine->GetSceneManager()->GetCurrentScenePath(), "");
+
+    allowReplace = true;
+    DoubleClick("Level.ZSCENE");
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(std::filesystem::path(m_engine->GetSceneManager()->GetCurrentScenePath()),
+              std::filesystem::path("Assets/Levels/Level.ZSCENE"));
+}
+
+TEST_F(AssetBrowserTest, TheCurrentItemIsPublishedAsTheSelection)
+{
+    WriteFile("Notes.txt");
+    OpenBrowser();
+    ExpectListed({"Notes.txt"});
+
+    View()->setCurrentIndex(Item("Notes.txt"));
+    ASSERT_FALSE(PublishedSelections().empty());
+    EXPECT_EQ(PublishedSelections().back(), (Assets() / "Notes.txt").string());
+}
+
+TEST_F(AssetBrowserTest, DeletingSeveralEntriesAsksOnceAndClearsTheSelection)
+{
+    WriteTexture("A.png", 2, 2);
+    WriteFile("B.txt");
+    std::filesystem::create_directories(Assets() / "Kept");
+    OpenBrowser();
+    ExpectListed({"A.png", "B.txt", "Kept"});
+    View()->selectionModel()->select(Item("A.png"), QItemSelectionModel::Select);
+    View()->selectionModel()->select(Item("B.txt"), QItemSelectionModel::Select);
+
+    QStringList questions;
+    const auto answer = [&](QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(0,
+                           [&questions, button]
+                           {
+                               auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                               ASSERT_NE(box, nullptr);
+                               questions << box->windowTitle() + ": " + box->text();
+                               box->button(button)->click();
+                           });
+        View()->setFocus();
+        QTest::keyClick(View(), Qt::Key_Delete);
+    };
+    answer(QMessageBox::No);
+    EXPECT_TRUE(std::filesystem::exists(Assets() / "B.txt"));
+
+    answer(QMessageBox::Yes);
+    EXPECT_EQ(questions,
+              QStringList(2, "Confirm Delete: Are you sure you want to delete the selected file?"));
+    EXPECT_FALSE(std::filesystem::exists(Assets() / "A.png"));
+    EXPECT_FALSE(std::filesystem::exists(Assets() / "A.png.json"));
+    EXPECT_FALSE(std::filesystem::exists(Assets() / "B.txt"));
+    EXPECT_TRUE(std::filesystem::exists(Assets() / "Kept"));
+    EXPECT_EQ(PublishedSelections().back(), "");
+    ExpectListed({"Kept"});
+}
+
+struct RenameCase
+{
+    const char* name;
+    QString typed;
+    // The file name the entry "Brick.zmat" has afterwards.
+    std::string expected;
+};
+
+void PrintTo(const RenameCase& renameCase, std::ostream* out)
+{
+    *out << renameCase.name;
+}
+
+class AssetBrowserRenameTest : public AssetBrowserTest, public ::testing::WithParamInterface<RenameCase>
+{
+};
+
+TEST_P(AssetBrowserRenameTest, RenameInPlaceChecksTheNameAndKeepsTheUuid)
+{
+    WriteFile("Brick.zmat", "{}");
+    WriteFile("Taken.zmat", "{}");
+    WriteFile("Sub/Keep.txt");
+    OpenBrowser();
+    ExpectListed({"Brick.zmat", "Sub", "Taken.zmat"});
+    const std::string uuid = Uuid("Brick.zmat");
+    ASSERT_FALSE(uuid.empty());
+
+    View()->setCurrentIndex(Item("Brick.zmat"));
+    View()->setFocus();
+    QTest::keyClick(View(), Qt::Key_F2);
+    auto* editor = View()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "Brick");
+    EXPECT_EQ(editor->selectedText(), "Brick");
+    editor->setText(GetParam().typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits on the next turn of the event loop and then drops the editor.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return View()->viewport()->findChild<QLineEdit*>() == nullptr; }));
+
+    EXPECT_TRUE(std::filesystem::exists(Assets() / GetParam().expected));
+    EXPECT_EQ(Uuid(GetParam().expected), uuid);
+    EXPECT_TRUE(std::filesystem::exists(Assets() / "Sub" / "Keep.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AssetBrowserRenameTest,
+                         ::testing::Values(RenameCase{"Trimmed", "  Stone ", "Stone.zmat"},
+                                           RenameCase{"Blank", "   ", "Brick.zmat"},
+                                           RenameCase{"Slash", "a/b", "Brick.zmat"},
+                                           RenameCase{"Backslash", "a\\b", "Brick.zmat"},
+                                           RenameCase{"DotDot", "..", "Brick.zmat"},
+                                           RenameCase{"ParentPath", "../Stone", "Brick.zmat"},
+                                           RenameCase{"Existing", "Taken", "Brick.zmat"}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+}  // namespace

@@ -1,0 +1,89 @@
+// The texture inspector on textures loaded by a real asset registry, reached directly and through
+// the factory the asset tools register; and the preview's placement inside its area.
+#include "EditorCoreFixture.h"
+#include "TextureInspecterWidget.h"
+#include "TextureInspectors.h"
+
+#include <ZelvarEngine/Serialization/SerializationStream.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+using ZelvarEditor::GUI::QT::AssetInspectorRequest;
+using ZelvarEditor::GUI::QT::AssetInspectorTable;
+using ZelvarEditor::GUI::QT::PreviewRect;
+using ZelvarEditor::GUI::QT::TextureInspecterWidget;
+
+namespace
+{
+QString Dimensions(const QWidget& inspector)
+{
+    return inspector.findChild<QLabel*>(QStringLiteral("dimensionLabel"))->text();
+}
+
+TEST(TexturePreviewRect, KeepsTheAspectRatioCentredInTheArea)
+{
+    EXPECT_EQ(PreviewRect(QSize(600, 300), QSize(512, 256)), QRect(0, 0, 600, 300));
+    EXPECT_EQ(PreviewRect(QSize(400, 300), QSize(512, 256)), QRect(0, 50, 400, 200));
+    EXPECT_EQ(PreviewRect(QSize(400, 300), QSize(100, 200)), QRect(125, 0, 150, 300));
+}
+
+class TextureInspectorTest : public EditorCoreFixture
+{
+};
+
+TEST_F(TextureInspectorTest, AnRgbaTextureShowsItsSizeFormatAndPreviewThroughTheTable)
+{
+    QImage image(256, 128, QImage::Format_RGBA8888);
+    image.fill(QColor(10, 200, 30));
+    const std::filesystem::path file = ProjectPath() / "Assets" / "Grass.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+    m_engine->LoadAssets();
+    ZelvarEngine::SerializationStream metadata;
+    ASSERT_TRUE(metadata.LoadFromFile(file.string() + ".json"));
+
+    AssetInspectorTable table;
+    ZelvarEditor::GUI::QT::AddTextureInspectors(table);
+    for (const char* extension : {".png", ".jpg", ".jpeg"})
+    {
+        EXPECT_EQ(table.count(extension), 1u) << extension;
+    }
+    AssetInspectorRequest request;
+    request.path = file;
+    request.metadata = &metadata;
+    std::unique_ptr<QWidget> inspector(table.at(".png")(request));
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_EQ(Dimensions(*inspector), "Dimension: 256 x 128\nFormat: RGBA32");
+    EXPECT_TRUE(static_cast<TextureInspecterWidget*>(inspector.get())->HasPreview());
+
+    // The preview is drawn in the middle of the dark area, the colour of the texture.
+    inspector->resize(400, 340);
+    inspector->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
+    auto* area = inspector->findChild<QLabel*>(QStringLiteral("image"));
+    const QImage shot = area->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(10, 200, 30));
+}
+
+TEST_F(TextureInspectorTest, MissingOrUnshowableTexturesAreReportedWithoutPreview)
+{
+    const std::filesystem::path path = ProjectPath() / "Assets" / "Lost.png";
+    ZelvarEngine::SerializationStream noUuid;
+    TextureInspecterWidget missing(nullptr, &noUuid, path);
+    EXPECT_EQ(Dimensions(missing), "Failed to load texture: " + QString::fromStdString(path.string()));
+    EXPECT_FALSE(missing.HasPreview());
+
+    // An unknown format says nothing of its bytes per pixel; these 7 bytes fit no 2 x 2 image.
+    auto odd = std::make_shared<ZelvarEngine::Texture2D>(std::vector<uint8_t>(7), 2, 2,
+                                                         static_cast<ZelvarEngine::TextureFormat>(9));
+    TextureInspecterWidget unknown(nullptr, odd, path);
+    EXPECT_TRUE(Dimensions(unknown).startsWith("Cannot show texture")) << Dimensions(unknown).toStdString();
+    EXPECT_FALSE(unknown.HasPreview());
+    unknown.resize(400, 340);
+    unknown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&unknown));
+}
+}  // namespace
