@@ -1,6 +1,7 @@
 // The main window: default dock arrangement, stored layouts, the Window menu and the run bar.
 #include "EditorCoreFixture.h"
 #include "EditorDockWidget.h"
+#include "TextureInspecterWidget.h"
 #include "ZelvarEditorWindow.h"
 
 #include <QAction>
@@ -396,4 +397,20 @@ TEST_F(MainWindowTest, AFailedSaveIsShownAndTheEditorKeepsItsWork)
     EXPECT_TRUE(closing[1].contains(QStringLiteral("Is a directory")));
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+TEST_F(MainWindowTest, ASelectedTextureIsShownByTheTextureInspectorInTheInspecterPanel)
+{
+    QImage image(64, 32, QImage::Format_RGBA8888);
+    image.fill(QColor(200, 40, 40));
+    const std::filesystem::path file = ProjectPath() / "Assets" / "Roof.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+    m_engine->LoadAssets();
+    Open();
+
+    m_engine->GetSelectionManager()->SetSelectedObject(file.string());
+    QTest::qWait(10);
+    auto* inspector = Dock("Inspecter")->findChild<ZelvarEditor::GUI::QT::TextureInspecterWidget*>();
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_TRUE(inspector->HasPreview());
 }
