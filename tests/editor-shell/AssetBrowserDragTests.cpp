@@ -1,13 +1,16 @@
 // Drags and drops in the asset browser over real files: moves inside the Assets folder (onto
-// folders and address-bar buttons) keep the asset's UUID; moves that would leave the Assets
-// folder and drops onto files are refused; files dropped from outside are imported once.
+// folders and address-bar buttons) keep the asset's UUID and what refers to it; moves that would leave the
+// Assets folder and drops onto files are refused; files dropped from outside are imported once.
 #include "AddressBarButton.h"
 #include "AssetBrowserFixture.h"
 #include "ImportQueue.h"
 
 #include <ZelvarEngine/Core/Guid.h>
+#include <ZelvarEngine/Scene/Renderer.h>
+#include <ZelvarEngine/Scene/Scene.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QImage>
@@ -29,6 +32,8 @@ namespace
 class AssetBrowserDragTest : public AssetBrowserFixture
 {
 protected:
+    using AssetBrowserFixture::AssetBrowserFixture;
+
     void SetUp() override
     {
         AssetBrowserFixture::SetUp();
@@ -176,5 +181,63 @@ TEST_F(AssetBrowserDragTest, ExternalFilesDroppedOnEmptySpaceAreImportedOnceAndR
     EXPECT_EQ(files, QStringList({"Brick.png", "Brick.png.json"}));
     EXPECT_NE(m_engine->GetAssetManager()->GetTexture(ZelvarEngine::GuidFromString(Uuid("Props/Brick.png"))),
               nullptr);
+}
+
+// The sample project on the real renderer: its ground material samples the checker texture.
+class AssetBrowserSceneDragTest : public AssetBrowserDragTest
+{
+protected:
+    AssetBrowserSceneDragTest()
+        : AssetBrowserDragTest(true,
+                               (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
+    {
+    }
+
+    // The texture in the "mainTexture" slot of the sample scene's ground, after loading the scene.
+    std::shared_ptr<ZelvarEngine::Texture2D> GroundTexture()
+    {
+        EXPECT_TRUE(m_engine->GetSceneManager()->LoadScene("Assets/Scenes/Main.zscene"));
+        const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+        if (!scene)
+        {
+            return nullptr;
+        }
+        for (const auto& entity : scene->entities)
+        {
+            if (entity->name == "Ground" && entity->renderer && entity->renderer->material)
+            {
+                const auto& textures = entity->renderer->material->textures;
+                const auto slot = textures.find("mainTexture");
+                return slot != textures.end() ? slot->second.texture : nullptr;
+            }
+        }
+        ADD_FAILURE() << "the sample scene has no drawn Ground";
+        return nullptr;
+    }
+};
+
+TEST_F(AssetBrowserSceneDragTest, ATextureMovedByDragStaysOnTheMaterialOfTheScene)
+{
+    const ZelvarEngine::Guid checker = ZelvarEngine::GuidFromString(Uuid("Textures/Checker.png"));
+    OpenBrowser(AssetsPath() + "/Textures");
+    ExpectListed({"Bricks.png", "Checker.png"});
+    ASSERT_NE(GroundTexture(), nullptr);
+
+    AddressBarButton* assets = Button("Assets");
+    ASSERT_NE(assets, nullptr);
+    ASSERT_TRUE(DragItemOnto("Checker.png", {}, assets));
+    ASSERT_TRUE(std::filesystem::exists(Assets() / "Checker.png"));
+    ASSERT_FALSE(std::filesystem::exists(Assets() / "Textures" / "Checker.png"));
+
+    const auto moved = m_engine->GetAssetManager()->GetTexture(checker);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(GroundTexture(), moved);
+
+    // A fresh scan finds the texture in its new folder under the same UUID.
+    m_engine->LoadAssets();
+    const auto reloaded = m_engine->GetAssetManager()->GetTexture(checker);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(m_engine->GetAssetManager()->GetTextureEntry(reloaded)->name, "Checker");
+    EXPECT_EQ(GroundTexture(), reloaded);
 }
 }  // namespace

@@ -15,6 +15,8 @@
 class AssetBrowserFixture : public EditorCoreFixture
 {
 protected:
+    using EditorCoreFixture::EditorCoreFixture;
+
     void TearDown() override;
 
     std::filesystem::path Assets() const { return ProjectPath() / "Assets"; }
