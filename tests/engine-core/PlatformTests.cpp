@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 using namespace ZelvarEngine::Platform;
 
@@ -91,4 +93,30 @@ TEST(Platform, LargeStackWorkRecursesFarBeyondAnOrdinaryStackAndPassesExceptions
                  std::runtime_error);
     EXPECT_FALSE(RunWithLargeStack([] {}, error, std::numeric_limits<size_t>::max()));
     EXPECT_NE(error.find("worker thread"), std::string::npos) << error;
+}
+
+TEST(Platform, AWaitHookRunsOnTheWaitingThreadWhileLargeStackWorkRunsAndOnlyInItsScope)
+{
+    const auto waiting = std::this_thread::get_id();
+    int calls = 0;
+    int callsOnOtherThreads = 0;
+    std::string error;
+    const auto slowWork = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+    {
+        ScopedWaitHook hook(
+            [&]
+            {
+                ++calls;
+                callsOnOtherThreads += std::this_thread::get_id() != waiting ? 1 : 0;
+                // Work started from the hook waits without calling the hook again.
+                ASSERT_TRUE(RunWithLargeStack([] {}, error)) << error;
+            });
+        ASSERT_TRUE(RunWithLargeStack(slowWork, error)) << error;
+    }
+    EXPECT_GT(calls, 2);
+    EXPECT_EQ(callsOnOtherThreads, 0);
+
+    const int inScope = calls;
+    ASSERT_TRUE(RunWithLargeStack(slowWork, error)) << error;
+    EXPECT_EQ(calls, inScope);
 }

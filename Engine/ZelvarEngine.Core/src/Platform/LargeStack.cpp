@@ -2,17 +2,28 @@
 
 #include <pthread.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <mutex>
+#include <utility>
 
 namespace ZelvarEngine::Platform
 {
 namespace
 {
+constexpr auto kWaitHookInterval = std::chrono::milliseconds(10);
+
+thread_local std::function<void()> t_waitHook;
+
 struct Job
 {
     const std::function<void()>* work;
     std::exception_ptr failure;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
 };
 
 void* RunJob(void* argument)
@@ -26,9 +37,40 @@ void* RunJob(void* argument)
     {
         job->failure = std::current_exception();
     }
+    {
+        std::lock_guard lock(job->mutex);
+        job->done = true;
+    }
+    job->finished.notify_all();
     return nullptr;
 }
+
+// Calls this thread's wait hook until the job is done; the hook is unset while it runs, so work
+// it starts itself simply waits.
+void WaitWithHook(Job& job)
+{
+    std::function<void()> hook = std::exchange(t_waitHook, {});
+    std::unique_lock lock(job.mutex);
+    while (!job.done)
+    {
+        lock.unlock();
+        hook();
+        lock.lock();
+        job.finished.wait_for(lock, kWaitHookInterval, [&] { return job.done; });
+    }
+    t_waitHook = std::move(hook);
+}
 }  // namespace
+
+ScopedWaitHook::ScopedWaitHook(std::function<void()> whileWaiting)
+    : m_previous(std::exchange(t_waitHook, std::move(whileWaiting)))
+{
+}
+
+ScopedWaitHook::~ScopedWaitHook()
+{
+    t_waitHook = std::move(m_previous);
+}
 
 bool RunWithLargeStack(const std::function<void()>& work, std::string& error, size_t stackBytes)
 {
@@ -36,7 +78,8 @@ bool RunWithLargeStack(const std::function<void()>& work, std::string& error, si
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     int code = pthread_attr_setstacksize(&attributes, stackBytes);
-    Job job{&work, nullptr};
+    Job job;
+    job.work = &work;
     pthread_t thread{};
     if (code == 0)
     {
@@ -47,6 +90,10 @@ bool RunWithLargeStack(const std::function<void()>& work, std::string& error, si
     {
         error = std::string("cannot start a worker thread: ") + std::strerror(code);
         return false;
+    }
+    if (t_waitHook)
+    {
+        WaitWithHook(job);
     }
     pthread_join(thread, nullptr);
     if (job.failure)
