@@ -87,6 +87,17 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     connect(view, &QListView::customContextMenuRequested, this, &AssetBrowserWindow::ShowContextMenu);
     connect(m_ui->newFolderButton, &QPushButton::clicked, this, &AssetBrowserWindow::NewFolder);
     connect(m_ui->importButton, &QPushButton::clicked, this, &AssetBrowserWindow::Import);
+    // While an import runs the window handles events, but no other file operation may start.
+    const auto enableFileOperations = [this](bool enabled)
+    {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(m_ui->contentListView), m_ui->addressPanel, m_ui->buttonPanel})
+        {
+            widget->setEnabled(enabled);
+        }
+    };
+    connect(m_imports, &ImportQueue::Started, this, [enableFileOperations] { enableFileOperations(false); });
+    connect(m_imports, &ImportQueue::Finished, this, [enableFileOperations] { enableFileOperations(true); });
 
     // Thumbnails are cached: forget them whenever files appear, change, move or go.
     const auto clearThumbnails = [this] { m_itemStyle->ClearThumbnails(); };
@@ -209,10 +220,9 @@ void AssetBrowserWindow::NewFolder()
 void AssetBrowserWindow::Import()
 {
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Import Asset"), m_rootPath);
-    if (!file.isEmpty() && m_registry)
+    if (!file.isEmpty())
     {
-        m_registry->ImportExternalFile(std::filesystem::weakly_canonical(StdPath(file)).string(),
-                                       Utf8(CurrentFolder()));
+        m_imports->Add({file}, CurrentFolder());
     }
 }
 

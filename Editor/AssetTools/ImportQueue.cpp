@@ -1,7 +1,9 @@
 #include "ImportQueue.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
+#include <ZelvarEngine/Platform/LargeStack.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace ZelvarEditor::GUI::QT
@@ -31,9 +33,11 @@ void ImportQueue::Add(const QStringList& files, const QString& folder)
         m_progress->setMinimumDuration(500);
         m_progress->setAttribute(Qt::WA_DeleteOnClose);
     }
-    m_progress->setMaximum(m_total);
+    // One file shows a busy indicator: its import reports no progress of its own.
+    m_progress->setMaximum(m_total > 1 ? m_total : 0);
     if (wasIdle)
     {
+        emit Started();
         // The drop returns first; the files follow one per turn of the event loop.
         QTimer::singleShot(0, this, &ImportQueue::ImportNext);
     }
@@ -54,7 +58,11 @@ void ImportQueue::ImportNext()
         {
             m_progress->setLabelText(QStringLiteral("Importing %1...").arg(file));
         }
-        m_registry->ImportExternalFile(file.toUtf8().toStdString(), folder.toUtf8().toStdString());
+        {
+            // A model imports on a worker thread; the window keeps handling its events meanwhile.
+            ZelvarEngine::Platform::ScopedWaitHook keepResponsive([] { QCoreApplication::processEvents(); });
+            m_registry->ImportExternalFile(file.toUtf8().toStdString(), folder.toUtf8().toStdString());
+        }
         if (m_progress)
         {
             m_progress->setValue(m_total - static_cast<int>(m_pending.size()));

@@ -1,5 +1,6 @@
-// Imports files into the project one per turn of the event loop, so that the editor stays
-// responsive and shows the progress of a long import (many files, large models).
+// Imports files into the project one per turn of the event loop, and keeps handling events while
+// one file imports, so that the editor stays responsive and shows the progress of a long import
+// (many files, large models).
 #pragma once
 
 #include <ZelvarEditor/AssetRegistry.h>
@@ -29,6 +30,8 @@ public:
     bool IsIdle() const { return m_pending.isEmpty(); }
 
 signals:
+    // Files were queued while none were pending: file operations must wait for Finished.
+    void Started();
     // Every queued file was imported or skipped.
     void Finished();
 

@@ -76,6 +76,11 @@ void EngineApplication::LoadScene(const std::string& path)
 
 void EngineApplication::ProcessAssetChanges()
 {
+    if (m_assetRegistry->IsImporting())
+    {
+        // The import's own files are not registered yet; the next call picks the changes up.
+        return;
+    }
     m_assetRegistry->ProcessChanges(m_shaderRegistry->RecompileChangedShaders());
 }
 

@@ -60,6 +60,10 @@ public:
     // Copies the file at `sourcePath` into `destinationFolder` (absolute, or relative to the
     // Assets folder) with fresh metadata and loads it. A taken name gets a "_<n>" suffix.
     bool ImportExternalFile(const std::string& sourcePath, const std::string& destinationFolder);
+    // True while an import runs. A caller may handle its events meanwhile (the import waits for
+    // its worker thread through the large-stack wait hook); imports, file operations and model
+    // re-imports started then are refused with an error in the log.
+    bool IsImporting() const { return m_importing; }
     // Creates "New Folder" (or "New Folder <n>" when taken) in `parentFolder`, relative to the
     // Assets folder ("." for Assets itself).
     bool CreateFolder(const std::string& parentFolder);
@@ -122,10 +126,13 @@ private:
     // `what` starts the error message.
     bool Relocate(const std::filesystem::path& source, const std::filesystem::path& target,
                   const std::string& what);
+    // Logs `what` followed by the reason and returns true while an import runs.
+    bool RefuseWhileImporting(const std::string& what) const;
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_assetsPath;
+    bool m_importing = false;
     CallbackList<std::shared_ptr<ZelvarEngine::Rendering::Material>> m_materialChanged;
     CallbackList<const std::filesystem::path&, const std::filesystem::path&> m_pathMoved;
 };

@@ -89,6 +89,10 @@ bool AssetRegistry::MovePath(const std::string& sourcePath, const std::string& d
     const auto source = ResolveEntryInside(m_assetsPath, sourcePath);
     const auto folder = ResolveInside(m_assetsPath, destinationFolder);
     const std::string what = "Cannot move " + sourcePath + " to " + destinationFolder + ": ";
+    if (RefuseWhileImporting(what))
+    {
+        return false;
+    }
     if (!source || !folder)
     {
         Logger::LogError(what + "both must lie inside the project's Assets folder.");
@@ -123,6 +127,10 @@ bool AssetRegistry::RenamePath(const std::string& path, const std::string& newNa
 {
     const auto source = ResolveEntryInside(m_assetsPath, path);
     const std::string what = "Cannot rename " + path + " to \"" + newName + "\": ";
+    if (RefuseWhileImporting(what))
+    {
+        return false;
+    }
     if (!source || *source == ResolveInside(m_assetsPath, ".") || !Exists(*source))
     {
         Logger::LogError(what + "there is no such file or folder in the project's Assets folder.");
@@ -151,6 +159,10 @@ bool AssetRegistry::RenamePath(const std::string& path, const std::string& newNa
 bool AssetRegistry::DeletePath(const std::string& path)
 {
     const auto target = ResolveEntryInside(m_assetsPath, path);
+    if (RefuseWhileImporting("Cannot delete " + path + ": "))
+    {
+        return false;
+    }
     if (!target || *target == ResolveInside(m_assetsPath, ".") || !Exists(*target))
     {
         Logger::LogError("Cannot delete " + path +
@@ -189,6 +201,10 @@ bool AssetRegistry::ImportExternalFile(const std::string& sourcePath, const std:
     const std::filesystem::path source(sourcePath);
     const auto folder = ResolveInside(m_assetsPath, destinationFolder);
     const std::string what = "Cannot import " + sourcePath + ": ";
+    if (RefuseWhileImporting(what))
+    {
+        return false;
+    }
     std::error_code error;
     if (!std::filesystem::is_regular_file(source, error))
     {
@@ -224,12 +240,24 @@ bool AssetRegistry::ImportExternalFile(const std::string& sourcePath, const std:
         return false;
     }
     Logger::Log("Imported " + sourcePath + " as " + target.string());
+    // Loading a model waits for the importer's worker thread, and the caller may handle its
+    // events meanwhile: nothing else may change the assets until the import is done.
+    m_importing = true;
+    struct ClearWhenDone
+    {
+        bool& flag;
+        ~ClearWhenDone() { flag = false; }
+    } clearImporting{m_importing};
     return m_impl->LoadFile(target);
 }
 
 bool AssetRegistry::CreateFolder(const std::string& parentFolder)
 {
     const auto parent = ResolveInside(m_assetsPath, parentFolder);
+    if (RefuseWhileImporting("Cannot create a folder in " + parentFolder + ": "))
+    {
+        return false;
+    }
     std::error_code error;
     if (!parent || !std::filesystem::is_directory(*parent, error))
     {
@@ -244,6 +272,15 @@ bool AssetRegistry::CreateFolder(const std::string& parentFolder)
         return false;
     }
     return true;
+}
+
+bool AssetRegistry::RefuseWhileImporting(const std::string& what) const
+{
+    if (m_importing)
+    {
+        Logger::LogError(what + "an import is running; try again when it has finished.");
+    }
+    return m_importing;
 }
 
 bool AssetRegistry_MovePath(AssetRegistry& registry, const std::string& sourcePath,

@@ -209,6 +209,10 @@ bool AssetRegistry::ReloadMaterial(const std::string& path)
 bool AssetRegistry::ReimportModel(const std::string& path)
 {
     const auto file = ResolveInside(m_assetsPath, path);
+    if (RefuseWhileImporting("Cannot re-import " + path + ": "))
+    {
+        return false;
+    }
     if (!file || !AssimpModel3DImporter::IsModelFile(*file))
     {
         Logger::LogError("Cannot re-import " + path + ": it is not a model file of the project.");
