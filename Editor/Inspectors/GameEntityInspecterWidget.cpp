@@ -1,9 +1,7 @@
 #include "GameEntityInspecterWidget.h"
 
+#include "SceneEdit.h"
 #include "TransformWidget.h"
-
-#include <ZelvarEditor/EngineApplication.h>
-#include <ZelvarEditor/EngineSceneManager.h>
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -23,16 +21,6 @@ QLabel* SectionTitle(const QString& text, QWidget* parent)
     title->setFont(font);
     title->setAlignment(Qt::AlignCenter);
     return title;
-}
-
-// The open scene now holds unsaved changes and the views draw them at once.
-void ShowSceneEdit()
-{
-    if (const auto scenes = Core::GetSceneManager())
-    {
-        scenes->MarkSceneChanged();
-        scenes->RequestRender();
-    }
 }
 }  // namespace
 

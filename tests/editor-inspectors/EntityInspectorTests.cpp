@@ -1,14 +1,10 @@
 // The game entity inspector on a real editor core: showing an entity leaves it untouched, and
 // a transform edit reaches the entity, marks the scene changed and asks for a render.
-#include "EditorCoreFixture.h"
 #include "GameEntityInspecterWidget.h"
 #include "QFloatField.h"
 #include "QVector3Field.h"
+#include "SceneEditFixture.h"
 
-#include <ZelvarEditor/CallbackSubscription.h>
-#include <ZelvarEditor/EngineSceneManager.h>
-
-#include <QLineEdit>
 #include <QTest>
 
 using ZelvarEditor::GUI::QT::GameEntityInspecterWidget;
@@ -16,40 +12,22 @@ using ZelvarEngine::Vector3;
 
 namespace
 {
-class EntityInspectorTest : public EditorCoreFixture
+class EntityInspectorTest : public SceneEditFixture
 {
 protected:
     void SetUp() override
     {
-        EditorCoreFixture::SetUp();
+        SceneEditFixture::SetUp();
         m_entity = std::make_shared<ZelvarEngine::GameEntity>("Crate");
         // More digits than a field shows: a write-back would round them.
         m_entity->transform->SetPosition({1.2345678f, -2.7182818f, 3.1415926f});
         m_entity->transform->SetRotation({0.0f, 0.7071068f, 0.7071068f}, 0.33333334f);
         m_entity->transform->SetScale({1.0000001f, 2.0f, 3.0f});
         m_engine->GetSceneManager()->AddEntity(m_entity);
-        ASSERT_TRUE(m_engine->GetSceneManager()->SaveCurrentScene());
-        m_renderRequests = 0;
-        m_renderSubscription = {
-            m_engine->GetSceneManager(),
-            m_engine->GetSceneManager()->RegisterRequestRenderCallback([this] { ++m_renderRequests; }),
-            &ZelvarEditor::Core::EngineSceneManager::UnregisterRequestRenderCallback};
-    }
-
-    void TearDown() override
-    {
-        m_renderSubscription.Reset();
-        EditorCoreFixture::TearDown();
-    }
-
-    static QLineEdit* Input(QWidget* field)
-    {
-        return field->findChild<QLineEdit*>(QStringLiteral("inputText"));
+        StartEditing();
     }
 
     std::shared_ptr<ZelvarEngine::GameEntity> m_entity;
-    int m_renderRequests = 0;
-    ZelvarEditor::Core::CallbackSubscription m_renderSubscription;
 };
 }  // namespace
 
@@ -91,8 +69,7 @@ TEST_F(EntityInspectorTest, TransformEditsReachTheEntityAndTheView)
         QWidget* number =
             edit.component ? field->findChild<QFloatField*>(QString::fromLatin1(edit.component)) : field;
         const int requestsBefore = m_renderRequests;
-        Input(number)->clear();
-        QTest::keyClicks(Input(number), QStringLiteral("5"));
+        Type(number, QStringLiteral("5"));
         EXPECT_TRUE(edit.reached()) << edit.field;
         EXPECT_GT(m_renderRequests, requestsBefore) << edit.field;
     }
