@@ -1,9 +1,13 @@
-// The inspector of one game entity: its transform, edited in place in the scene's objects.
+// The inspector of one game entity: its transform and ray-tracing component, edited in place in
+// the scene's objects.
 #pragma once
 
 #include <ZelvarEngine/Scene/GameEntity.h>
 
 #include <QWidget>
+
+class QPushButton;
+class QVBoxLayout;
 
 #include <memory>
 
@@ -18,7 +22,14 @@ public:
 
 private:
     QWidget* CreateTransformPanel();
+    QWidget* CreateRayTracingPanel();
+    // Shows the entity's ray-tracing component, or that it has none.
+    void RefreshRayTracing();
+    void OnRayTracingToggled();
 
     std::shared_ptr<ZelvarEngine::GameEntity> m_entity;
+    QVBoxLayout* m_rayTracingLayout = nullptr;
+    QPushButton* m_rayTracingToggle = nullptr;
+    QWidget* m_rayTracingContent = nullptr;
 };
 }  // namespace ZelvarEditor::GUI::QT

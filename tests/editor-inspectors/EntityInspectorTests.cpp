@@ -1,10 +1,16 @@
 // The game entity inspector on a real editor core: showing an entity leaves it untouched, and
-// a transform edit reaches the entity, marks the scene changed and asks for a render.
+// a transform edit reaches the entity, marks the scene changed and asks for a render; the
+// ray-tracing component is attached, edited and removed.
 #include "GameEntityInspecterWidget.h"
 #include "QFloatField.h"
+#include "QMeshField.h"
 #include "QVector3Field.h"
 #include "SceneEditFixture.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using ZelvarEditor::GUI::QT::GameEntityInspecterWidget;
@@ -73,5 +79,77 @@ TEST_F(EntityInspectorTest, TransformEditsReachTheEntityAndTheView)
         EXPECT_TRUE(edit.reached()) << edit.field;
         EXPECT_GT(m_renderRequests, requestsBefore) << edit.field;
     }
+    EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+namespace
+{
+// The labels of `inspector` reading `text`, once replaced contents are gone.
+int CountLabels(QWidget& inspector, const QString& text)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto labels = inspector.findChildren<QLabel*>();
+    return static_cast<int>(std::count_if(labels.begin(), labels.end(),
+                                          [&text](QLabel* label) { return label->text() == text; }));
+}
+
+QPushButton* RayTracingToggle(QWidget& inspector)
+{
+    return inspector.findChild<QWidget*>(QStringLiteral("rtPanel"))->findChild<QPushButton*>();
+}
+}  // namespace
+
+TEST_F(EntityInspectorTest, RayTracingComponentIsAttachedAndRemovedWithOneButton)
+{
+    GameEntityInspecterWidget inspector(nullptr, m_entity);
+    EXPECT_EQ(RayTracingToggle(inspector)->text(), QStringLiteral("Add Ray Tracing Component"));
+    EXPECT_EQ(CountLabels(inspector, QStringLiteral("No Ray Tracing Component is attached")), 1);
+    for (bool attached : {true, false, true})
+    {
+        RayTracingToggle(inspector)->click();
+        EXPECT_EQ(m_entity->rayTracingComponent != nullptr, attached);
+        EXPECT_EQ(RayTracingToggle(inspector)->text(), attached
+                                                           ? QStringLiteral("Remove Ray Tracing Component")
+                                                           : QStringLiteral("Add Ray Tracing Component"));
+        EXPECT_EQ(CountLabels(inspector, QStringLiteral("Ray Tracing")), attached ? 1 : 0);
+        EXPECT_EQ(CountLabels(inspector, QStringLiteral("No Ray Tracing Component is attached")),
+                  attached ? 0 : 1);
+    }
+    EXPECT_EQ(m_entity->rayTracingComponent->mesh, nullptr);
+    EXPECT_EQ(m_entity->rayTracingComponent->material, nullptr);
+    EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+namespace
+{
+class SampleEntityInspectorTest : public SceneEditFixture
+{
+protected:
+    SampleEntityInspectorTest()
+        : SceneEditFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
+    {
+    }
+};
+}  // namespace
+
+TEST_F(SampleEntityInspectorTest, RayTracingMeshAndMaterialAreShownAndChosen)
+{
+    const auto meshes = m_engine->GetAssetManager()->GetAllMeshEntries();
+    ASSERT_GE(meshes.size(), 2u);
+    auto entity = std::make_shared<ZelvarEngine::GameEntity>("Traced");
+    entity->rayTracingComponent = std::make_shared<ZelvarEngine::RayTracingComponent>();
+    entity->rayTracingComponent->mesh = meshes[0].object;
+    m_engine->GetSceneManager()->AddEntity(entity);
+    StartEditing();
+    GameEntityInspecterWidget inspector(nullptr, entity);
+    EXPECT_FALSE(m_engine->GetSceneManager()->HasUnsavedChanges()) << "showing writes nothing back";
+
+    auto* panel = inspector.findChild<QWidget*>(QStringLiteral("rtPanel"));
+    auto* meshBox = panel->findChild<QMeshField*>()->findChild<QComboBox*>(QStringLiteral("selectBox"));
+    ASSERT_EQ(meshBox->currentIndex(), 0);
+    meshBox->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entity->rayTracingComponent->mesh, meshes[1].object);
+    EXPECT_GT(m_renderRequests, 0);
     EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
 }

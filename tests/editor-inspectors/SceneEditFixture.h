@@ -13,6 +13,8 @@
 class SceneEditFixture : public EditorCoreFixture
 {
 protected:
+    using EditorCoreFixture::EditorCoreFixture;
+
     void SetUp() override
     {
         EditorCoreFixture::SetUp();
