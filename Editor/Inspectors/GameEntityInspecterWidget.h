@@ -1,4 +1,5 @@
-// The inspector of one game entity: its transform and ray-tracing component, edited in place in
+// The inspector of one game entity: its transform, renderer and ray-tracing
+// component, edited in place in
 // the scene's objects.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 #include <memory>
@@ -22,12 +24,21 @@ public:
 
 private:
     QWidget* CreateTransformPanel();
+    QWidget* CreateRendererPanel();
     QWidget* CreateRayTracingPanel();
+    // Gives the entity `renderer` (or none) and shows it.
+    void ReplaceRenderer(std::shared_ptr<ZelvarEngine::Renderer> renderer);
+    void RefreshRenderer();
+    QWidget* CreateRendererContent(QWidget* parent);
     // Shows the entity's ray-tracing component, or that it has none.
     void RefreshRayTracing();
     void OnRayTracingToggled();
 
     std::shared_ptr<ZelvarEngine::GameEntity> m_entity;
+    QVBoxLayout* m_rendererLayout = nullptr;
+    QToolButton* m_addRenderer = nullptr;
+    QPushButton* m_removeRenderer = nullptr;
+    QWidget* m_rendererContent = nullptr;
     QVBoxLayout* m_rayTracingLayout = nullptr;
     QPushButton* m_rayTracingToggle = nullptr;
     QWidget* m_rayTracingContent = nullptr;

@@ -54,3 +54,5 @@ private:
 };
 
 using RTComponentWidget = MeshMaterialWidget<ZelvarEngine::RayTracingComponent>;
+using MeshRendererWidget = MeshMaterialWidget<ZelvarEngine::MeshRenderer>;
+using GBufferRendererWidget = MeshMaterialWidget<ZelvarEngine::GBufferRTReflectionRenderer>;

@@ -1,6 +1,6 @@
 // The game entity inspector on a real editor core: showing an entity leaves it untouched, and
 // a transform edit reaches the entity, marks the scene changed and asks for a render; the
-// ray-tracing component is attached, edited and removed.
+// renderer and the ray-tracing component are attached, edited and removed.
 #include "GameEntityInspecterWidget.h"
 #include "QFloatField.h"
 #include "QMeshField.h"
@@ -10,8 +10,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 using ZelvarEditor::GUI::QT::GameEntityInspecterWidget;
 using ZelvarEngine::Vector3;
@@ -97,7 +100,111 @@ QPushButton* RayTracingToggle(QWidget& inspector)
 {
     return inspector.findChild<QWidget*>(QStringLiteral("rtPanel"))->findChild<QPushButton*>();
 }
+// Chooses `name` in the "Add Renderer" menu.
+void AddRenderer(QWidget& inspector, const QString& name)
+{
+    for (QAction* action : inspector.findChild<QToolButton*>()->menu()->actions())
+    {
+        if (action->text() == name)
+        {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no menu entry " << name.toStdString();
+}
+
+QPushButton* RemoveRenderer(QWidget& inspector)
+{
+    return inspector.findChild<QWidget*>(QStringLiteral("rendererPanel"))->findChild<QPushButton*>();
+}
 }  // namespace
+
+TEST_F(EntityInspectorTest, RenderersAreAddedReplacedAndRemoved)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* title;
+        std::function<bool(const std::shared_ptr<ZelvarEngine::Renderer>&)> isKind;
+    };
+    const Case cases[]{
+        {"Mesh Renderer", "Mesh Renderer",
+         [](const auto& renderer)
+         { return std::dynamic_pointer_cast<ZelvarEngine::MeshRenderer>(renderer) != nullptr; }},
+        {"Spline Renderer", "Spline Renderer",
+         [](const auto& renderer)
+         { return std::dynamic_pointer_cast<ZelvarEngine::SplineRenderer>(renderer) != nullptr; }},
+        {"G Buffer Reflection Renderer", "G Buffer Renderer",
+         [](const auto& renderer) {
+             return std::dynamic_pointer_cast<ZelvarEngine::GBufferRTReflectionRenderer>(renderer) != nullptr;
+         }},
+    };
+    GameEntityInspecterWidget inspector(nullptr, m_entity);
+    EXPECT_EQ(CountLabels(inspector, QStringLiteral("No Renderer is attached")), 1);
+    EXPECT_TRUE(RemoveRenderer(inspector)->isHidden());
+    for (const Case& c : cases)
+    {
+        AddRenderer(inspector, QString::fromLatin1(c.entry));
+        EXPECT_TRUE(c.isKind(m_entity->renderer)) << c.entry;
+        EXPECT_EQ(CountLabels(inspector, QString::fromLatin1(c.title)), 1) << c.entry;
+        EXPECT_TRUE(inspector.findChild<QToolButton*>()->isHidden()) << c.entry;
+        EXPECT_FALSE(RemoveRenderer(inspector)->isHidden()) << c.entry;
+        RemoveRenderer(inspector)->click();
+        EXPECT_EQ(m_entity->renderer, nullptr) << c.entry;
+        EXPECT_EQ(CountLabels(inspector, QStringLiteral("No Renderer is attached")), 1) << c.entry;
+        EXPECT_FALSE(inspector.findChild<QToolButton*>()->isHidden()) << c.entry;
+    }
+    EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+TEST_F(EntityInspectorTest, ARendererWithoutEditorIsNamedAndCanBeRemoved)
+{
+    m_entity->renderer = std::make_shared<ZelvarEngine::Renderer>();
+    GameEntityInspecterWidget inspector(nullptr, m_entity);
+    EXPECT_EQ(CountLabels(inspector, QStringLiteral("No GUI is available for this renderer")), 1);
+    RemoveRenderer(inspector)->click();
+    EXPECT_EQ(m_entity->renderer, nullptr);
+}
+
+TEST_F(EntityInspectorTest, ANewSplineShowsItsDefaultsAndEditsRebuildIt)
+{
+    GameEntityInspecterWidget inspector(nullptr, m_entity);
+    AddRenderer(inspector, QStringLiteral("Spline Renderer"));
+    auto spline = std::dynamic_pointer_cast<ZelvarEngine::SplineRenderer>(m_entity->renderer);
+    ASSERT_NE(spline, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* panel = inspector.findChild<QWidget*>(QStringLiteral("rendererPanel"));
+    auto* segments = panel->findChild<QSpinBox*>(QStringLiteral("segmentsBox"));
+    EXPECT_EQ(segments->value(), 10);
+    QFloatField* width = nullptr;
+    for (auto* field : panel->findChildren<QFloatField*>())
+    {
+        if (field->labelText() == QStringLiteral("Width"))
+        {
+            width = field;
+        }
+    }
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->value(), 1.0);
+
+    spline->isChanged = false;
+    const int before = m_renderRequests;
+    Type(width, QStringLiteral("3"));
+    EXPECT_EQ(spline->width, 3.0f);
+    EXPECT_TRUE(spline->isChanged);
+    EXPECT_GT(m_renderRequests, before);
+
+    segments->setValue(-5);
+    EXPECT_EQ(spline->segmentCount, 1) << "a curve keeps at least one segment";
+    EXPECT_EQ(segments->value(), 1);
+
+    Type(panel->findChildren<QVector3Field*>().at(1), QStringLiteral("2"));
+    EXPECT_EQ(spline->curve.point2.x, 2.0f);
+
+    AddRenderer(inspector, QStringLiteral("Mesh Renderer"));
+    EXPECT_EQ(std::dynamic_pointer_cast<ZelvarEngine::SplineRenderer>(m_entity->renderer), nullptr);
+}
 
 TEST_F(EntityInspectorTest, RayTracingComponentIsAttachedAndRemovedWithOneButton)
 {
