@@ -2,7 +2,7 @@
 // component, edited in place.
 #pragma once
 
-#include "QMaterialField.h"
+#include "MaterialSlotField.h"
 #include "QMeshField.h"
 #include "SceneEdit.h"
 
@@ -25,26 +25,18 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         auto* mesh = new QMeshField(this, QStringLiteral("Mesh"));
-        auto* material = new QMaterialField(this, QStringLiteral("Material"), programType);
         layout->addWidget(mesh);
-        layout->addWidget(material);
+        layout->addWidget(
+            CreateMaterialSlotField(this, QStringLiteral("Material"), programType, m_component->material));
         {
             // Showing the component never writes it back.
-            const QSignalBlocker meshBlocker(mesh);
-            const QSignalBlocker materialBlocker(material);
+            const QSignalBlocker blocker(mesh);
             mesh->SetValue(m_component->mesh);
-            material->SetValue(m_component->material);
         }
         connect(mesh, &QMeshField::ValueChanged, this,
                 [this](const std::shared_ptr<ZelvarEngine::Mesh>& value)
                 {
                     m_component->mesh = value;
-                    ZelvarEditor::GUI::QT::ShowSceneEdit();
-                });
-        connect(material, &QMaterialField::ValueChanged, this,
-                [this](const std::shared_ptr<ZelvarEngine::Rendering::Material>& value)
-                {
-                    m_component->material = value;
                     ZelvarEditor::GUI::QT::ShowSceneEdit();
                 });
     }

@@ -1,14 +1,13 @@
 #include "RenderSettingWidget.h"
 
+#include "MaterialSlotField.h"
 #include "QColorField.h"
-#include "QMaterialField.h"
 #include "SceneEdit.h"
 
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 
 #include <QCheckBox>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using ZelvarEditor::GUI::QT::ShowSceneEdit;
@@ -40,28 +39,13 @@ RenderSettingWidget::RenderSettingWidget(std::shared_ptr<ZelvarEngine::Scene> sc
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    AddMaterialRow();
+    layout->addWidget(CreateMaterialSlotField(this, QStringLiteral("Global RT Material"),
+                                              RayTracingProgramType, m_scene->globalRayTracingMaterial));
     AddBackgroundRow();
     AddSupportSwitch(QStringLiteral("Enable Ray Tracing Support"), m_scene->rayTracingSupportEnabled,
                      &SetRayTracingSupport);
     AddSupportSwitch(QStringLiteral("Enable Hybrid Rendering Support"), m_scene->hybridSupportEnabled,
                      &SetHybridSupport);
-}
-
-void RenderSettingWidget::AddMaterialRow()
-{
-    auto* field = new QMaterialField(this, QStringLiteral("Global RT Material"), RayTracingProgramType);
-    {
-        const QSignalBlocker blocker(field);
-        field->SetValue(m_scene->globalRayTracingMaterial);
-    }
-    connect(field, &QMaterialField::ValueChanged, this,
-            [this](const std::shared_ptr<ZelvarEngine::Rendering::Material>& material)
-            {
-                m_scene->globalRayTracingMaterial = material;
-                ShowSceneEdit();
-            });
-    layout()->addWidget(field);
 }
 
 void RenderSettingWidget::AddBackgroundRow()

@@ -16,7 +16,6 @@ public:
     RenderSettingWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent);
 
 private:
-    void AddMaterialRow();
     void AddBackgroundRow();
     void AddSupportSwitch(const QString& text, bool checked, void (*apply)(bool));
 

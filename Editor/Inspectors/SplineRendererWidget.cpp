@@ -1,7 +1,7 @@
 #include "SplineRendererWidget.h"
 
+#include "MaterialSlotField.h"
 #include "QFloatField.h"
-#include "QMaterialField.h"
 #include "QVector3Field.h"
 #include "SceneEdit.h"
 
@@ -32,7 +32,8 @@ SplineRendererWidget::SplineRendererWidget(QWidget* parent,
     AddFloat(QStringLiteral("Width"), &ZelvarEngine::SplineRenderer::width);
     AddSegments();
     AddFloat(QStringLiteral("Tile Factor"), &ZelvarEngine::SplineRenderer::tileFactor);
-    AddMaterial();
+    layout->addWidget(CreateMaterialSlotField(this, QStringLiteral("Material"), RasterizationProgramType,
+                                              m_renderer->material));
 }
 
 void SplineRendererWidget::Rebuild()
@@ -98,20 +99,4 @@ void SplineRendererWidget::AddSegments()
             });
     row->addWidget(segments);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
-}
-
-void SplineRendererWidget::AddMaterial()
-{
-    auto* field = new QMaterialField(this, QStringLiteral("Material"), RasterizationProgramType);
-    {
-        const QSignalBlocker blocker(field);
-        field->SetValue(m_renderer->material);
-    }
-    connect(field, &QMaterialField::ValueChanged, this,
-            [this](const std::shared_ptr<ZelvarEngine::Rendering::Material>& material)
-            {
-                m_renderer->material = material;
-                ShowSceneEdit();
-            });
-    layout()->addWidget(field);
 }

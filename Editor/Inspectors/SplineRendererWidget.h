@@ -21,7 +21,6 @@ private:
     QVector3Field* AddPoint(const QString& label, const ZelvarEngine::Vector3& value);
     void AddFloat(const QString& label, float ZelvarEngine::SplineRenderer::*member);
     void AddSegments();
-    void AddMaterial();
     // The geometry changed: the renderer rebuilds its curve and the views draw it.
     void Rebuild();
 
