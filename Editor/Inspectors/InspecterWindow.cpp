@@ -1,6 +1,10 @@
 #include "InspecterWindow.h"
 
 #include "GameEntityInspecterWidget.h"
+#include "PerspectiveCameraWidget.h"
+#include "RenderSettingWidget.h"
+#include "SceneEdit.h"
+#include "SceneLightInspecterWidget.h"
 #include "ui_InspecterWindow.h"
 
 #include <ZelvarEditor/EngineApplication.h>
@@ -113,11 +117,33 @@ QWidget* InspecterWindow::CreateInspector(const std::string& selection)
     {
         m_ui->fileLabel->setText(SceneSettingTitle(selection));
         m_showsSceneObject = true;
-        return NoInspector();
+        return CreateSceneSettingInspector(selection, scenes->GetCurrentScene());
     }
     m_ui->fileLabel->setText(QString::fromStdString(std::filesystem::path(selection).filename().string()));
     QWidget* inspector = CreateAssetInspector(selection);
     return inspector ? inspector : NoInspector();
+}
+
+QWidget* InspecterWindow::CreateSceneSettingInspector(const std::string& selection,
+                                                      const std::shared_ptr<ZelvarEngine::Scene>& scene)
+{
+    if (selection == Core::Selection::kLights)
+    {
+        return new SceneLightInspecterWidget(scene, m_ui->container);
+    }
+    if (selection == Core::Selection::kCamera)
+    {
+        auto* inspector = new PerspectiveCameraWidget(m_ui->container);
+        // A camera of another kind leaves the inspector empty and inert.
+        inspector->SetCamera(std::dynamic_pointer_cast<ZelvarEngine::PerspectiveCamera>(scene->camera));
+        connect(inspector, &PerspectiveCameraWidget::ValueChanged, inspector, [] { ShowSceneEdit(); });
+        return inspector;
+    }
+    if (selection == Core::Selection::kRenderSettings)
+    {
+        return new RenderSettingWidget(scene, m_ui->container);
+    }
+    return NoInspector();
 }
 
 QWidget* InspecterWindow::NoInspector()

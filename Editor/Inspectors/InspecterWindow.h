@@ -6,6 +6,7 @@
 
 #include <ZelvarEditor/CallbackSubscription.h>
 
+#include <ZelvarEngine/Scene/Scene.h>
 #include <ZelvarEngine/Serialization/SerializationStream.h>
 
 #include <QPointer>
@@ -41,6 +42,8 @@ private:
     void OnSceneLoaded();
     QWidget* CreateInspector(const std::string& selection);
     QWidget* CreateAssetInspector(const std::string& selection);
+    QWidget* CreateSceneSettingInspector(const std::string& selection,
+                                         const std::shared_ptr<ZelvarEngine::Scene>& scene);
     QWidget* NoInspector();
     void SaveMetadata();
     void ClearInspector();

@@ -4,6 +4,7 @@
 
 #include "AssetBrowserWindow.h"
 #include "ConsoleLogWindow.h"
+#include "CreateSceneWindow.h"
 #include "DockProportions.h"
 #include "EditorDockWidget.h"
 #include "EditorLook.h"
@@ -87,8 +88,14 @@ void ZelvarEditorWindow::ConnectActions()
                     QCoreApplication::quit();
                 }
             });
-    // "Run" gets its handler together with the game window it opens; the creation dialogs of the
-    // Edit menu likewise (their items stay disabled in the form until then).
+    connect(m_ui->createSceneMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                CreateSceneWindow dialog(this);
+                dialog.exec();
+            });
+    // "Run" gets its handler together with the game window it opens; the other creation dialogs
+    // of the Edit menu likewise (their items stay disabled in the form until then).
 }
 
 void ZelvarEditorWindow::SetEditorTitle(const QString& title)

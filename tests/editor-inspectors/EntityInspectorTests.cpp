@@ -1,55 +1,42 @@
 // The game entity inspector on a real editor core: showing an entity leaves it untouched, and
-// a transform edit reaches the entity, marks the scene changed and asks for a render.
-#include "EditorCoreFixture.h"
+// a transform edit reaches the entity, marks the scene changed and asks for a render; the
+// renderer and the ray-tracing component are attached, edited and removed.
 #include "GameEntityInspecterWidget.h"
 #include "QFloatField.h"
+#include "QMeshField.h"
 #include "QVector3Field.h"
+#include "SceneEditFixture.h"
 
-#include <ZelvarEditor/CallbackSubscription.h>
-#include <ZelvarEditor/EngineSceneManager.h>
-
-#include <QLineEdit>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 using ZelvarEditor::GUI::QT::GameEntityInspecterWidget;
 using ZelvarEngine::Vector3;
 
 namespace
 {
-class EntityInspectorTest : public EditorCoreFixture
+class EntityInspectorTest : public SceneEditFixture
 {
 protected:
     void SetUp() override
     {
-        EditorCoreFixture::SetUp();
+        SceneEditFixture::SetUp();
         m_entity = std::make_shared<ZelvarEngine::GameEntity>("Crate");
         // More digits than a field shows: a write-back would round them.
         m_entity->transform->SetPosition({1.2345678f, -2.7182818f, 3.1415926f});
         m_entity->transform->SetRotation({0.0f, 0.7071068f, 0.7071068f}, 0.33333334f);
         m_entity->transform->SetScale({1.0000001f, 2.0f, 3.0f});
         m_engine->GetSceneManager()->AddEntity(m_entity);
-        ASSERT_TRUE(m_engine->GetSceneManager()->SaveCurrentScene());
-        m_renderRequests = 0;
-        m_renderSubscription = {
-            m_engine->GetSceneManager(),
-            m_engine->GetSceneManager()->RegisterRequestRenderCallback([this] { ++m_renderRequests; }),
-            &ZelvarEditor::Core::EngineSceneManager::UnregisterRequestRenderCallback};
-    }
-
-    void TearDown() override
-    {
-        m_renderSubscription.Reset();
-        EditorCoreFixture::TearDown();
-    }
-
-    static QLineEdit* Input(QWidget* field)
-    {
-        return field->findChild<QLineEdit*>(QStringLiteral("inputText"));
+        StartEditing();
     }
 
     std::shared_ptr<ZelvarEngine::GameEntity> m_entity;
-    int m_renderRequests = 0;
-    ZelvarEditor::Core::CallbackSubscription m_renderSubscription;
 };
 }  // namespace
 
@@ -91,10 +78,185 @@ TEST_F(EntityInspectorTest, TransformEditsReachTheEntityAndTheView)
         QWidget* number =
             edit.component ? field->findChild<QFloatField*>(QString::fromLatin1(edit.component)) : field;
         const int requestsBefore = m_renderRequests;
-        Input(number)->clear();
-        QTest::keyClicks(Input(number), QStringLiteral("5"));
+        Type(number, QStringLiteral("5"));
         EXPECT_TRUE(edit.reached()) << edit.field;
         EXPECT_GT(m_renderRequests, requestsBefore) << edit.field;
     }
+    EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+namespace
+{
+// The labels of `inspector` reading `text`, once replaced contents are gone.
+int CountLabels(QWidget& inspector, const QString& text)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto labels = inspector.findChildren<QLabel*>();
+    return static_cast<int>(std::count_if(labels.begin(), labels.end(),
+                                          [&text](QLabel* label) { return label->text() == text; }));
+}
+
+QPushButton* RayTracingToggle(QWidget& inspector)
+{
+    return inspector.findChild<QWidget*>(QStringLiteral("rtPanel"))->findChild<QPushButton*>();
+}
+// Chooses `name` in the "Add Renderer" menu.
+void AddRenderer(QWidget& inspector, const QString& name)
+{
+    for (QAction* action : inspector.findChild<QToolButton*>()->menu()->actions())
+    {
+        if (action->text() == name)
+        {
+            action->trigger();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no menu entry " << name.toStdString();
+}
+
+QPushButton* RemoveRenderer(QWidget& inspector)
+{
+    return inspector.findChild<QWidget*>(QStringLiteral("rendererPanel"))->findChild<QPushButton*>();
+}
+}  // namespace
+
+TEST_F(EntityInspectorTest, RenderersAreAddedReplacedAndRemoved)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* title;
+        std::function<bool(const std::shared_ptr<ZelvarEngine::Renderer>&)> isKind;
+    };
+    const Case cases[]{
+        {"Mesh Renderer", "Mesh Renderer",
+         [](const auto& renderer)
+         { return std::dynamic_pointer_cast<ZelvarEngine::MeshRenderer>(renderer) != nullptr; }},
+        {"Spline Renderer", "Spline Renderer",
+         [](const auto& renderer)
+         { return std::dynamic_pointer_cast<ZelvarEngine::SplineRenderer>(renderer) != nullptr; }},
+        {"G Buffer Reflection Renderer", "G Buffer Renderer",
+         [](const auto& renderer) {
+             return std::dynamic_pointer_cast<ZelvarEngine::GBufferRTReflectionRenderer>(renderer) != nullptr;
+         }},
+    };
+    GameEntityInspecterWidget inspector(nullptr, m_entity);
+    EXPECT_EQ(CountLabels(inspector, QStringLiteral("No Renderer is attached")), 1);
+    EXPECT_TRUE(RemoveRenderer(inspector)->isHidden());
+    for (const Case& c : cases)
+    {
+        AddRenderer(inspector, QString::fromLatin1(c.entry));
+        EXPECT_TRUE(c.isKind(m_entity->renderer)) << c.entry;
+        EXPECT_EQ(CountLabels(inspector, QString::fromLatin1(c.title)), 1) << c.entry;
+        EXPECT_TRUE(inspector.findChild<QToolButton*>()->isHidden()) << c.entry;
+        EXPECT_FALSE(RemoveRenderer(inspector)->isHidden()) << c.entry;
+        RemoveRenderer(inspector)->click();
+        EXPECT_EQ(m_entity->renderer, nullptr) << c.entry;
+        EXPECT_EQ(CountLabels(inspector, QStringLiteral("No Renderer is attached")), 1) << c.entry;
+        EXPECT_FALSE(inspector.findChild<QToolButton*>()->isHidden()) << c.entry;
+    }
+    EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+TEST_F(EntityInspectorTest, ARendererWithoutEditorIsNamedAndCanBeRemoved)
+{
+    m_entity->renderer = std::make_shared<ZelvarEngine::Renderer>();
+    GameEntityInspecterWidget inspector(nullptr, m_entity);
+    EXPECT_EQ(CountLabels(inspector, QStringLiteral("No GUI is available for this renderer")), 1);
+    RemoveRenderer(inspector)->click();
+    EXPECT_EQ(m_entity->renderer, nullptr);
+}
+
+TEST_F(EntityInspectorTest, ANewSplineShowsItsDefaultsAndEditsRebuildIt)
+{
+    GameEntityInspecterWidget inspector(nullptr, m_entity);
+    AddRenderer(inspector, QStringLiteral("Spline Renderer"));
+    auto spline = std::dynamic_pointer_cast<ZelvarEngine::SplineRenderer>(m_entity->renderer);
+    ASSERT_NE(spline, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* panel = inspector.findChild<QWidget*>(QStringLiteral("rendererPanel"));
+    auto* segments = panel->findChild<QSpinBox*>(QStringLiteral("segmentsBox"));
+    EXPECT_EQ(segments->value(), 10);
+    QFloatField* width = nullptr;
+    for (auto* field : panel->findChildren<QFloatField*>())
+    {
+        if (field->labelText() == QStringLiteral("Width"))
+        {
+            width = field;
+        }
+    }
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->value(), 1.0);
+
+    spline->isChanged = false;
+    const int before = m_renderRequests;
+    Type(width, QStringLiteral("3"));
+    EXPECT_EQ(spline->width, 3.0f);
+    EXPECT_TRUE(spline->isChanged);
+    EXPECT_GT(m_renderRequests, before);
+
+    segments->setValue(-5);
+    EXPECT_EQ(spline->segmentCount, 1) << "a curve keeps at least one segment";
+    EXPECT_EQ(segments->value(), 1);
+
+    Type(panel->findChildren<QVector3Field*>().at(1), QStringLiteral("2"));
+    EXPECT_EQ(spline->curve.point2.x, 2.0f);
+
+    AddRenderer(inspector, QStringLiteral("Mesh Renderer"));
+    EXPECT_EQ(std::dynamic_pointer_cast<ZelvarEngine::SplineRenderer>(m_entity->renderer), nullptr);
+}
+
+TEST_F(EntityInspectorTest, RayTracingComponentIsAttachedAndRemovedWithOneButton)
+{
+    GameEntityInspecterWidget inspector(nullptr, m_entity);
+    EXPECT_EQ(RayTracingToggle(inspector)->text(), QStringLiteral("Add Ray Tracing Component"));
+    EXPECT_EQ(CountLabels(inspector, QStringLiteral("No Ray Tracing Component is attached")), 1);
+    for (bool attached : {true, false, true})
+    {
+        RayTracingToggle(inspector)->click();
+        EXPECT_EQ(m_entity->rayTracingComponent != nullptr, attached);
+        EXPECT_EQ(RayTracingToggle(inspector)->text(), attached
+                                                           ? QStringLiteral("Remove Ray Tracing Component")
+                                                           : QStringLiteral("Add Ray Tracing Component"));
+        EXPECT_EQ(CountLabels(inspector, QStringLiteral("Ray Tracing")), attached ? 1 : 0);
+        EXPECT_EQ(CountLabels(inspector, QStringLiteral("No Ray Tracing Component is attached")),
+                  attached ? 0 : 1);
+    }
+    EXPECT_EQ(m_entity->rayTracingComponent->mesh, nullptr);
+    EXPECT_EQ(m_entity->rayTracingComponent->material, nullptr);
+    EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+namespace
+{
+class SampleEntityInspectorTest : public SceneEditFixture
+{
+protected:
+    SampleEntityInspectorTest()
+        : SceneEditFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
+    {
+    }
+};
+}  // namespace
+
+TEST_F(SampleEntityInspectorTest, RayTracingMeshAndMaterialAreShownAndChosen)
+{
+    const auto meshes = m_engine->GetAssetManager()->GetAllMeshEntries();
+    ASSERT_GE(meshes.size(), 2u);
+    auto entity = std::make_shared<ZelvarEngine::GameEntity>("Traced");
+    entity->rayTracingComponent = std::make_shared<ZelvarEngine::RayTracingComponent>();
+    entity->rayTracingComponent->mesh = meshes[0].object;
+    m_engine->GetSceneManager()->AddEntity(entity);
+    StartEditing();
+    GameEntityInspecterWidget inspector(nullptr, entity);
+    EXPECT_FALSE(m_engine->GetSceneManager()->HasUnsavedChanges()) << "showing writes nothing back";
+
+    auto* panel = inspector.findChild<QWidget*>(QStringLiteral("rtPanel"));
+    auto* meshBox = panel->findChild<QMeshField*>()->findChild<QComboBox*>(QStringLiteral("selectBox"));
+    ASSERT_EQ(meshBox->currentIndex(), 0);
+    meshBox->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entity->rayTracingComponent->mesh, meshes[1].object);
+    EXPECT_GT(m_renderRequests, 0);
     EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
 }

@@ -106,18 +106,27 @@ TEST_F(InspecterWindowTest, SelectionsWithoutAnInspectorShowTheirNameAndTheNotic
     }
 }
 
-TEST_F(InspecterWindowTest, SceneObjectsAreTitledByName)
+TEST_F(InspecterWindowTest, SceneObjectsAreTitledByNameAndShownByTheirInspector)
 {
-    const std::vector<std::pair<std::string, QString>> cases{
-        {EntitySelection(), QStringLiteral("Crate")}, {"Light", QStringLiteral("Light")},
-        {"Camera", QStringLiteral("Camera")},         {"RenderSettings", QStringLiteral("Render Settings")},
-        {"Behaviours", QStringLiteral("Behaviours")},
+    struct Case
+    {
+        std::string selection;
+        QString title;
+        const char* inspector;
     };
-    for (const auto& [selection, title] : cases)
+    const std::vector<Case> cases{
+        {EntitySelection(), QStringLiteral("Crate"), "ZelvarEditor::GUI::QT::GameEntityInspecterWidget"},
+        {"Light", QStringLiteral("Light"), "SceneLightInspecterWidget"},
+        {"Camera", QStringLiteral("Camera"), "PerspectiveCameraWidget"},
+        {"RenderSettings", QStringLiteral("Render Settings"), "RenderSettingWidget"},
+        {"Behaviours", QStringLiteral("Behaviours"), "QLabel"},
+    };
+    for (const auto& [selection, title, inspector] : cases)
     {
         Select(selection);
         EXPECT_EQ(Title(), title) << selection;
-        EXPECT_NE(m_window->CurrentInspector(), nullptr) << selection;
+        ASSERT_NE(m_window->CurrentInspector(), nullptr) << selection;
+        EXPECT_STREQ(m_window->CurrentInspector()->metaObject()->className(), inspector) << selection;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QMessageBox>
@@ -255,6 +256,32 @@ TEST_F(MainWindowTest, RenderModeBoxFollowsTheSceneSupportFlags)
         EXPECT_EQ(box->currentIndex(), c.items.isEmpty() ? -1 : 0) << name;
         EXPECT_EQ(run->isEnabled(), !c.items.isEmpty()) << name;
     }
+}
+
+TEST_F(MainWindowTest, RenderSettingsSwitchesChangeTheRenderModeBox)
+{
+    const auto sceneManager = m_engine->GetSceneManager();
+    sceneManager->SetHybridSupportEnabled(true);
+    sceneManager->SetRayTracingSupportEnabled(true);
+    Open();
+    m_engine->GetSelectionManager()->SetSelectedObject("RenderSettings");
+    QCheckBox* rayTracing = nullptr;
+    for (auto* box : Dock("Inspecter")->findChildren<QCheckBox*>())
+    {
+        if (box->text() == QStringLiteral("Enable Ray Tracing Support"))
+        {
+            rayTracing = box;
+        }
+    }
+    ASSERT_NE(rayTracing, nullptr);
+    EXPECT_TRUE(rayTracing->isChecked());
+
+    rayTracing->click();
+    auto* box = m_window->findChild<QComboBox*>(QStringLiteral("renderModeBox"));
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("Hybrid"));
+    EXPECT_FALSE(sceneManager->GetCurrentScene()->rayTracingSupportEnabled);
+    EXPECT_TRUE(sceneManager->HasUnsavedChanges());
 }
 
 TEST_F(MainWindowTest, LoadingASceneRefreshesTheRenderModes)

@@ -32,6 +32,11 @@ void QTextField::setPlaceHolder(const QString& text)
     m_ui->inputText->setPlaceholderText(text);
 }
 
+void QTextField::SetText(const QString& text)
+{
+    m_ui->inputText->setText(text);
+}
+
 void QTextField::SetValidator(TextValidator validator)
 {
     m_validator = std::move(validator);

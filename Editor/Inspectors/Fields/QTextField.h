@@ -28,6 +28,8 @@ public:
     QString placeHolder() const;
     void setPlaceHolder(const QString& text);
 
+    // Replaces the text; the rule checks it and the field announces the outcome.
+    void SetText(const QString& text);
     // Sets the rule and checks the current text against it at once.
     void SetValidator(TextValidator validator);
     // Checks the current text again, after something the rule depends on has changed.

@@ -1,0 +1,25 @@
+// The open scene's directional and point lights: list, add, edit, remove.
+#pragma once
+
+#include "LightItems.h"
+#include "LightList.h"
+
+#include <ZelvarEngine/Scene/Scene.h>
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class SceneLightInspecterWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SceneLightInspecterWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent);
+
+private:
+    std::shared_ptr<ZelvarEngine::Scene> m_scene;
+    std::optional<LightList<DirectionalLightItem, ZelvarEngine::DirectionalLight>> m_directional;
+    std::optional<LightList<PointLightItem, ZelvarEngine::PointLight>> m_point;
+};

@@ -1,0 +1,137 @@
+#include "CreateSceneWindow.h"
+
+#include "AssetNames.h"
+#include "OpenSceneSaving.h"
+#include "ui_CreateSceneWindow.h"
+
+#include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEditor/EngineSceneManager.h>
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace
+{
+const char* const SceneExtension = ".zscene";
+
+QString ToText(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// Whether `folder` is the Assets folder or lies inside it, once links and ".." are resolved.
+bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& assets)
+{
+    std::error_code error;
+    const auto relative = std::filesystem::weakly_canonical(folder, error)
+                              .lexically_relative(std::filesystem::weakly_canonical(assets, error));
+    return !error && !relative.empty() && *relative.begin() != "..";
+}
+}  // namespace
+
+CreateSceneWindow::CreateSceneWindow(QWidget* parent)
+    : QDialog(parent),
+      m_ui(std::make_unique<Ui::CreateSceneWindowClass>()),
+      m_projectPath(ZelvarEditor::Core::GetProjectPath()),
+      m_targetFolder(m_projectPath.string() + "/Assets/")
+{
+    m_ui->setupUi(this);
+    m_ui->nameField->SetValidator([this](const QString& name) { return NameRefusal(name).isEmpty(); });
+    QString name;
+    std::error_code error;
+    for (int n = 0; name.isEmpty() || std::filesystem::exists(SceneFile(name), error); ++n)
+    {
+        name = QStringLiteral("NewScene_%1").arg(n);
+    }
+    m_ui->nameField->SetText(name);
+    ShowScenePath();
+    connect(m_ui->nameField, &QTextField::ValueChanged, this, &CreateSceneWindow::OnNameValidationChanged);
+    connect(m_ui->browseButton, &QPushButton::clicked, this, &CreateSceneWindow::OnBrowseButtonClicked);
+    connect(m_ui->createButton, &QPushButton::clicked, this, &CreateSceneWindow::OnCreateButtonClicked);
+}
+
+CreateSceneWindow::~CreateSceneWindow() = default;
+
+std::filesystem::path CreateSceneWindow::SceneFile(const QString& name) const
+{
+    return m_targetFolder / (name.toStdString() + SceneExtension);
+}
+
+QString CreateSceneWindow::NameRefusal(const QString& name) const
+{
+    const QFileInfo sceneFile(ToText(SceneFile(name)));
+    return ZelvarEditor::GUI::QT::RenameRefusal(name, sceneFile);
+}
+
+void CreateSceneWindow::ShowScenePath()
+{
+    const QString name = QString::fromUtf8(m_ui->nameField->GetValue());
+    m_ui->pathLabel->setText(ToText(SceneFile(name).lexically_normal()));
+    m_ui->nameMessage->setText(NameRefusal(name));
+}
+
+void CreateSceneWindow::OnNameValidationChanged(bool isValid)
+{
+    m_valid = isValid;
+    ShowScenePath();
+    m_ui->createButton->setEnabled(m_valid);
+}
+
+void CreateSceneWindow::ChooseFolder(const std::filesystem::path& folder)
+{
+    const auto assets = m_projectPath / "Assets";
+    if (!IsInside(folder, assets))
+    {
+        const QString message =
+            QStringLiteral("The scene folder %1 is not inside the project's Assets folder %2.")
+                .arg(ToText(folder), ToText(assets));
+        ZelvarEngine::Logger::LogError(message.toStdString());
+        QMessageBox::warning(this, QStringLiteral("Create Scene"), message);
+        return;
+    }
+    m_targetFolder = folder;
+    m_ui->nameField->Validate();
+    ShowScenePath();
+}
+
+void CreateSceneWindow::OnBrowseButtonClicked()
+{
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(ToText(m_targetFolder));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    {
+        ChooseFolder(dialog.selectedFiles().first().toStdString());
+    }
+}
+
+void CreateSceneWindow::OnCreateButtonClicked()
+{
+    if (!m_valid)
+    {
+        return;
+    }
+    const bool open = m_ui->openCheckBox->isChecked();
+    // The open scene's unsaved changes are offered for saving before the new scene replaces it.
+    if (open && !ZelvarEditor::GUI::QT::ResolveUnsavedChanges(this))
+    {
+        return;
+    }
+    const QString name = QString::fromUtf8(m_ui->nameField->GetValue());
+    const auto sceneFile = SceneFile(name);
+    const std::string relative = std::filesystem::relative(sceneFile, m_projectPath).string();
+    const auto scenes = ZelvarEditor::Core::GetSceneManager();
+    if (!scenes || !scenes->CreateScene(name.toStdString(), relative, open))
+    {
+        QMessageBox::warning(
+            this, QStringLiteral("Create Scene"),
+            QStringLiteral("The scene %1 could not be created; the console names the reason.")
+                .arg(ToText(sceneFile)));
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,55 @@
+// An editor core whose open scene is saved (so nothing is unsaved yet) and that counts the
+// render requests inspectors make.
+#pragma once
+
+#include "EditorCoreFixture.h"
+
+#include <ZelvarEditor/CallbackSubscription.h>
+#include <ZelvarEditor/EngineSceneManager.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+class SceneEditFixture : public EditorCoreFixture
+{
+protected:
+    using EditorCoreFixture::EditorCoreFixture;
+
+    void SetUp() override
+    {
+        EditorCoreFixture::SetUp();
+        m_renderSubscription = {
+            m_engine->GetSceneManager(),
+            m_engine->GetSceneManager()->RegisterRequestRenderCallback([this] { ++m_renderRequests; }),
+            &ZelvarEditor::Core::EngineSceneManager::UnregisterRequestRenderCallback};
+    }
+
+    void TearDown() override
+    {
+        m_renderSubscription.Reset();
+        EditorCoreFixture::TearDown();
+    }
+
+    // Saves the open scene and starts counting afresh: the edits that follow are the test's.
+    void StartEditing()
+    {
+        ASSERT_TRUE(m_engine->GetSceneManager()->SaveCurrentScene());
+        m_renderRequests = 0;
+    }
+
+    // The text input of a number field.
+    static QLineEdit* Input(QWidget* field)
+    {
+        return field->findChild<QLineEdit*>(QStringLiteral("inputText"));
+    }
+
+    // Types `text` into a number field in place of its value.
+    static void Type(QWidget* field, const QString& text)
+    {
+        Input(field)->clear();
+        QTest::keyClicks(Input(field), text);
+    }
+
+    int m_renderRequests = 0;
+    ZelvarEditor::Core::CallbackSubscription m_renderSubscription;
+};

@@ -1,0 +1,186 @@
+// The light, camera and render-settings inspectors on a real editor core: showing leaves the
+// scene untouched, edits reach its records, mark it changed and ask for a render.
+#include "LightItems.h"
+#include "PerspectiveCameraWidget.h"
+#include "QFloatField.h"
+#include "SceneEditFixture.h"
+#include "SceneLightInspecterWidget.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace
+{
+class SceneSettingsInspectorTest : public SceneEditFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneEditFixture::SetUp();
+        m_scene = m_engine->GetSceneManager()->GetCurrentScene();
+    }
+
+    // The float field labelled `label` inside `parent`.
+    static QFloatField* Field(QWidget* parent, const QString& label)
+    {
+        for (auto* field : parent->findChildren<QFloatField*>())
+        {
+            if (field->labelText() == label)
+            {
+                return field;
+            }
+        }
+        ADD_FAILURE() << "no field " << label.toStdString();
+        return nullptr;
+    }
+
+    // The inspector's "+" buttons: directional first, then point.
+    static QList<QPushButton*> AddButtons(QWidget& inspector)
+    {
+        QList<QPushButton*> buttons;
+        for (auto* button : inspector.findChildren<QPushButton*>())
+        {
+            if (button->text() == QStringLiteral("+"))
+            {
+                buttons << button;
+            }
+        }
+        return buttons;
+    }
+
+    // The live items of one kind, in title order.
+    template <class Item>
+    static std::vector<Item*> Items(QWidget& inspector)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto found = inspector.findChildren<Item*>();
+        std::vector<Item*> items(found.begin(), found.end());
+        std::sort(items.begin(), items.end(), [](Item* a, Item* b) { return Title(a) < Title(b); });
+        return items;
+    }
+
+    static QString Title(QWidget* item)
+    {
+        for (auto* label : item->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        {
+            if (label->text().contains(QStringLiteral("Light ")))
+            {
+                return label->text();
+            }
+        }
+        return {};
+    }
+
+    std::shared_ptr<ZelvarEngine::Scene> m_scene;
+};
+}  // namespace
+
+TEST_F(SceneSettingsInspectorTest, DirectionalLightsAreAddedRemovedAndRetitled)
+{
+    m_scene->directionalLights.clear();
+    StartEditing();
+    SceneLightInspecterWidget inspector(m_scene, nullptr);
+    for (int i = 0; i < 3; ++i)
+    {
+        AddButtons(inspector).at(0)->click();
+    }
+    ASSERT_EQ(m_scene->directionalLights.size(), 3u);
+    auto items = Items<DirectionalLightItem>(inspector);
+    ASSERT_EQ(items.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(Title(items[i]), QStringLiteral("Directional Light %1").arg(i));
+    }
+    EXPECT_EQ(m_scene->directionalLights[0].direction, ZelvarEngine::Vector3(1.0f, 0.0f, 0.0f));
+    Type(Field(items[2], QStringLiteral("Intensity")), QStringLiteral("7"));
+    EXPECT_EQ(m_scene->directionalLights[2].intensity, 7.0f) << "the last item edits the last record";
+
+    items[1]->findChild<QPushButton*>()->click();
+    ASSERT_EQ(m_scene->directionalLights.size(), 2u);
+    EXPECT_EQ(m_scene->directionalLights[1].intensity, 7.0f) << "the later record moved down";
+    items = Items<DirectionalLightItem>(inspector);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(Title(items[1]), QStringLiteral("Directional Light 1"));
+    Type(Field(items[1], QStringLiteral("Intensity")), QStringLiteral("9"));
+    EXPECT_EQ(m_scene->directionalLights[1].intensity, 9.0f) << "the re-titled item edits slot 1";
+    EXPECT_EQ(m_scene->directionalLights[0].intensity, 1.0f);
+
+    EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+    EXPECT_GE(m_renderRequests, 6) << "every addition, edit and removal asks for a render";
+}
+
+TEST_F(SceneSettingsInspectorTest, ANewPointLightHasTheDefaultAttenuationAndShowsIt)
+{
+    m_scene->pointLights.clear();
+    SceneLightInspecterWidget inspector(m_scene, nullptr);
+    AddButtons(inspector).at(1)->click();
+    ASSERT_EQ(m_scene->pointLights.size(), 1u);
+    const ZelvarEngine::PointLight& light = m_scene->pointLights[0];
+    EXPECT_EQ(light.position, ZelvarEngine::Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(light.intensity, 1.0f);
+    EXPECT_EQ(light.attenuationC0, 0.0f);
+    EXPECT_EQ(light.attenuationC1, 0.0f);
+    EXPECT_EQ(light.attenuationC2, 1.0f);
+    EXPECT_EQ(light.radius, 1.0f);
+    auto* item = Items<PointLightItem>(inspector).at(0);
+    EXPECT_EQ(Title(item), QStringLiteral("Point Light 0"));
+    EXPECT_EQ(Field(item, QStringLiteral("Attenuation C2"))->value(), 1.0);
+    Type(Field(item, QStringLiteral("Attenuation C1")), QStringLiteral("0.5"));
+    EXPECT_EQ(m_scene->pointLights[0].attenuationC1, 0.5f);
+}
+
+TEST_F(SceneSettingsInspectorTest, ShowingLightsDoesNotChangeThem)
+{
+    m_scene->pointLights.assign(1, ZelvarEngine::PointLight{});
+    m_scene->pointLights[0].radius = 1.2345678f;
+    StartEditing();
+    SceneLightInspecterWidget inspector(m_scene, nullptr);
+    EXPECT_EQ(m_scene->pointLights[0].radius, 1.2345678f);
+    EXPECT_FALSE(m_engine->GetSceneManager()->HasUnsavedChanges());
+    EXPECT_EQ(m_renderRequests, 0);
+}
+
+TEST_F(SceneSettingsInspectorTest, CameraIsShownUnchangedAndEditedInPlace)
+{
+    auto camera = std::dynamic_pointer_cast<ZelvarEngine::PerspectiveCamera>(m_scene->camera);
+    ASSERT_NE(camera, nullptr);
+    camera->SetNearZ(0.12345678f);
+    StartEditing();
+    PerspectiveCameraWidget inspector;
+    int changes = 0;
+    QObject::connect(&inspector, &PerspectiveCameraWidget::ValueChanged, [&changes] { ++changes; });
+    inspector.SetCamera(camera);
+    EXPECT_EQ(camera->GetNearZ(), 0.12345678f) << "showing the camera does not round it";
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Input(Field(&inspector, QStringLiteral("Near Z")))->text(), QStringLiteral("0.123457"));
+
+    struct Edit
+    {
+        const char* label;
+        float (ZelvarEngine::PerspectiveCamera::*get)() const;
+    };
+    for (const Edit& edit : {Edit{"Near Z", &ZelvarEngine::PerspectiveCamera::GetNearZ},
+                             Edit{"Far Z", &ZelvarEngine::PerspectiveCamera::GetFarZ},
+                             Edit{"FOV Angle", &ZelvarEngine::PerspectiveCamera::GetFovAngle}})
+    {
+        const int before = changes;
+        Type(Field(&inspector, QString::fromLatin1(edit.label)), QStringLiteral("50"));
+        EXPECT_EQ(((*camera).*edit.get)(), 50.0f) << edit.label;
+        EXPECT_GT(changes, before) << edit.label;
+    }
+    Type(inspector.findChild<QWidget*>(QStringLiteral("positionField")), QStringLiteral("4"));
+    EXPECT_EQ(camera->GetTransform()->GetPosition().x, 4.0f);
+}
+
+TEST_F(SceneSettingsInspectorTest, WithoutACameraTheFieldsStayBlankAndEditsDoNothing)
+{
+    PerspectiveCameraWidget inspector;
+    int changes = 0;
+    QObject::connect(&inspector, &PerspectiveCameraWidget::ValueChanged, [&changes] { ++changes; });
+    inspector.SetCamera(nullptr);
+    Type(Field(&inspector, QStringLiteral("Far Z")), QStringLiteral("3"));
+    EXPECT_EQ(changes, 0);
+}

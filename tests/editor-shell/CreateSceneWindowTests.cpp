@@ -1,0 +1,181 @@
+// The create-scene dialog on a temporary project: the proposed name, the name and folder
+// checks, and the scene it creates, opened at once or not.
+#include "CreateSceneWindow.h"
+#include "EditorCoreFixture.h"
+#include "ZelvarEditorWindow.h"
+
+#include <ZelvarEditor/EngineSceneManager.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace
+{
+// Runs `act` on the next modal window of type T once it shows (polling until it does).
+template <class T>
+void WhenModal(std::function<void(T*)> act)
+{
+    auto* poll = new std::function<void()>();
+    *poll = [act = std::move(act), poll]
+    {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget()))
+        {
+            act(window);
+            delete poll;
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+class CreateSceneWindowTest : public EditorCoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorCoreFixture::SetUp();
+        m_assets = ProjectPath() / "Assets";
+        ASSERT_TRUE(m_engine->GetSceneManager()->LoadScene(CreateSceneFile("Start")));
+    }
+
+    void Touch(const std::filesystem::path& file) { std::ofstream(file) << "{}"; }
+
+    static QLineEdit* NameInput(QDialog& dialog)
+    {
+        return dialog.findChild<QLineEdit*>(QStringLiteral("inputText"));
+    }
+    static QString Label(QDialog& dialog, const char* name)
+    {
+        return dialog.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    static QPushButton* Button(QDialog& dialog, const char* name)
+    {
+        return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // Picks `folder` in the "Browse..." folder dialog.
+    static void Browse(QDialog& dialog, const std::filesystem::path& folder)
+    {
+        WhenModal<QFileDialog>(
+            [folder](QFileDialog* files)
+            {
+                files->setDirectory(QString::fromStdString(folder.string()));
+                static_cast<QDialog*>(files)->accept();
+            });
+        Button(dialog, "browseButton")->click();
+    }
+    static QString Text(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+    std::filesystem::path m_assets;
+};
+}  // namespace
+
+TEST_F(CreateSceneWindowTest, ProposesTheFirstFreeName)
+{
+    Touch(m_assets / "NewScene_0.zscene");
+    Touch(m_assets / "NewScene_1.zscene");
+    CreateSceneWindow dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create Scene"));
+    EXPECT_EQ(NameInput(dialog)->text(), QStringLiteral("NewScene_2"));
+    EXPECT_EQ(Label(dialog, "pathLabel"), Text(m_assets / "NewScene_2.zscene"));
+    EXPECT_TRUE(Button(dialog, "createButton")->isEnabled());
+    EXPECT_TRUE(Label(dialog, "nameMessage").isEmpty());
+}
+
+TEST_F(CreateSceneWindowTest, RefusedNamesDisableCreateWithAMessage)
+{
+    Touch(m_assets / "Level.zscene");
+    CreateSceneWindow dialog;
+    for (const char* name : {"Level", "", "a/b", "a\\b", "..", "up..", "/tmp/Elsewhere"})
+    {
+        NameInput(dialog)->setText(QString::fromUtf8(name));
+        EXPECT_FALSE(Button(dialog, "createButton")->isEnabled()) << name;
+        EXPECT_FALSE(Label(dialog, "nameMessage").isEmpty()) << name;
+        Button(dialog, "createButton")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << name;
+    }
+    EXPECT_EQ(Label(dialog, "pathLabel"), Text((m_assets / "/tmp/Elsewhere.zscene").lexically_normal()))
+        << "the would-be path stays shown";
+    NameInput(dialog)->setText(QStringLiteral("Levek"));
+    EXPECT_TRUE(Button(dialog, "createButton")->isEnabled());
+    EXPECT_TRUE(Label(dialog, "nameMessage").isEmpty());
+}
+
+TEST_F(CreateSceneWindowTest, ASubfolderChosenWithBrowseHoldsTheNewOpenedScene)
+{
+    std::filesystem::create_directories(m_assets / "Levels");
+    Touch(m_assets / "Levels" / "NewScene_0.zscene");
+    CreateSceneWindow dialog;
+    EXPECT_EQ(NameInput(dialog)->text(), QStringLiteral("NewScene_0")) << "free in Assets";
+    Browse(dialog, m_assets / "Levels");
+    EXPECT_EQ(Label(dialog, "pathLabel"), Text(m_assets / "Levels" / "NewScene_0.zscene"));
+    EXPECT_FALSE(Button(dialog, "createButton")->isEnabled()) << "taken in the chosen folder";
+    NameInput(dialog)->setText(QStringLiteral("Castle"));
+    Button(dialog, "createButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(std::filesystem::exists(m_assets / "Levels" / "Castle.zscene"));
+    EXPECT_EQ(m_engine->GetSceneManager()->GetCurrentScenePath(), "Assets/Levels/Castle.zscene");
+}
+
+TEST_F(CreateSceneWindowTest, AFolderOutsideAssetsIsRefused)
+{
+    CreateSceneWindow dialog;
+    const QString before = Label(dialog, "pathLabel");
+    QString warning;
+    WhenModal<QMessageBox>(
+        [&warning](QMessageBox* box)
+        {
+            warning = box->text();
+            box->accept();
+        });
+    Browse(dialog, ProjectPath());
+    EXPECT_TRUE(warning.contains(QStringLiteral("not inside"))) << warning.toStdString();
+    EXPECT_EQ(Label(dialog, "pathLabel"), before);
+}
+
+TEST_F(CreateSceneWindowTest, WithoutOpeningTheOpenSceneStays)
+{
+    CreateSceneWindow dialog;
+    dialog.findChild<QCheckBox*>(QStringLiteral("openCheckBox"))->setChecked(false);
+    Button(dialog, "createButton")->click();
+    EXPECT_TRUE(std::filesystem::exists(m_assets / "NewScene_0.zscene"));
+    EXPECT_EQ(m_engine->GetSceneManager()->GetCurrentScenePath(), "Assets/Start.zscene");
+}
+
+TEST_F(CreateSceneWindowTest, UnsavedChangesAreResolvedBeforeTheNewSceneOpens)
+{
+    const auto scenes = m_engine->GetSceneManager();
+    scenes->MarkSceneChanged();
+    CreateSceneWindow dialog;
+    WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+    Button(dialog, "createButton")->click();
+    EXPECT_FALSE(std::filesystem::exists(m_assets / "NewScene_0.zscene")) << "cancelled: nothing created";
+    EXPECT_EQ(scenes->GetCurrentScenePath(), "Assets/Start.zscene");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+    WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
+    Button(dialog, "createButton")->click();
+    EXPECT_EQ(scenes->GetCurrentScenePath(), "Assets/NewScene_0.zscene");
+}
+
+TEST_F(CreateSceneWindowTest, TheCreateSceneMenuItemOpensTheDialog)
+{
+    ZelvarEditor::GUI::QT::ZelvarEditorWindow window;
+    auto* item = window.findChild<QAction*>(QStringLiteral("createSceneMenuItem"));
+    ASSERT_TRUE(item->isEnabled());
+    WhenModal<CreateSceneWindow>([](CreateSceneWindow* dialog) { Button(*dialog, "createButton")->click(); });
+    item->trigger();
+    EXPECT_EQ(m_engine->GetSceneManager()->GetCurrentScenePath(), "Assets/NewScene_0.zscene");
+}
