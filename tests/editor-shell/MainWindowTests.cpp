@@ -436,8 +436,14 @@ TEST_F(MainWindowTest, ASelectedTextureIsShownByTheTextureInspectorInTheInspecte
     Open();
 
     m_engine->GetSelectionManager()->SetSelectedObject(file.string());
-    QTest::qWait(10);
-    auto* inspector = Dock("Inspecter")->findChild<ZelvarEditor::GUI::QT::TextureInspecterWidget*>();
+    ZelvarEditor::GUI::QT::TextureInspecterWidget* inspector = nullptr;
+    QTest::qWaitFor(
+        [&]
+        {
+            inspector = Dock("Inspecter")->findChild<ZelvarEditor::GUI::QT::TextureInspecterWidget*>();
+            return inspector != nullptr;
+        },
+        5000);
     ASSERT_NE(inspector, nullptr);
     EXPECT_TRUE(inspector->HasPreview());
 }

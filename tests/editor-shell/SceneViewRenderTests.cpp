@@ -108,14 +108,15 @@ protected:
     QImage FrameOnceItShows(const std::function<bool(const QImage&)>& accept)
     {
         QImage frame;
-        // The caller's assertion on the returned frame reports a timeout.
+        // The caller's assertion on the returned frame reports a timeout; a loaded machine
+        // (lavapipe draws on the CPU) may take seconds for the first frames.
         static_cast<void>(QTest::qWaitFor(
             [&]
             {
                 frame = ShownFrame();
                 return accept(frame);
             },
-            5000));
+            15000));
         return frame;
     }
 
