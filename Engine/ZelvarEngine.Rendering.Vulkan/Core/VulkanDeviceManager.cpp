@@ -128,6 +128,7 @@ ContextDevice VulkanDeviceManager::GetContextDevice() const
         .graphicsQueueFamily = m_graphicsQueueFamily,
         .presentQueueFamily = m_presentQueueFamily,
         .accelerationStructureProperties = m_accelerationStructureProperties,
+        .rayTracingPipelineProperties = m_rayTracingPipelineProperties,
         .bufferFactory = m_bufferFactory,
         .assetManager = m_assetManager,
         .shaderRegistry = m_shaderRegistry,

@@ -50,6 +50,9 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/RayTracing/RayTracingPipelineState.cpp
   ${renderer_dir}/RayTracing/ShaderBindingTable.cpp
   ${renderer_dir}/RayTracing/VulkanBLAS.cpp
+  ${renderer_dir}/RayTracing/VulkanRayTracingScene.cpp
+  ${renderer_dir}/RayTracing/ProgramMaterials.cpp
+  ${renderer_dir}/RayTracing/SceneDescriptorSets.cpp
   ${renderer_dir}/RayTracing/VulkanRayTracingPipelineModule.cpp
 )
 set_target_properties(ZelvarEngine.Rendering.Vulkan.Objects PROPERTIES
