@@ -1,5 +1,6 @@
 // A traced scene on the device: a global library casting one ray per pixel along +Z and a
-// material library whose hit record carries a colour, traced into a small float image read back.
+// material library whose hit record carries a colour, traced by the pipeline module into a small
+// float image read back, and by the ray-tracing context onto an offscreen window.
 #include "Core/Frame/CommandResources.h"
 #include "Core/Frame/OneTimeCommands.h"
 #include "Rasterization/SceneMeshes.h"
@@ -293,5 +294,44 @@ TEST_F(RayTracingSceneTest, ASceneWithoutAUsableGlobalMaterialIsNotBuiltAndSaysW
         EXPECT_NE(Engine::Logger::GetEntry(logBefore).message.find(testCase.reason), std::string::npos)
             << Engine::Logger::GetEntry(logBefore).message;
     }
+}
+
+TEST_F(RayTracingSceneTest, TheContextPresentsTheTracedSceneAndTracesAtTheNewSizeAfterAResize)
+{
+    AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    auto scene = MakeScene();
+    scene->globalRayTracingMaterial = globalMaterial;
+    scene->entities = entities;
+    const auto window = MakeOffscreenWindow(64, 64);
+    const auto context = Manager().CreateRayTracingContext(window);
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(context->PrepareScene(scene));
+
+    Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+    ASSERT_EQ(std::tuple(frame.width, frame.height), std::tuple(64u, 64u));
+    // Alpha carries the material index, 0 here.
+    EXPECT_EQ(PixelAt(frame, 32, 32), (Rgba{255, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(frame, 1, 1).Brightness(), 0);
+
+    window->SetSize(96, 48);
+    context->Resize(96, 48);
+    frame = RenderAndRead(*context);
+
+    ASSERT_EQ(std::tuple(frame.width, frame.height), std::tuple(96u, 48u));
+    // The sphere stays at the centre of the wider image and the corners show the miss colour.
+    EXPECT_EQ(PixelAt(frame, 48, 24), (Rgba{255, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(frame, 94, 46).Brightness(), 0);
+}
+
+TEST_F(RayTracingSceneTest, AContextWithoutAUsableGlobalMaterialIsNotPreparedAndDrawsNothing)
+{
+    AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    auto scene = MakeScene();
+    scene->entities = entities;
+    const auto context = Manager().CreateRayTracingContext(MakeOffscreenWindow(32, 32));
+    ASSERT_TRUE(context);
+
+    EXPECT_FALSE(context->PrepareScene(scene));
+    EXPECT_EQ(context->Render(), VK_NOT_READY);
 }
 }  // namespace RendererTests

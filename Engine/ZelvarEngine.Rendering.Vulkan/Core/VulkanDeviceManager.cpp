@@ -104,9 +104,13 @@ std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateHybridContext(
 }
 
 std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateRayTracingContext(
-    const std::shared_ptr<Platform::GraphicWindow>& /*window*/)
+    const std::shared_ptr<Platform::GraphicWindow>& window)
 {
-    return nullptr;
+    if (!window || m_device == VK_NULL_HANDLE)
+    {
+        return nullptr;
+    }
+    return Vulkan::CreateRayTracingContext(GetContextDevice(), window);
 }
 
 std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateEditorGraphicContext(

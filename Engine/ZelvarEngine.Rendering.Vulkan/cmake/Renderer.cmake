@@ -51,6 +51,8 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/RayTracing/ShaderBindingTable.cpp
   ${renderer_dir}/RayTracing/VulkanBLAS.cpp
   ${renderer_dir}/RayTracing/VulkanRayTracingScene.cpp
+  ${renderer_dir}/RayTracing/VulkanRayTracingContext.cpp
+  ${renderer_dir}/RayTracing/TraceOutputImage.cpp
   ${renderer_dir}/RayTracing/ProgramMaterials.cpp
   ${renderer_dir}/RayTracing/SceneDescriptorSets.cpp
   ${renderer_dir}/RayTracing/VulkanRayTracingPipelineModule.cpp
