@@ -4,6 +4,7 @@
 #include "Core/Frame/CommandResources.h"
 #include "Core/Frame/OneTimeCommands.h"
 #include "Rasterization/SceneMeshes.h"
+#include "RayTracing/TraceOutputImage.h"
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 #include "RendererTestSupport.h"
 
@@ -89,21 +90,8 @@ protected:
                         R"("closestHit": "colorHit")");
         ASSERT_TRUE(global && local);
         globalMaterial = Manager().CreateMaterialFactory()->CreateMaterial(global);
-        const VkImageCreateInfo imageInfo{
-            .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
-            .imageType = VK_IMAGE_TYPE_2D,
-            .format = VK_FORMAT_R32G32B32A32_SFLOAT,
-            .extent = {kExtent.width, kExtent.height, 1},
-            .mipLevels = 1,
-            .arrayLayers = 1,
-            .samples = VK_SAMPLE_COUNT_1_BIT,
-            .tiling = VK_IMAGE_TILING_OPTIMAL,
-            .usage = VK_IMAGE_USAGE_STORAGE_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT,
-            .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
-            .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
-        };
-        output = Manager().GetBufferFactory()->CreateImage(imageInfo);
-        ASSERT_TRUE(output && output.CreateView(VK_IMAGE_ASPECT_COLOR_BIT));
+        ASSERT_TRUE(output.Create(*Manager().GetBufferFactory(), Manager().GetContextDevice().physicalDevice,
+                                  kExtent));
         readBack = Manager().GetBufferFactory()->CreateBuffer(
             sizeof(Pixel) * kExtent.width * kExtent.height, VK_BUFFER_USAGE_TRANSFER_DST_BIT,
             VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT);
@@ -178,14 +166,10 @@ protected:
             commands.commandBuffer, queue,
             [&](VkCommandBuffer commandBuffer)
             {
-                Barrier(commandBuffer, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_GENERAL,
-                        VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_RAY_TRACING_SHADER_BIT_KHR, 0,
-                        VK_ACCESS_SHADER_WRITE_BIT);
+                output.RecordBeforeTrace(commandBuffer);
                 module.UpdateTopLevel(commandBuffer);
                 module.TraceRays(commandBuffer);
-                Barrier(commandBuffer, VK_IMAGE_LAYOUT_GENERAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-                        VK_PIPELINE_STAGE_RAY_TRACING_SHADER_BIT_KHR, VK_PIPELINE_STAGE_TRANSFER_BIT,
-                        VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT);
+                output.RecordBeforeCopy(commandBuffer);
                 const VkBufferImageCopy region{
                     .imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1},
                     .imageExtent = {kExtent.width, kExtent.height, 1},
@@ -204,29 +188,11 @@ protected:
         return pixels;
     }
 
-    void Barrier(VkCommandBuffer commandBuffer, VkImageLayout from, VkImageLayout to,
-                 VkPipelineStageFlags source, VkPipelineStageFlags destination, VkAccessFlags sourceAccess,
-                 VkAccessFlags destinationAccess) const
-    {
-        const VkImageMemoryBarrier barrier{
-            .sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER,
-            .srcAccessMask = sourceAccess,
-            .dstAccessMask = destinationAccess,
-            .oldLayout = from,
-            .newLayout = to,
-            .srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED,
-            .dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED,
-            .image = output.Get(),
-            .subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1},
-        };
-        vkCmdPipelineBarrier(commandBuffer, source, destination, 0, 0, nullptr, 0, nullptr, 1, &barrier);
-    }
-
     std::shared_ptr<Engine::Rendering::ShaderProgram> global;
     std::shared_ptr<Engine::Rendering::ShaderProgram> local;
     std::shared_ptr<Engine::Rendering::Material> globalMaterial;
     std::vector<std::shared_ptr<Engine::GameEntity>> entities;
-    Vulkan::VulkanImage output;
+    Vulkan::RayTracing::TraceOutputImage output;
     Vulkan::VulkanBuffer readBack;
 };
 

@@ -74,12 +74,17 @@ void TraceOutputImage::RecordBeforeTrace(VkCommandBuffer commandBuffer) const
                  VK_ACCESS_SHADER_WRITE_BIT);
 }
 
-void TraceOutputImage::RecordBlitTo(VkCommandBuffer commandBuffer, VkImage target,
-                                    VkExtent2D targetExtent) const
+void TraceOutputImage::RecordBeforeCopy(VkCommandBuffer commandBuffer) const
 {
     ImageBarrier(commandBuffer, m_image.Get(), VK_IMAGE_LAYOUT_GENERAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
                  VK_PIPELINE_STAGE_RAY_TRACING_SHADER_BIT_KHR, VK_PIPELINE_STAGE_TRANSFER_BIT,
                  VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT);
+}
+
+void TraceOutputImage::RecordBlitTo(VkCommandBuffer commandBuffer, VkImage target,
+                                    VkExtent2D targetExtent) const
+{
+    RecordBeforeCopy(commandBuffer);
     ImageBarrier(commandBuffer, target, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
                  VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0,
                  VK_ACCESS_TRANSFER_WRITE_BIT);

@@ -18,10 +18,13 @@ public:
 
     // Makes the image writable by ray-tracing shaders; its previous contents are dropped.
     void RecordBeforeTrace(VkCommandBuffer commandBuffer) const;
+    // Makes the traced image readable by transfers (the blit below does this itself).
+    void RecordBeforeCopy(VkCommandBuffer commandBuffer) const;
     // Blits the traced image onto `target` (any layout before, present-source after).
     void RecordBlitTo(VkCommandBuffer commandBuffer, VkImage target, VkExtent2D targetExtent) const;
 
     explicit operator bool() const { return static_cast<bool>(m_image); }
+    VkImage Get() const { return m_image.Get(); }
     VkImageView GetView() const { return m_image.GetView(); }
 
 private:
