@@ -23,6 +23,8 @@ struct ContextDevice
     uint32_t presentQueueFamily = 0;
     // Scratch ranges of acceleration-structure builds are aligned to its scratch offset alignment.
     VkPhysicalDeviceAccelerationStructurePropertiesKHR accelerationStructureProperties{};
+    // Shader-binding-table layout and the deepest recursion ray-tracing pipelines may ask for.
+    VkPhysicalDeviceRayTracingPipelinePropertiesKHR rayTracingPipelineProperties{};
     std::shared_ptr<VulkanBufferFactory> bufferFactory;
     std::shared_ptr<VulkanAssetManager> assetManager;
     std::shared_ptr<VulkanShaderRegistery> shaderRegistry;

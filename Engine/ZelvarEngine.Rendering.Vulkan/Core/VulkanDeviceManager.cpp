@@ -104,9 +104,13 @@ std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateHybridContext(
 }
 
 std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateRayTracingContext(
-    const std::shared_ptr<Platform::GraphicWindow>& /*window*/)
+    const std::shared_ptr<Platform::GraphicWindow>& window)
 {
-    return nullptr;
+    if (!window || m_device == VK_NULL_HANDLE)
+    {
+        return nullptr;
+    }
+    return Vulkan::CreateRayTracingContext(GetContextDevice(), window);
 }
 
 std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateEditorGraphicContext(
@@ -128,6 +132,7 @@ ContextDevice VulkanDeviceManager::GetContextDevice() const
         .graphicsQueueFamily = m_graphicsQueueFamily,
         .presentQueueFamily = m_presentQueueFamily,
         .accelerationStructureProperties = m_accelerationStructureProperties,
+        .rayTracingPipelineProperties = m_rayTracingPipelineProperties,
         .bufferFactory = m_bufferFactory,
         .assetManager = m_assetManager,
         .shaderRegistry = m_shaderRegistry,

@@ -52,6 +52,8 @@ public:
     bool CreateSyncObjects();
 
     VkImageUsageFlags GetImageUsage() const { return m_imageUsage; }
+    // What the surface's swapchain images may be used for (known once the surface exists).
+    VkImageUsageFlags GetSupportedImageUsage() const { return m_capabilities.supportedUsageFlags; }
     VkSurfaceFormatKHR GetSurfaceFormat() const { return m_surfaceFormat; }
     VkExtent2D GetExtent() const { return m_swapchain.GetExtent(); }
     const VulkanSwapchain& GetSwapchain() const { return m_swapchain; }

@@ -21,15 +21,6 @@ bool IsImageDescriptor(VkDescriptorType type)
     return type == VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE || type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE;
 }
 
-VkImageView TextureView(const std::shared_ptr<Texture2D>& texture)
-{
-    if (!texture)
-    {
-        return VK_NULL_HANDLE;
-    }
-    const auto controller = std::dynamic_pointer_cast<VulkanTexture2DController>(texture->GetGPUHandle());
-    return controller ? controller->GetView() : VK_NULL_HANDLE;
-}
 }  // namespace
 
 std::shared_ptr<VulkanRasterizationMaterial> VulkanRasterizationMaterial::Create(

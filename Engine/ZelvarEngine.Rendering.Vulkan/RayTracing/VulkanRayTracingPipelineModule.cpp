@@ -56,11 +56,14 @@ VulkanRayTracingPipelineModule::VulkanRayTracingPipelineModule(const ContextDevi
     : m_device(device.device),
       m_bufferFactory(device.bufferFactory),
       m_properties(device.accelerationStructureProperties),
+      m_pipelineProperties(device.rayTracingPipelineProperties),
       m_commands(MakeCommandResources(device.device, device.graphicsQueueFamily)),
       m_cmdBuild(reinterpret_cast<PFN_vkCmdBuildAccelerationStructuresKHR>(
           vkGetDeviceProcAddr(device.device, "vkCmdBuildAccelerationStructuresKHR"))),
       m_getBuildSizes(reinterpret_cast<PFN_vkGetAccelerationStructureBuildSizesKHR>(
-          vkGetDeviceProcAddr(device.device, "vkGetAccelerationStructureBuildSizesKHR")))
+          vkGetDeviceProcAddr(device.device, "vkGetAccelerationStructureBuildSizesKHR"))),
+      m_cmdTraceRays(
+          reinterpret_cast<PFN_vkCmdTraceRaysKHR>(vkGetDeviceProcAddr(device.device, "vkCmdTraceRaysKHR")))
 {
     vkGetDeviceQueue(m_device, device.graphicsQueueFamily, 0, &m_graphicsQueue);
 }
@@ -179,9 +182,13 @@ bool VulkanRayTracingPipelineModule::BuildTopLevel()
     m_instances.reserve(m_instanceEntities.size());
     for (size_t i = 0; i < m_instanceEntities.size(); ++i)
     {
+        const InstanceRecord record =
+            m_materials.RecordOf(*m_instanceEntities[i]->rayTracingComponent->material);
         m_instances.push_back({
             .transform = FirstThreeRows(m_instanceEntities[i]->transform->Matrix()),
-            .mask = 0xFF,
+            .instanceCustomIndex = record.customIndex,
+            .mask = record.mask,
+            .instanceShaderBindingTableRecordOffset = record.hitRecordOffset,
             .flags = VK_GEOMETRY_INSTANCE_TRIANGLE_FACING_CULL_DISABLE_BIT_KHR,
             .accelerationStructureReference = m_blasByMesh.at(m_instanceMeshes[i])->GetDeviceAddress(),
         });

@@ -1,7 +1,9 @@
 // The acceleration structures of a ray-traced scene: one bottom level per distinct mesh, built
 // together in one submission, and one top level whose instances place those meshes where the
 // traced entities are. The top level is built to allow updates and is refitted every frame
-// from the entities' current transforms, so moving entities never cause a rebuild.
+// from the entities' current transforms, so moving entities never cause a rebuild. Around them
+// sit one pipeline over the scene's libraries, its shader binding table, the descriptor sets and
+// the materials' data; every frame it refits the top level, copies material edits and traces.
 #pragma once
 
 #include "Core/ContextDevice.h"
@@ -12,8 +14,13 @@
 #include "Core/Resources/ScratchBuffer.h"
 #include "Core/Resources/VulkanBuffer.h"
 #include "Core/Resources/VulkanHandle.h"
+#include "RayTracing/ProgramMaterials.h"
+#include "RayTracing/RayTracingPipelineState.h"
+#include "RayTracing/SceneDescriptorSets.h"
+#include "RayTracing/ShaderBindingTable.h"
 #include "RayTracing/VulkanBLAS.h"
 
+#include <ZelvarEngine/Rendering/Material.h>
 #include <ZelvarEngine/Scene/GameEntity.h>
 
 #include <vulkan/vulkan.h>
@@ -21,6 +28,11 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+class VulkanBuffer;
+}
 
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 {
@@ -30,6 +42,20 @@ public:
     explicit VulkanRayTracingPipelineModule(const ContextDevice& device);
     VulkanRayTracingPipelineModule(const VulkanRayTracingPipelineModule&) = delete;
     VulkanRayTracingPipelineModule& operator=(const VulkanRayTracingPipelineModule&) = delete;
+
+    // Everything a trace of `entities` needs: the pipeline over `globalMaterial`'s library and
+    // the entities' material libraries, the shader binding table, the acceleration structures and
+    // the descriptor sets with the engine's buffers bound. False, with the reason logged, when the
+    // global material is not a ray-tracing library with a ray-generation shader or when any
+    // object cannot be made; nothing is traced then.
+    bool BuildScene(const std::vector<std::shared_ptr<GameEntity>>& entities,
+                    const std::shared_ptr<Material>& globalMaterial, VkBuffer cameraBuffer,
+                    VkBuffer lightBuffer, VkBuffer objectTransformBuffer, VkExtent2D extent);
+    // Copies the materials' edits since the last frame, then records the trace over the extent.
+    void TraceRays(VkCommandBuffer commandBuffer);
+    // Binds a storage image (the trace's output) by its descriptor's name.
+    void BindSceneImage(const std::string& name, VkImageView view);
+    void SetTraceExtent(VkExtent2D extent) { m_traceExtent = extent; }
 
     // Builds the bottom levels, the top level and the shaders' views of the geometry for the
     // traced entities among `entities`, whose meshes must already be on the GPU. Entities
@@ -49,12 +75,17 @@ public:
     // Element i is a storage-buffer view of the vertices (indices) of instance i's mesh.
     const std::vector<OwnedBuffer>& GetVertexBufferAliases() const { return m_vertexBufferAliases; }
     const std::vector<OwnedBuffer>& GetIndexBufferAliases() const { return m_indexBufferAliases; }
+    const SceneMaterials& GetMaterials() const { return m_materials; }
+    const ShaderBindingTable& GetShaderBindingTable() const { return m_table; }
 
 private:
     // The steps of BuildAccelerationStructures, in order.
     bool BuildBottomLevels(const std::vector<std::shared_ptr<GameEntity>>& entities);
     bool BuildTopLevel();
     bool CreateGeometryAliases();
+    // The steps of BuildScene before and after the acceleration structures.
+    bool CreatePipeline(const std::vector<std::shared_ptr<GameEntity>>& entities);
+    bool BindSceneData(VkBuffer cameraBuffer, VkBuffer lightBuffer, VkBuffer objectTransformBuffer);
 
     bool CollectInstance(const std::shared_ptr<GameEntity>& entity,
                          std::map<std::shared_ptr<VulkanMeshController>, BlasBuildInfo>& buildInfos);
@@ -66,10 +97,12 @@ private:
     VkDevice m_device;
     std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
     VkPhysicalDeviceAccelerationStructurePropertiesKHR m_properties;
+    VkPhysicalDeviceRayTracingPipelinePropertiesKHR m_pipelineProperties;
     VkQueue m_graphicsQueue = VK_NULL_HANDLE;
     CommandResources m_commands;
     PFN_vkCmdBuildAccelerationStructuresKHR m_cmdBuild = nullptr;
     PFN_vkGetAccelerationStructureBuildSizesKHR m_getBuildSizes = nullptr;
+    PFN_vkCmdTraceRaysKHR m_cmdTraceRays = nullptr;
 
     std::vector<std::shared_ptr<GameEntity>> m_instanceEntities;
     std::vector<std::shared_ptr<VulkanMeshController>> m_instanceMeshes;
@@ -81,5 +114,12 @@ private:
     VkAccelerationStructureGeometryKHR m_topLevelGeometry{};
     std::vector<OwnedBuffer> m_vertexBufferAliases;
     std::vector<OwnedBuffer> m_indexBufferAliases;
+
+    VkExtent2D m_traceExtent{};
+    std::shared_ptr<Material> m_globalMaterial;
+    RayTracingPipelineState m_pipelineState;
+    ShaderBindingTable m_table;
+    SceneMaterials m_materials;
+    SceneDescriptorSets m_descriptorSets;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing

@@ -50,6 +50,11 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/RayTracing/RayTracingPipelineState.cpp
   ${renderer_dir}/RayTracing/ShaderBindingTable.cpp
   ${renderer_dir}/RayTracing/VulkanBLAS.cpp
+  ${renderer_dir}/RayTracing/VulkanRayTracingScene.cpp
+  ${renderer_dir}/RayTracing/VulkanRayTracingContext.cpp
+  ${renderer_dir}/RayTracing/TraceOutputImage.cpp
+  ${renderer_dir}/RayTracing/ProgramMaterials.cpp
+  ${renderer_dir}/RayTracing/SceneDescriptorSets.cpp
   ${renderer_dir}/RayTracing/VulkanRayTracingPipelineModule.cpp
 )
 set_target_properties(ZelvarEngine.Rendering.Vulkan.Objects PROPERTIES

@@ -29,4 +29,7 @@ private:
     VkDevice m_device;
     VulkanImage m_image;
 };
+
+// The view of `texture`'s image on the GPU; null when it has none.
+VkImageView TextureView(const std::shared_ptr<Texture2D>& texture);
 }  // namespace ZelvarEngine::Rendering::Vulkan

@@ -1,0 +1,103 @@
+#include "RayTracing/TraceOutputImage.h"
+
+namespace ZelvarEngine::Rendering::Vulkan::RayTracing
+{
+namespace
+{
+constexpr VkFormat kOutputFormat = VK_FORMAT_R32G32B32A32_SFLOAT;
+
+void ImageBarrier(VkCommandBuffer commandBuffer, VkImage image, VkImageLayout from, VkImageLayout to,
+                  VkPipelineStageFlags sourceStage, VkPipelineStageFlags destinationStage,
+                  VkAccessFlags sourceAccess, VkAccessFlags destinationAccess)
+{
+    const VkImageMemoryBarrier barrier{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER,
+        .srcAccessMask = sourceAccess,
+        .dstAccessMask = destinationAccess,
+        .oldLayout = from,
+        .newLayout = to,
+        .srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED,
+        .dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED,
+        .image = image,
+        .subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1},
+    };
+    vkCmdPipelineBarrier(commandBuffer, sourceStage, destinationStage, 0, 0, nullptr, 0, nullptr, 1,
+                         &barrier);
+}
+
+VkOffset3D Corner(VkExtent2D extent)
+{
+    return {static_cast<int32_t>(extent.width), static_cast<int32_t>(extent.height), 1};
+}
+}  // namespace
+
+bool TraceOutputImage::Create(const VulkanBufferFactory& factory, VkPhysicalDevice physicalDevice,
+                              VkExtent2D extent)
+{
+    m_image.Reset();
+    m_extent = extent;
+    if (extent.width == 0 || extent.height == 0)
+    {
+        return false;
+    }
+    VkFormatProperties properties{};
+    vkGetPhysicalDeviceFormatProperties(physicalDevice, kOutputFormat, &properties);
+    m_filter = (properties.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT) != 0
+                   ? VK_FILTER_LINEAR
+                   : VK_FILTER_NEAREST;
+    const VkImageCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
+        .imageType = VK_IMAGE_TYPE_2D,
+        .format = kOutputFormat,
+        .extent = {extent.width, extent.height, 1},
+        .mipLevels = 1,
+        .arrayLayers = 1,
+        .samples = VK_SAMPLE_COUNT_1_BIT,
+        .tiling = VK_IMAGE_TILING_OPTIMAL,
+        .usage = VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_STORAGE_BIT,
+        .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
+        .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
+    };
+    m_image = factory.CreateImage(info);
+    if (!m_image || !m_image.CreateView(VK_IMAGE_ASPECT_COLOR_BIT))
+    {
+        m_image.Reset();
+        return false;
+    }
+    return true;
+}
+
+void TraceOutputImage::RecordBeforeTrace(VkCommandBuffer commandBuffer) const
+{
+    ImageBarrier(commandBuffer, m_image.Get(), VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_GENERAL,
+                 VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_RAY_TRACING_SHADER_BIT_KHR, 0,
+                 VK_ACCESS_SHADER_WRITE_BIT);
+}
+
+void TraceOutputImage::RecordBeforeCopy(VkCommandBuffer commandBuffer) const
+{
+    ImageBarrier(commandBuffer, m_image.Get(), VK_IMAGE_LAYOUT_GENERAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                 VK_PIPELINE_STAGE_RAY_TRACING_SHADER_BIT_KHR, VK_PIPELINE_STAGE_TRANSFER_BIT,
+                 VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT);
+}
+
+void TraceOutputImage::RecordBlitTo(VkCommandBuffer commandBuffer, VkImage target,
+                                    VkExtent2D targetExtent) const
+{
+    RecordBeforeCopy(commandBuffer);
+    ImageBarrier(commandBuffer, target, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                 VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0,
+                 VK_ACCESS_TRANSFER_WRITE_BIT);
+    const VkImageBlit blit{
+        .srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1},
+        .srcOffsets = {{0, 0, 0}, Corner(m_extent)},
+        .dstSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1},
+        .dstOffsets = {{0, 0, 0}, Corner(targetExtent)},
+    };
+    vkCmdBlitImage(commandBuffer, m_image.Get(), VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target,
+                   VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &blit, m_filter);
+    ImageBarrier(commandBuffer, target, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR,
+                 VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT,
+                 VK_ACCESS_TRANSFER_WRITE_BIT, 0);
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing

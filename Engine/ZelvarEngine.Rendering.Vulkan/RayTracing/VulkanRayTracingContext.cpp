@@ -1,0 +1,140 @@
+#include "RayTracing/VulkanRayTracingContext.h"
+
+#include "Core/ContextKinds.h"
+#include "Rasterization/SceneMeshes.h"
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <cstring>
+
+namespace ZelvarEngine::Rendering::Vulkan::RayTracing
+{
+namespace
+{
+constexpr const char* kOutputName = "_OutputTexture";
+
+VkBuffer SceneBlock(const SceneBlocks& blocks, const char* name)
+{
+    for (const SceneBlocks::Binding& binding : blocks.GetBindings())
+    {
+        if (std::strcmp(binding.name, name) == 0)
+        {
+            return binding.buffer;
+        }
+    }
+    return VK_NULL_HANDLE;
+}
+}  // namespace
+
+VulkanRayTracingContext::VulkanRayTracingContext(const ContextDevice& device,
+                                                 std::shared_ptr<Platform::GraphicWindow> window)
+    : VulkanGraphicContext(device, std::move(window)),
+      m_contextDevice(device),
+      m_module(std::make_unique<VulkanRayTracingPipelineModule>(device))
+{
+    m_imageUsage = VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+}
+
+VulkanRayTracingContext::~VulkanRayTracingContext()
+{
+    WaitIdle();
+}
+
+bool VulkanRayTracingContext::ChooseImageUsage()
+{
+    const VkImageUsageFlags supported = GetSupportedImageUsage();
+    if ((supported & VK_IMAGE_USAGE_TRANSFER_DST_BIT) == 0)
+    {
+        Logger::LogError(
+            "Ray tracing: the window's surface cannot take the traced image (no transfer "
+            "destination usage)");
+        return false;
+    }
+    m_imageUsage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | (supported & VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT);
+    return true;
+}
+
+bool VulkanRayTracingContext::CreateOutputImage()
+{
+    return m_output.Create(*m_bufferFactory, m_physicalDevice, GetExtent());
+}
+
+bool VulkanRayTracingContext::PrepareScene(const std::shared_ptr<Scene>& scene)
+{
+    m_prepared = false;
+    m_scene = scene;
+    if (!m_scene || !GetAssetManager())
+    {
+        return false;
+    }
+    Rasterization::UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
+    if (!SetCamera(*m_scene) || !CreateLightBuffer(m_scene->directionalLights, m_scene->pointLights))
+    {
+        return false;
+    }
+    m_trackedEntities.Reset(m_scene->entities);
+    m_transforms.Resize(*m_bufferFactory, m_trackedEntities.Count());
+    // A module builds one scene only; preparing again starts from a new one.
+    m_module = std::make_unique<VulkanRayTracingPipelineModule>(m_contextDevice);
+    m_prepared = m_module->BuildScene(
+        m_scene->entities, m_scene->globalRayTracingMaterial, SceneBlock(GetSceneBlocks(), "_CameraData"),
+        SceneBlock(GetSceneBlocks(), "_LightData"), m_transforms.Get(), GetExtent());
+    if (m_prepared)
+    {
+        m_module->BindSceneImage(kOutputName, m_output.GetView());
+    }
+    return m_prepared;
+}
+
+void VulkanRayTracingContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
+{
+    WaitIdle();
+    RecreateSwapchain(m_imageUsage);
+    CreateOutputImage();
+    m_module->SetTraceExtent(GetExtent());
+    m_module->BindSceneImage(kOutputName, m_output.GetView());
+}
+
+int VulkanRayTracingContext::Render()
+{
+    if (!m_prepared)
+    {
+        return VK_NOT_READY;
+    }
+    UpdateCamera();
+    m_transforms.Update(m_trackedEntities, GetCameraView());
+    if (!m_output)
+    {
+        return VK_NOT_READY;
+    }
+    return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
+                    { RecordFrame(commandBuffer, imageIndex); });
+}
+
+void VulkanRayTracingContext::RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex)
+{
+    m_output.RecordBeforeTrace(commandBuffer);
+    m_module->UpdateTopLevel(commandBuffer);
+    m_module->TraceRays(commandBuffer);
+    m_output.RecordBlitTo(commandBuffer, m_swapchain.GetImages()[imageIndex], GetExtent());
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+std::shared_ptr<VulkanGraphicContext> CreateRayTracingContext(const ContextDevice& device,
+                                                              std::shared_ptr<Platform::GraphicWindow> window)
+{
+    auto context = std::make_shared<RayTracing::VulkanRayTracingContext>(device, std::move(window));
+    const bool ready = context->CreateSurface() && context->ChooseImageUsage() &&
+                       context->CreateSwapchain(context->GetImageUsage()) &&
+                       context->CreateCommandResources() && context->CreateSyncObjects();
+    if (!ready)
+    {
+        return nullptr;
+    }
+    // A window without a size yet gets its output image at its first resize.
+    context->CreateOutputImage();
+    return context;
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan

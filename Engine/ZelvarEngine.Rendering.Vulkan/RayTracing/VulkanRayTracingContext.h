@@ -1,0 +1,43 @@
+// The fully ray-traced context: every frame the scene is traced into a floating-point image of
+// the window's size, which is then blitted onto the swapchain image and presented. The scene's
+// structures, pipeline and table belong to its pipeline module and survive resizes.
+#pragma once
+
+#include "Core/VulkanGraphicContext.h"
+#include "Rasterization/ObjectTransformBuffer.h"
+#include "Rasterization/TrackedEntities.h"
+#include "RayTracing/TraceOutputImage.h"
+#include "RayTracing/VulkanRayTracingPipelineModule.h"
+
+#include <memory>
+
+namespace ZelvarEngine::Rendering::Vulkan::RayTracing
+{
+class VulkanRayTracingContext : public VulkanGraphicContext
+{
+public:
+    VulkanRayTracingContext(const ContextDevice& device, std::shared_ptr<Platform::GraphicWindow> window);
+    ~VulkanRayTracingContext() override;
+
+    int Render() override;
+    // False, with the reason logged, when the scene cannot be traced; Render then draws nothing.
+    bool PrepareScene(const std::shared_ptr<Scene>& scene) override;
+    void Resize(uint32_t width, uint32_t height) override;
+
+    // Picks the swapchain usage the frame needs (blit destination) among what the surface
+    // supports; false, logged, when the surface cannot take blits.
+    bool ChooseImageUsage();
+    bool CreateOutputImage();
+
+private:
+    void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
+
+    ContextDevice m_contextDevice;
+    std::shared_ptr<Scene> m_scene;
+    Rasterization::TrackedEntities m_trackedEntities;
+    Rasterization::ObjectTransformBuffer m_transforms;
+    TraceOutputImage m_output;
+    std::unique_ptr<VulkanRayTracingPipelineModule> m_module;
+    bool m_prepared = false;
+};
+}  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing

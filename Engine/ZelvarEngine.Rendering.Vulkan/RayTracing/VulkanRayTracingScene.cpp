@@ -1,0 +1,148 @@
+// The pipeline, table, descriptor and material half of VulkanRayTracingPipelineModule.
+#include "RayTracing/VulkanRayTracingPipelineModule.h"
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <algorithm>
+#include <string>
+
+namespace ZelvarEngine::Rendering::Vulkan::RayTracing
+{
+namespace
+{
+const SPIRVRayTracingProgram* RayTracingProgramOf(const std::shared_ptr<Material>& material)
+{
+    return material ? dynamic_cast<const SPIRVRayTracingProgram*>(material->program.get()) : nullptr;
+}
+
+// Why `material` cannot be a scene's global ray-tracing material, or null when it can.
+const char* GlobalMaterialProblem(const std::shared_ptr<Material>& material)
+{
+    if (!material)
+    {
+        return "the scene has no global ray-tracing material";
+    }
+    const SPIRVRayTracingProgram* program = RayTracingProgramOf(material);
+    if (program == nullptr)
+    {
+        return "the global ray-tracing material's program is not a ray-tracing library";
+    }
+    return program->GetRayGenerationEntry() == nullptr
+               ? "the global ray-tracing material's library has no ray-generation shader"
+               : nullptr;
+}
+
+std::vector<std::shared_ptr<Material>> TracedMaterials(
+    const std::vector<std::shared_ptr<GameEntity>>& entities)
+{
+    std::vector<std::shared_ptr<Material>> materials;
+    for (const std::shared_ptr<GameEntity>& entity : entities)
+    {
+        if (entity && entity->rayTracingComponent && entity->rayTracingComponent->material)
+        {
+            materials.push_back(entity->rayTracingComponent->material);
+        }
+    }
+    return materials;
+}
+}  // namespace
+
+bool VulkanRayTracingPipelineModule::BuildScene(const std::vector<std::shared_ptr<GameEntity>>& entities,
+                                                const std::shared_ptr<Material>& globalMaterial,
+                                                VkBuffer cameraBuffer, VkBuffer lightBuffer,
+                                                VkBuffer objectTransformBuffer, VkExtent2D extent)
+{
+    if (const char* problem = GlobalMaterialProblem(globalMaterial))
+    {
+        Logger::LogError(std::string("Ray tracing: the scene cannot be traced: ") + problem);
+        return false;
+    }
+    if (m_cmdTraceRays == nullptr)
+    {
+        Logger::LogError("Ray tracing: the device offers no ray-tracing pipelines");
+        return false;
+    }
+    m_traceExtent = extent;
+    m_globalMaterial = globalMaterial;
+    return CreatePipeline(entities) && BuildAccelerationStructures(entities) &&
+           BindSceneData(cameraBuffer, lightBuffer, objectTransformBuffer);
+}
+
+bool VulkanRayTracingPipelineModule::CreatePipeline(const std::vector<std::shared_ptr<GameEntity>>& entities)
+{
+    const std::vector<std::shared_ptr<Material>> materials = TracedMaterials(entities);
+    std::vector<const SPIRVRayTracingProgram*> localPrograms;
+    for (const std::shared_ptr<Material>& material : materials)
+    {
+        if (const SPIRVRayTracingProgram* program = RayTracingProgramOf(material))
+        {
+            localPrograms.push_back(program);
+        }
+    }
+    if (!CreatePipelineState(m_device, *RayTracingProgramOf(m_globalMaterial), localPrograms,
+                             m_pipelineProperties.maxRayRecursionDepth, m_pipelineState) ||
+        !m_pipelineState.pipeline)
+    {
+        Logger::LogError("Ray tracing: could not create the scene's ray-tracing pipeline");
+        return false;
+    }
+    const ShaderBindingTableDevice tableDevice{m_device, m_bufferFactory.get(), m_pipelineProperties};
+    if (!BuildShaderBindingTable(tableDevice, *m_globalMaterial, materials, m_pipelineState, m_table))
+    {
+        Logger::LogError("Ray tracing: could not create the scene's shader binding table");
+        return false;
+    }
+    m_materials.Build(m_pipelineState, m_table);
+    return true;
+}
+
+bool VulkanRayTracingPipelineModule::BindSceneData(VkBuffer cameraBuffer, VkBuffer lightBuffer,
+                                                   VkBuffer objectTransformBuffer)
+{
+    if (!m_descriptorSets.Create(m_device, m_pipelineState.layout,
+                                 m_pipelineState.layoutObjects.setLayoutHandles))
+    {
+        return false;
+    }
+    m_descriptorSets.BindBuffer("_CameraData", cameraBuffer);
+    m_descriptorSets.BindBuffer("_LightData", lightBuffer);
+    m_descriptorSets.BindBuffer("_ObjectTransformDataArray", objectTransformBuffer);
+    m_descriptorSets.BindAccelerationStructure("_RTScene", m_topLevel.Get());
+    std::vector<VkBuffer> vertexBuffers;
+    std::vector<VkBuffer> indexBuffers;
+    for (size_t i = 0; i < m_vertexBufferAliases.size(); ++i)
+    {
+        vertexBuffers.push_back(m_vertexBufferAliases[i].Get());
+        indexBuffers.push_back(m_indexBufferAliases[i].Get());
+    }
+    m_descriptorSets.BindBufferArray("_vertexBufferArray", vertexBuffers);
+    m_descriptorSets.BindBufferArray("_indexBufferArray", indexBuffers);
+    m_materials.WriteAll(m_descriptorSets);
+    return true;
+}
+
+void VulkanRayTracingPipelineModule::BindSceneImage(const std::string& name, VkImageView view)
+{
+    m_descriptorSets.BindImage(name, view);
+}
+
+void VulkanRayTracingPipelineModule::TraceRays(VkCommandBuffer commandBuffer)
+{
+    if (!m_pipelineState.pipeline)
+    {
+        return;
+    }
+    m_materials.WriteChanged(m_descriptorSets);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_RAY_TRACING_KHR, m_pipelineState.pipeline.Get());
+    const std::vector<VkDescriptorSet>& sets = m_descriptorSets.Get();
+    if (!sets.empty())
+    {
+        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_RAY_TRACING_KHR,
+                                m_pipelineState.layoutObjects.pipelineLayout.Get(), 0,
+                                static_cast<uint32_t>(sets.size()), sets.data(), 0, nullptr);
+    }
+    const VkStridedDeviceAddressRegionKHR callable{};
+    m_cmdTraceRays(commandBuffer, &m_table.rayGeneration, &m_table.miss, &m_table.hit, &callable,
+                   m_traceExtent.width, m_traceExtent.height, 1);
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing

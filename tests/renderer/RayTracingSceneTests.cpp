@@ -1,0 +1,303 @@
+// A traced scene on the device: a global library casting one ray per pixel along +Z and a
+// material library whose hit record carries a colour, traced by the pipeline module into a small
+// float image read back, and by the ray-tracing context onto an offscreen window.
+#include "Core/Frame/CommandResources.h"
+#include "Core/Frame/OneTimeCommands.h"
+#include "Rasterization/SceneMeshes.h"
+#include "RayTracing/TraceOutputImage.h"
+#include "RayTracing/VulkanRayTracingPipelineModule.h"
+#include "RendererTestSupport.h"
+
+#include <ZelvarEngine/Assets/ShapeBuilder.h>
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace RendererTests
+{
+namespace
+{
+using Vulkan::RayTracing::VulkanRayTracingPipelineModule;
+
+// Rays start on a grid at z = 0 centred on the origin, spanning two units over the image's height.
+const char* const kGlobalSource = R"(
+#version 460
+#extension GL_EXT_ray_tracing : require
+layout(set = 0, binding = 0, rgba32f) uniform image2D _OutputTexture;
+layout(set = 0, binding = 1) uniform accelerationStructureEXT _RTScene;
+
+#ifdef ZELVAR_RAYGEN
+layout(location = 0) rayPayloadEXT vec4 payload;
+void main()
+{
+    vec2 centre = vec2(gl_LaunchIDEXT.xy) + 0.5 - vec2(gl_LaunchSizeEXT.xy) * 0.5;
+    vec3 origin = vec3(centre.x, -centre.y, 0.0) / (float(gl_LaunchSizeEXT.y) * 0.5);
+    traceRayEXT(_RTScene, gl_RayFlagsOpaqueEXT, 0xFF, 0, 0, 0, origin, 0.001, vec3(0.0, 0.0, 1.0), 100.0, 0);
+    imageStore(_OutputTexture, ivec2(gl_LaunchIDEXT.xy), payload);
+}
+#endif
+
+#ifdef ZELVAR_MISS
+layout(location = 0) rayPayloadInEXT vec4 payload;
+void main()
+{
+    payload = vec4(0.0, 0.0, 0.0, -1.0);
+}
+#endif
+)";
+
+// The alpha channel carries the instance's material index.
+const char* const kMaterialSource = R"(
+#version 460
+#extension GL_EXT_ray_tracing : require
+layout(shaderRecordEXT, std430) buffer Record
+{
+    vec4 color;
+} record;
+layout(location = 0) rayPayloadInEXT vec4 payload;
+
+#ifdef ZELVAR_CLOSEST_HIT
+void main()
+{
+    payload = vec4(record.color.rgb, float(gl_InstanceCustomIndexEXT));
+}
+#endif
+)";
+
+constexpr VkExtent2D kExtent{16, 8};
+
+struct Pixel
+{
+    float r, g, b, a;
+};
+
+class RayTracingSceneTest : public RendererTest
+{
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        global = Compile("global.lib.glsl", kGlobalSource, "5b2c9e1d-0a3f-4e6b-8c7d-1e2f3a4b5c6d",
+                         R"("rayGen": "rayGen", "miss": "miss")");
+        local = Compile("color.lib.glsl", kMaterialSource, "6c3d0f2e-1b4a-4f7c-9d8e-2f3a4b5c6d7e",
+                        R"("closestHit": "colorHit")");
+        ASSERT_TRUE(global && local);
+        globalMaterial = Manager().CreateMaterialFactory()->CreateMaterial(global);
+        ASSERT_TRUE(output.Create(*Manager().GetBufferFactory(), Manager().GetContextDevice().physicalDevice,
+                                  kExtent));
+        readBack = Manager().GetBufferFactory()->CreateBuffer(
+            sizeof(Pixel) * kExtent.width * kExtent.height, VK_BUFFER_USAGE_TRANSFER_DST_BIT,
+            VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT);
+        ASSERT_TRUE(readBack);
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::remove_all(Scratch());
+        RendererTest::TearDown();
+    }
+
+    static std::filesystem::path Scratch()
+    {
+        return std::filesystem::temp_directory_path() / ("zelvar-rt-scene-" + std::to_string(getpid()));
+    }
+
+    std::shared_ptr<Engine::Rendering::ShaderProgram> Compile(const std::string& fileName, const char* source,
+                                                              const std::string& uuid,
+                                                              const std::string& entries)
+    {
+        std::filesystem::create_directories(Scratch());
+        const std::filesystem::path path = Scratch() / fileName;
+        std::ofstream(path) << source;
+        std::ofstream(path.string() + ".json")
+            << R"({"uuid": ")" + uuid + R"(", "data": {"type": "RayTracing", "model": "6_6", )" + entries +
+                   "}}";
+        std::string error;
+        auto program = Manager().GetShaderRegistery()->CompileProgram(path.wstring(), error);
+        EXPECT_TRUE(program) << error;
+        return program;
+    }
+
+    std::shared_ptr<Engine::Rendering::Material> ColorMaterial(const Engine::Color& color)
+    {
+        auto material = Manager().CreateMaterialFactory()->CreateMaterial(local);
+        material->SetColor("color", color);
+        return material;
+    }
+
+    void AddSphere(const std::string& name, float x, std::shared_ptr<Engine::Rendering::Material> material)
+    {
+        auto entity = std::make_shared<Engine::GameEntity>(name);
+        entity->transform->SetPosition({x, 0.0f, 5.0f});
+        entity->rayTracingComponent = std::make_shared<Engine::RayTracingComponent>();
+        entity->rayTracingComponent->mesh = Engine::ShapeBuilder::CreateSphere(0.5f);
+        entity->rayTracingComponent->material = std::move(material);
+        entities.push_back(entity);
+    }
+
+    bool Build(VulkanRayTracingPipelineModule& module)
+    {
+        Vulkan::Rasterization::UploadSceneMeshes(*Manager().GetAssetManager(), entities);
+        if (!module.BuildScene(entities, globalMaterial, VK_NULL_HANDLE, VK_NULL_HANDLE, VK_NULL_HANDLE,
+                               kExtent))
+        {
+            return false;
+        }
+        module.BindSceneImage("_OutputTexture", output.GetView());
+        return true;
+    }
+
+    // Refits, traces and reads the image back; element [y][x].
+    std::vector<std::vector<Pixel>> Trace(VulkanRayTracingPipelineModule& module)
+    {
+        const Vulkan::ContextDevice device = Manager().GetContextDevice();
+        Vulkan::CommandResources commands =
+            Vulkan::MakeCommandResources(device.device, device.graphicsQueueFamily);
+        VkQueue queue = VK_NULL_HANDLE;
+        vkGetDeviceQueue(device.device, device.graphicsQueueFamily, 0, &queue);
+        const VkResult result = Vulkan::SubmitAndWait(
+            commands.commandBuffer, queue,
+            [&](VkCommandBuffer commandBuffer)
+            {
+                output.RecordBeforeTrace(commandBuffer);
+                module.UpdateTopLevel(commandBuffer);
+                module.TraceRays(commandBuffer);
+                output.RecordBeforeCopy(commandBuffer);
+                const VkBufferImageCopy region{
+                    .imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1},
+                    .imageExtent = {kExtent.width, kExtent.height, 1},
+                };
+                vkCmdCopyImageToBuffer(commandBuffer, output.Get(), VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                                       readBack.Get(), 1, &region);
+            });
+        EXPECT_EQ(result, VK_SUCCESS);
+        std::vector<std::vector<Pixel>> pixels(kExtent.height, std::vector<Pixel>(kExtent.width));
+        const auto* mapped = static_cast<const Pixel*>(readBack.Map());
+        for (uint32_t y = 0; y < kExtent.height; ++y)
+        {
+            std::memcpy(pixels[y].data(), mapped + y * kExtent.width, sizeof(Pixel) * kExtent.width);
+        }
+        readBack.Unmap();
+        return pixels;
+    }
+
+    std::shared_ptr<Engine::Rendering::ShaderProgram> global;
+    std::shared_ptr<Engine::Rendering::ShaderProgram> local;
+    std::shared_ptr<Engine::Rendering::Material> globalMaterial;
+    std::vector<std::shared_ptr<Engine::GameEntity>> entities;
+    Vulkan::RayTracing::TraceOutputImage output;
+    Vulkan::VulkanBuffer readBack;
+};
+
+// Pixel columns over the spheres at x = -1, 0 and +1 (4 pixels per unit, 16 wide), at the middle row.
+constexpr uint32_t kLeft = 4, kMiddle = 8, kRight = 12, kRow = 4;
+}  // namespace
+
+TEST_F(RayTracingSceneTest, EachMaterialIsTracedThroughItsOwnHitRecordAndIndex)
+{
+    AddSphere("Red", -1.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    AddSphere("Blue", 1.0f, ColorMaterial({0.0f, 0.0f, 1.0f, 1.0f}));
+    // A material without a hit group of its own, and the global library has none: not hit.
+    AddSphere("Untraced", 0.0f, MakePreviewMaterial());
+    VulkanRayTracingPipelineModule module(Manager().GetContextDevice());
+    ASSERT_TRUE(Build(module));
+
+    const auto pixels = Trace(module);
+
+    const Pixel red = pixels[kRow][kLeft];
+    const Pixel blue = pixels[kRow][kRight];
+    EXPECT_EQ(std::tuple(red.r, red.b), std::tuple(1.0f, 0.0f));
+    EXPECT_EQ(std::tuple(blue.r, blue.b), std::tuple(0.0f, 1.0f));
+    // The two materials of one program get indexes 0 and 1.
+    EXPECT_NE(red.a, blue.a);
+    EXPECT_EQ(red.a + blue.a, 1.0f);
+    EXPECT_EQ(pixels[kRow][kMiddle].a, -1.0f);
+    EXPECT_EQ(pixels[0][0].a, -1.0f);
+}
+
+TEST_F(RayTracingSceneTest, AColourChangeReachesTheNextTraceWithoutARebuild)
+{
+    const auto material = ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f});
+    AddSphere("Sphere", 0.0f, material);
+    VulkanRayTracingPipelineModule module(Manager().GetContextDevice());
+    ASSERT_TRUE(Build(module));
+    ASSERT_EQ(Trace(module)[kRow][kMiddle].r, 1.0f);
+
+    material->SetColor("color", {0.0f, 1.0f, 0.0f, 1.0f});
+    const Pixel changed = Trace(module)[kRow][kMiddle];
+
+    EXPECT_EQ(std::tuple(changed.r, changed.g), std::tuple(0.0f, 1.0f));
+}
+
+TEST_F(RayTracingSceneTest, ASceneWithoutAUsableGlobalMaterialIsNotBuiltAndSaysWhy)
+{
+    AddSphere("Sphere", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    const struct
+    {
+        std::shared_ptr<Engine::Rendering::Material> global;
+        std::string reason;
+    } cases[] = {
+        {nullptr, "has no global ray-tracing material"},
+        {MakePreviewMaterial(), "is not a ray-tracing library"},
+        {ColorMaterial({}), "has no ray-generation shader"},
+    };
+    for (const auto& testCase : cases)
+    {
+        globalMaterial = testCase.global;
+        VulkanRayTracingPipelineModule module(Manager().GetContextDevice());
+        const size_t logBefore = Engine::Logger::GetCount();
+
+        EXPECT_FALSE(Build(module)) << testCase.reason;
+
+        ASSERT_EQ(Engine::Logger::GetCount(), logBefore + 1);
+        EXPECT_NE(Engine::Logger::GetEntry(logBefore).message.find(testCase.reason), std::string::npos)
+            << Engine::Logger::GetEntry(logBefore).message;
+    }
+}
+
+TEST_F(RayTracingSceneTest, TheContextPresentsTheTracedSceneAndTracesAtTheNewSizeAfterAResize)
+{
+    AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    auto scene = MakeScene();
+    scene->globalRayTracingMaterial = globalMaterial;
+    scene->entities = entities;
+    const auto window = MakeOffscreenWindow(64, 64);
+    const auto context = Manager().CreateRayTracingContext(window);
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(context->PrepareScene(scene));
+
+    Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+    ASSERT_EQ(std::tuple(frame.width, frame.height), std::tuple(64u, 64u));
+    // Alpha carries the material index, 0 here.
+    EXPECT_EQ(PixelAt(frame, 32, 32), (Rgba{255, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(frame, 1, 1).Brightness(), 0);
+
+    window->SetSize(96, 48);
+    context->Resize(96, 48);
+    frame = RenderAndRead(*context);
+
+    ASSERT_EQ(std::tuple(frame.width, frame.height), std::tuple(96u, 48u));
+    // The sphere stays at the centre of the wider image and the corners show the miss colour.
+    EXPECT_EQ(PixelAt(frame, 48, 24), (Rgba{255, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(frame, 94, 46).Brightness(), 0);
+}
+
+TEST_F(RayTracingSceneTest, AContextWithoutAUsableGlobalMaterialIsNotPreparedAndDrawsNothing)
+{
+    AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    auto scene = MakeScene();
+    scene->entities = entities;
+    const auto context = Manager().CreateRayTracingContext(MakeOffscreenWindow(32, 32));
+    ASSERT_TRUE(context);
+
+    EXPECT_FALSE(context->PrepareScene(scene));
+    EXPECT_EQ(context->Render(), VK_NOT_READY);
+}
+}  // namespace RendererTests
