@@ -3,8 +3,8 @@
 #include "PeakMemory.h"
 
 #include "Core/CreateVulkanApplication.h"
+#include "Core/Scene/SceneMeshes.h"
 #include "Rasterization/SPIRVRasterizationProgram.h"
-#include "Rasterization/SceneMeshes.h"
 
 #include <ZelvarEngine/Platform/Application.h>
 
@@ -42,7 +42,7 @@ std::vector<MinimalDraw> DrawsOf(const ZelvarEngine::Scene& scene)
     std::vector<MinimalDraw> draws;
     for (const auto& entity : scene.entities)
     {
-        if (const auto mesh = Vulkan::Rasterization::GetEntityMesh(*entity);
+        if (const auto mesh = Vulkan::GetEntityMesh(*entity);
             mesh && mesh->GetIndexCount() > 0)
         {
             draws.push_back({mesh, entity->transform});

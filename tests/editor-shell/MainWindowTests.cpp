@@ -437,13 +437,14 @@ TEST_F(MainWindowTest, ASelectedTextureIsShownByTheTextureInspectorInTheInspecte
 
     m_engine->GetSelectionManager()->SetSelectedObject(file.string());
     ZelvarEditor::GUI::QT::TextureInspecterWidget* inspector = nullptr;
-    QTest::qWaitFor(
+    // The assertion below reports a timeout.
+    static_cast<void>(QTest::qWaitFor(
         [&]
         {
             inspector = Dock("Inspecter")->findChild<ZelvarEditor::GUI::QT::TextureInspecterWidget*>();
             return inspector != nullptr;
         },
-        5000);
+        5000));
     ASSERT_NE(inspector, nullptr);
     EXPECT_TRUE(inspector->HasPreview());
 }

@@ -125,7 +125,7 @@ TEST_F(EditorContextTest, RemovingTheFirstOfThreeEntitiesRenumbersTheOthers)
     scene->entities.erase(scene->entities.begin());
     const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
 
-    const std::vector<Vulkan::Rasterization::TrackedEntity>& tracked = context->GetTrackedEntities().Get();
+    const std::vector<Vulkan::TrackedEntity>& tracked = context->GetTrackedEntities().Get();
     ASSERT_EQ(tracked.size(), 2u);
     EXPECT_EQ(tracked[0].entity, middle);
     EXPECT_EQ(tracked[0].index, 0u);

@@ -1,5 +1,5 @@
+#include "Core/Scene/MaterialDescriptorPool.h"
 #include "Core/Shaders/VulkanShaderRegistery.h"
-#include "Rasterization/MaterialDescriptorPool.h"
 #include "RendererTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -182,7 +182,7 @@ TEST(DescriptorPoolSizesTest, CountEveryDescriptorOfEveryBinding)
     // One sampler declared by two stages is one binding of the set layout.
     layout.samplers = {{.name = "linear", .type = VK_DESCRIPTOR_TYPE_SAMPLER, .binding = 1, .set = 1},
                        {.name = "linear", .type = VK_DESCRIPTOR_TYPE_SAMPLER, .binding = 1, .set = 1}};
-    Vulkan::Rasterization::DescriptorPoolSizes sizes;
+    Vulkan::DescriptorPoolSizes sizes;
     sizes.AddProgram(layout);
     sizes.Add(VK_DESCRIPTOR_TYPE_STORAGE_BUFFER, 4);
     sizes.Add(VK_DESCRIPTOR_TYPE_STORAGE_IMAGE, 0);

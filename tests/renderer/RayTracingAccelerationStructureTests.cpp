@@ -1,6 +1,6 @@
 #include "Core/Frame/CommandResources.h"
 #include "Core/Frame/OneTimeCommands.h"
-#include "Rasterization/SceneMeshes.h"
+#include "Core/Scene/SceneMeshes.h"
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 #include "RendererTestSupport.h"
 
@@ -39,7 +39,7 @@ protected:
     // Uploads the traced meshes and builds the scene's structures.
     bool Build(VulkanRayTracingPipelineModule& module)
     {
-        Vulkan::Rasterization::UploadSceneMeshes(*Manager().GetAssetManager(), m_entities);
+        Vulkan::UploadSceneMeshes(*Manager().GetAssetManager(), m_entities);
         return module.BuildAccelerationStructures(m_entities);
     }
 

@@ -3,7 +3,7 @@
 // float image read back, and by the ray-tracing context onto an offscreen window.
 #include "Core/Frame/CommandResources.h"
 #include "Core/Frame/OneTimeCommands.h"
-#include "Rasterization/SceneMeshes.h"
+#include "Core/Scene/SceneMeshes.h"
 #include "RayTracing/TraceOutputImage.h"
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 #include "RendererTestSupport.h"
@@ -144,7 +144,7 @@ protected:
 
     bool Build(VulkanRayTracingPipelineModule& module)
     {
-        Vulkan::Rasterization::UploadSceneMeshes(*Manager().GetAssetManager(), entities);
+        Vulkan::UploadSceneMeshes(*Manager().GetAssetManager(), entities);
         if (!module.BuildScene(entities, globalMaterial, VK_NULL_HANDLE, VK_NULL_HANDLE, VK_NULL_HANDLE,
                                kExtent))
         {

@@ -1,6 +1,6 @@
 #include "Rasterization/SceneDrawState.h"
 
-#include "Rasterization/SceneMeshes.h"
+#include "Core/Scene/SceneMeshes.h"
 
 namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 {

@@ -2,10 +2,10 @@
 
 #include "Core/ContextKinds.h"
 
+#include "Core/Scene/MaterialDescriptorPool.h"
+#include "Core/Scene/SceneMeshes.h"
 #include "Rasterization/DrawOrder.h"
 #include "Rasterization/ForwardRenderPass.h"
-#include "Rasterization/MaterialDescriptorPool.h"
-#include "Rasterization/SceneMeshes.h"
 
 #include <array>
 

@@ -7,10 +7,10 @@
 #pragma once
 
 #include "Core/Resources/VulkanImage.h"
+#include "Core/Scene/ObjectTransformBuffer.h"
+#include "Core/Scene/TrackedEntities.h"
 #include "Core/VulkanGraphicContext.h"
-#include "Rasterization/ObjectTransformBuffer.h"
 #include "Rasterization/SceneDrawState.h"
-#include "Rasterization/TrackedEntities.h"
 #include "Rasterization/VulkanRasterizationMaterial.h"
 #include "Rasterization/VulkanRasterizationPipelineModule.h"
 

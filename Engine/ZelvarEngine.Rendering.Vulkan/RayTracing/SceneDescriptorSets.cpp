@@ -1,6 +1,6 @@
 #include "RayTracing/SceneDescriptorSets.h"
 
-#include "Rasterization/MaterialDescriptorPool.h"
+#include "Core/Scene/MaterialDescriptorPool.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
@@ -11,12 +11,12 @@ bool SceneDescriptorSets::Create(VkDevice device, const ProgramLayout& layout,
 {
     m_device = device;
     m_layout = &layout;
-    Rasterization::DescriptorPoolSizes sizes;
+    DescriptorPoolSizes sizes;
     sizes.AddProgram(layout);
     // Keeps the pool valid for a pipeline whose libraries declare no descriptor at all.
     sizes.Add(VK_DESCRIPTOR_TYPE_SAMPLER, 1);
     const auto setCount = static_cast<uint32_t>(setLayouts.size());
-    m_pool = Rasterization::CreateDescriptorPool(device, sizes, std::max(setCount, 1u));
+    m_pool = CreateDescriptorPool(device, sizes, std::max(setCount, 1u));
     if (!m_pool)
     {
         Logger::LogError("Ray tracing: could not create the scene's descriptor pool");

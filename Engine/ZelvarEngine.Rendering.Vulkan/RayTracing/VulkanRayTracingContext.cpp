@@ -1,7 +1,7 @@
 #include "RayTracing/VulkanRayTracingContext.h"
 
 #include "Core/ContextKinds.h"
-#include "Rasterization/SceneMeshes.h"
+#include "Core/Scene/SceneMeshes.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
@@ -67,7 +67,7 @@ bool VulkanRayTracingContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     {
         return false;
     }
-    Rasterization::UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
+    UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
     if (!SetCamera(*m_scene) || !CreateLightBuffer(m_scene->directionalLights, m_scene->pointLights))
     {
         return false;

@@ -3,9 +3,9 @@
 // structures, pipeline and table belong to its pipeline module and survive resizes.
 #pragma once
 
+#include "Core/Scene/ObjectTransformBuffer.h"
+#include "Core/Scene/TrackedEntities.h"
 #include "Core/VulkanGraphicContext.h"
-#include "Rasterization/ObjectTransformBuffer.h"
-#include "Rasterization/TrackedEntities.h"
 #include "RayTracing/TraceOutputImage.h"
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 
@@ -34,8 +34,8 @@ private:
 
     ContextDevice m_contextDevice;
     std::shared_ptr<Scene> m_scene;
-    Rasterization::TrackedEntities m_trackedEntities;
-    Rasterization::ObjectTransformBuffer m_transforms;
+    TrackedEntities m_trackedEntities;
+    ObjectTransformBuffer m_transforms;
     TraceOutputImage m_output;
     std::unique_ptr<VulkanRayTracingPipelineModule> m_module;
     bool m_prepared = false;

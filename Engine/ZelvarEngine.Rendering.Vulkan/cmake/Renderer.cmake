@@ -21,6 +21,7 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/GPUAssets/VulkanAssetManager.cpp
   ${renderer_dir}/Core/GPUAssets/VulkanMeshController.cpp
   ${renderer_dir}/Core/GPUAssets/VulkanTexture2DController.cpp
+  ${renderer_dir}/Core/PipelineCache.cpp
   ${renderer_dir}/Core/Platform/HeadlessSurface.cpp
   ${renderer_dir}/Core/Platform/ProbeSurface.cpp
   ${renderer_dir}/Core/Platform/WindowSurface.cpp
@@ -33,29 +34,28 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/Resources/VulkanBuffer.cpp
   ${renderer_dir}/Core/Resources/VulkanBufferFactory.cpp
   ${renderer_dir}/Core/Resources/VulkanImage.cpp
-  ${renderer_dir}/Core/PipelineCache.cpp
+  ${renderer_dir}/Core/Scene/MaterialDescriptorPool.cpp
+  ${renderer_dir}/Core/Scene/ObjectTransformBuffer.cpp
+  ${renderer_dir}/Core/Scene/SceneMeshes.cpp
+  ${renderer_dir}/Core/Scene/TrackedEntities.cpp
   ${renderer_dir}/Core/VulkanDeviceManager.cpp
   ${renderer_dir}/Core/VulkanGraphicContext.cpp
   ${renderer_dir}/Core/VulkanMaterialFactory.cpp
   ${renderer_dir}/Rasterization/DrawOrder.cpp
   ${renderer_dir}/Rasterization/ForwardRenderPass.cpp
-  ${renderer_dir}/Rasterization/MaterialDescriptorPool.cpp
-  ${renderer_dir}/Rasterization/ObjectTransformBuffer.cpp
   ${renderer_dir}/Rasterization/SceneDrawState.cpp
-  ${renderer_dir}/Rasterization/SceneMeshes.cpp
-  ${renderer_dir}/Rasterization/TrackedEntities.cpp
   ${renderer_dir}/Rasterization/VulkanEditorGraphicContext.cpp
   ${renderer_dir}/Rasterization/VulkanRasterizationMaterial.cpp
   ${renderer_dir}/Rasterization/VulkanRasterizationPipelineModule.cpp
-  ${renderer_dir}/RayTracing/RayTracingPipelineState.cpp
-  ${renderer_dir}/RayTracing/ShaderBindingTable.cpp
-  ${renderer_dir}/RayTracing/VulkanBLAS.cpp
-  ${renderer_dir}/RayTracing/VulkanRayTracingScene.cpp
-  ${renderer_dir}/RayTracing/VulkanRayTracingContext.cpp
-  ${renderer_dir}/RayTracing/TraceOutputImage.cpp
   ${renderer_dir}/RayTracing/ProgramMaterials.cpp
+  ${renderer_dir}/RayTracing/RayTracingPipelineState.cpp
   ${renderer_dir}/RayTracing/SceneDescriptorSets.cpp
+  ${renderer_dir}/RayTracing/ShaderBindingTable.cpp
+  ${renderer_dir}/RayTracing/TraceOutputImage.cpp
+  ${renderer_dir}/RayTracing/VulkanBLAS.cpp
+  ${renderer_dir}/RayTracing/VulkanRayTracingContext.cpp
   ${renderer_dir}/RayTracing/VulkanRayTracingPipelineModule.cpp
+  ${renderer_dir}/RayTracing/VulkanRayTracingScene.cpp
 )
 set_target_properties(ZelvarEngine.Rendering.Vulkan.Objects PROPERTIES
   POSITION_INDEPENDENT_CODE ON

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+namespace ZelvarEngine::Rendering::Vulkan
 {
 struct TrackedEntity
 {
@@ -32,4 +32,4 @@ public:
 private:
     std::vector<TrackedEntity> m_entities;
 };
-}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+}  // namespace ZelvarEngine::Rendering::Vulkan

@@ -1,4 +1,4 @@
-// Sizes descriptor pools for the sets of rasterization materials: every binding counts with
+// Sizes descriptor pools for the sets of materials and scenes: every binding counts with
 // its full descriptor count (arrays included), immutable samplers too.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+namespace ZelvarEngine::Rendering::Vulkan
 {
 class DescriptorPoolSizes
 {
@@ -29,4 +29,4 @@ private:
 
 // A pool for `maxSets` sets with room for `sizes`; no pool flags. Empty when creation fails.
 OwnedDescriptorPool CreateDescriptorPool(VkDevice device, const DescriptorPoolSizes& sizes, uint32_t maxSets);
-}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+}  // namespace ZelvarEngine::Rendering::Vulkan

@@ -5,13 +5,13 @@
 
 #include "Core/Resources/VulkanBuffer.h"
 #include "Core/Resources/VulkanBufferFactory.h"
-#include "Rasterization/TrackedEntities.h"
+#include "Core/Scene/TrackedEntities.h"
 
 #include <ZelvarEngine/Math/Matrix4.h>
 
 #include <cstdint>
 
-namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+namespace ZelvarEngine::Rendering::Vulkan
 {
 struct ObjectTransform
 {
@@ -40,4 +40,4 @@ private:
     uint32_t m_stride = 0;
     uint32_t m_count = 0;
 };
-}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+}  // namespace ZelvarEngine::Rendering::Vulkan

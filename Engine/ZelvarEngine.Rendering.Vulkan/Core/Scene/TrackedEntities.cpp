@@ -1,9 +1,9 @@
-#include "Rasterization/TrackedEntities.h"
+#include "Core/Scene/TrackedEntities.h"
 
 #include <algorithm>
 #include <set>
 
-namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+namespace ZelvarEngine::Rendering::Vulkan
 {
 void TrackedEntities::Reset(const std::vector<std::shared_ptr<GameEntity>>& entities)
 {
@@ -43,4 +43,4 @@ void TrackedEntities::Sync(const std::vector<std::shared_ptr<GameEntity>>& scene
         }
     }
 }
-}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+}  // namespace ZelvarEngine::Rendering::Vulkan

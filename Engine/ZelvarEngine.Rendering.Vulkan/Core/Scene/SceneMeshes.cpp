@@ -1,9 +1,9 @@
-#include "Rasterization/SceneMeshes.h"
+#include "Core/Scene/SceneMeshes.h"
 
 #include <optional>
 #include <set>
 
-namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+namespace ZelvarEngine::Rendering::Vulkan
 {
 namespace
 {
@@ -52,4 +52,4 @@ void UploadSceneMeshes(GPUAssetManager& assetManager,
     }
     assetManager.UploadMeshes({meshes.begin(), meshes.end()});
 }
-}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+}  // namespace ZelvarEngine::Rendering::Vulkan

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+namespace ZelvarEngine::Rendering::Vulkan
 {
 // A mesh or reflection renderer's mesh; otherwise the ray-tracing component's mesh; or none.
 std::shared_ptr<Mesh> GetEntityMesh(const GameEntity& entity);
@@ -16,4 +16,4 @@ std::shared_ptr<Mesh> GetEntityMesh(const GameEntity& entity);
 // Uploads, in one batch, every renderer mesh and ray-tracing-component mesh of `entities`.
 void UploadSceneMeshes(GPUAssetManager& assetManager,
                        const std::vector<std::shared_ptr<GameEntity>>& entities);
-}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+}  // namespace ZelvarEngine::Rendering::Vulkan

@@ -1,9 +1,9 @@
-#include "Rasterization/MaterialDescriptorPool.h"
+#include "Core/Scene/MaterialDescriptorPool.h"
 
 #include <set>
 #include <utility>
 
-namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+namespace ZelvarEngine::Rendering::Vulkan
 {
 void DescriptorPoolSizes::AddProgram(const ProgramLayout& layout)
 {
@@ -51,4 +51,4 @@ OwnedDescriptorPool CreateDescriptorPool(VkDevice device, const DescriptorPoolSi
     };
     return MakeOwned<OwnedDescriptorPool>(vkCreateDescriptorPool, device, info);
 }
-}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+}  // namespace ZelvarEngine::Rendering::Vulkan

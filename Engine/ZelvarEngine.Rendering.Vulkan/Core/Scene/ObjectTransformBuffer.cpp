@@ -1,9 +1,9 @@
-#include "Rasterization/ObjectTransformBuffer.h"
+#include "Core/Scene/ObjectTransformBuffer.h"
 
 #include <cstddef>
 #include <cstring>
 
-namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+namespace ZelvarEngine::Rendering::Vulkan
 {
 namespace
 {
@@ -57,4 +57,4 @@ void ObjectTransformBuffer::Reset()
     m_buffer.Reset();
     m_count = 0;
 }
-}  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
+}  // namespace ZelvarEngine::Rendering::Vulkan
