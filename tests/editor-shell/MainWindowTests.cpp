@@ -441,8 +441,16 @@ TEST_F(MainWindowTest, ASelectedTextureIsShownByTheTextureInspectorInTheInspecte
     static_cast<void>(QTest::qWaitFor(
         [&]
         {
-            inspector = Dock("Inspecter")->findChild<ZelvarEditor::GUI::QT::TextureInspecterWidget*>();
-            return inspector != nullptr;
+            // The inspector declares no meta-object of its own, so findChild<T> cannot tell it apart.
+            for (QWidget* widget : Dock("Inspecter")->findChildren<QWidget*>())
+            {
+                inspector = dynamic_cast<ZelvarEditor::GUI::QT::TextureInspecterWidget*>(widget);
+                if (inspector != nullptr)
+                {
+                    return true;
+                }
+            }
+            return false;
         },
         5000));
     ASSERT_NE(inspector, nullptr);

@@ -42,6 +42,10 @@ void VulkanBuffer::Unmap() const
 
 bool VulkanBuffer::Write(VkDeviceSize offset, const void* data, size_t size)
 {
+    if (size == 0)
+    {
+        return true;  // an empty list writes nothing (its data pointer may be null)
+    }
     auto* mapped = static_cast<std::byte*>(Map());
     if (mapped == nullptr)
     {
