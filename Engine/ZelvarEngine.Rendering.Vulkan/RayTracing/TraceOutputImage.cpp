@@ -1,29 +1,12 @@
 #include "RayTracing/TraceOutputImage.h"
 
+#include "Core/Frame/ImageBarrier.h"
+
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 {
 namespace
 {
 constexpr VkFormat kOutputFormat = VK_FORMAT_R32G32B32A32_SFLOAT;
-
-void ImageBarrier(VkCommandBuffer commandBuffer, VkImage image, VkImageLayout from, VkImageLayout to,
-                  VkPipelineStageFlags sourceStage, VkPipelineStageFlags destinationStage,
-                  VkAccessFlags sourceAccess, VkAccessFlags destinationAccess)
-{
-    const VkImageMemoryBarrier barrier{
-        .sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER,
-        .srcAccessMask = sourceAccess,
-        .dstAccessMask = destinationAccess,
-        .oldLayout = from,
-        .newLayout = to,
-        .srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED,
-        .dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED,
-        .image = image,
-        .subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1},
-    };
-    vkCmdPipelineBarrier(commandBuffer, sourceStage, destinationStage, 0, 0, nullptr, 0, nullptr, 1,
-                         &barrier);
-}
 
 VkOffset3D Corner(VkExtent2D extent)
 {
@@ -69,25 +52,27 @@ bool TraceOutputImage::Create(const VulkanBufferFactory& factory, VkPhysicalDevi
 
 void TraceOutputImage::RecordBeforeTrace(VkCommandBuffer commandBuffer) const
 {
-    ImageBarrier(commandBuffer, m_image.Get(), VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_GENERAL,
-                 VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_RAY_TRACING_SHADER_BIT_KHR, 0,
-                 VK_ACCESS_SHADER_WRITE_BIT);
+    RecordImageBarrier(commandBuffer, m_image.Get(), VK_IMAGE_ASPECT_COLOR_BIT,
+                       {VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_GENERAL, 0, VK_ACCESS_SHADER_WRITE_BIT,
+                        VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_RAY_TRACING_SHADER_BIT_KHR});
 }
 
 void TraceOutputImage::RecordBeforeCopy(VkCommandBuffer commandBuffer) const
 {
-    ImageBarrier(commandBuffer, m_image.Get(), VK_IMAGE_LAYOUT_GENERAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-                 VK_PIPELINE_STAGE_RAY_TRACING_SHADER_BIT_KHR, VK_PIPELINE_STAGE_TRANSFER_BIT,
-                 VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT);
+    RecordImageBarrier(commandBuffer, m_image.Get(), VK_IMAGE_ASPECT_COLOR_BIT,
+                       {VK_IMAGE_LAYOUT_GENERAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                        VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT,
+                        VK_PIPELINE_STAGE_RAY_TRACING_SHADER_BIT_KHR, VK_PIPELINE_STAGE_TRANSFER_BIT});
 }
 
 void TraceOutputImage::RecordBlitTo(VkCommandBuffer commandBuffer, VkImage target,
                                     VkExtent2D targetExtent) const
 {
     RecordBeforeCopy(commandBuffer);
-    ImageBarrier(commandBuffer, target, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
-                 VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0,
-                 VK_ACCESS_TRANSFER_WRITE_BIT);
+    RecordImageBarrier(
+        commandBuffer, target, VK_IMAGE_ASPECT_COLOR_BIT,
+        {VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 0, VK_ACCESS_TRANSFER_WRITE_BIT,
+         VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT});
     const VkImageBlit blit{
         .srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1},
         .srcOffsets = {{0, 0, 0}, Corner(m_extent)},
@@ -96,8 +81,9 @@ void TraceOutputImage::RecordBlitTo(VkCommandBuffer commandBuffer, VkImage targe
     };
     vkCmdBlitImage(commandBuffer, m_image.Get(), VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target,
                    VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &blit, m_filter);
-    ImageBarrier(commandBuffer, target, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR,
-                 VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT,
-                 VK_ACCESS_TRANSFER_WRITE_BIT, 0);
+    RecordImageBarrier(
+        commandBuffer, target, VK_IMAGE_ASPECT_COLOR_BIT,
+        {VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, VK_ACCESS_TRANSFER_WRITE_BIT,
+         0, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT});
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing
