@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,9 +29,10 @@ fs::path SampleProject()
 }
 
 std::vector<std::string> Arguments(const std::string& project, const std::string& scene,
-                                   const std::string& size, const std::string& frames, const std::string& out)
+                                   const std::string& size, const std::string& frames, const std::string& out,
+                                   const std::string& mode = "editor")
 {
-    return {"--project", project, "--scene",  scene,  "--mode", "editor",
+    return {"--project", project, "--scene",  scene,  "--mode", mode,
             "--size",    size,    "--frames", frames, "--out",  out};
 }
 
@@ -67,11 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ZeroWidth", Arguments("p", kScene, "0x10", "1", kOut), 2, "--size must be"},
         RefusedCase{"TooWide", Arguments("p", kScene, "70000x10", "1", kOut), 2, "--size must be"},
         RefusedCase{"NoFrames", Arguments("p", kScene, "8x8", "0", kOut), 2, "--frames must be"},
-        RefusedCase{"OtherMode",
-                    {"--project", "p", "--scene", kScene, "--mode", "hybrid", "--size", "8x8", "--frames",
-                     "1", "--out", kOut},
-                    2,
-                    "unsupported --mode \"hybrid\""},
+        RefusedCase{"UnknownMode", Arguments("p", kScene, "8x8", "1", kOut, "wireframe"), 2,
+                    "unsupported --mode \"wireframe\" (supported: editor, raytracing"},
         RefusedCase{"MissingProject", Arguments("/nonexistent/project", kScene, "8x8", "1", kOut), 1,
                     "project folder /nonexistent/project does not exist"},
         RefusedCase{"FolderWithoutAssets", Arguments("/tmp", kScene, "8x8", "1", kOut), 1,
@@ -95,6 +94,31 @@ TEST(RenderToolTest, ReportsAMachineWithoutAUsableDevice)
 
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_NE(run.out.find("no usable Vulkan device"), std::string::npos) << run.out;
+}
+
+TEST(RenderToolTest, AScenePreparedForNoContextFailsWithTheReason)
+{
+    // The sample project, its scene without a global ray-tracing material.
+    const fs::path project =
+        fs::temp_directory_path() / ("zelvar-render-project-" + std::to_string(getpid()));
+    fs::remove_all(project);
+    fs::copy(SampleProject(), project, fs::copy_options::recursive);
+    const fs::path scene = project / kScene;
+    std::string text = (std::ostringstream() << std::ifstream(scene).rdbuf()).str();
+    const size_t global = text.find("\"globalRayTracingMaterial\"");
+    ASSERT_NE(global, std::string::npos);
+    text.erase(global, text.find('\n', global) + 1 - global);
+    std::ofstream(scene) << text;
+
+    const ZelvarTestSupport::ProcessResult run =
+        RunProgram(Tool(), Arguments(project.string(), kScene, "8x8", "1", kOut, "raytracing"),
+                   {"ZELVAR_VULKAN_VALIDATION=1"});
+
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("has no global ray-tracing material"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("could not prepare scene " + kScene), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(kOut));
+    fs::remove_all(project);
 }
 
 TEST(RenderToolTest, RendersTheSampleSceneAsTheSceneViewShowsIt)

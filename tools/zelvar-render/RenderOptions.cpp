@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "RenderModes.h"
+
 #include <charconv>
 #include <limits>
 #include <map>
@@ -51,9 +53,9 @@ std::string StoreOption(const std::string& name, const std::string& value, Rende
     }
     else if (name == "--mode")
     {
-        if (value != "editor")
+        if (FindRenderMode(value) == nullptr)
         {
-            return "unsupported --mode \"" + value + "\" (supported: editor)";
+            return "unsupported --mode \"" + value + "\" (supported: " + RenderModeNames(", ") + ")";
         }
         options.mode = value;
     }
@@ -111,5 +113,11 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         }
     }
     return {options, {}};
+}
+
+std::string Usage()
+{
+    return "usage: zelvar-render --project DIR --scene PATH --mode " + RenderModeNames("|") +
+           " --size WxH --frames N --out FILE.png";
 }
 }  // namespace ZelvarRender

@@ -1,5 +1,5 @@
 // The command line of zelvar-render:
-//   zelvar-render --project DIR --scene PATH --mode editor --size WxH --frames N --out FILE.png
+//   zelvar-render --project DIR --scene PATH --mode MODE --size WxH --frames N --out FILE.png
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,6 @@ struct ParsedOptions
 
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& arguments);
 
-inline constexpr const char* kUsage =
-    "usage: zelvar-render --project DIR --scene PATH --mode editor --size WxH --frames N --out FILE.png";
+// The command line, naming every mode.
+std::string Usage();
 }  // namespace ZelvarRender

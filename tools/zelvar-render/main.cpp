@@ -1,6 +1,6 @@
-// zelvar-render: renders a project's scene offscreen as the editor's scene view does.
-#include "EditorSceneRender.h"
+// zelvar-render: renders a project's scene offscreen through one of the renderer's contexts.
 #include "RenderOptions.h"
+#include "SceneRender.h"
 
 #include <ZelvarEngine/Platform/Application.h>
 
@@ -14,9 +14,9 @@ int main(int argc, char** argv)
     const ZelvarRender::ParsedOptions parsed = ZelvarRender::ParseRenderOptions(arguments);
     if (!parsed.options)
     {
-        std::cerr << "zelvar-render: " << parsed.error << '\n' << ZelvarRender::kUsage << '\n';
+        std::cerr << "zelvar-render: " << parsed.error << '\n' << ZelvarRender::Usage() << '\n';
         return 2;
     }
-    return ZelvarRender::RenderEditorScene(*parsed.options,
-                                           ZelvarEngine::Platform::Application::GetExecutablePath());
+    return ZelvarRender::RenderScene(*parsed.options,
+                                     ZelvarEngine::Platform::Application::GetExecutablePath());
 }

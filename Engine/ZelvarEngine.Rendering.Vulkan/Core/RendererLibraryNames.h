@@ -10,4 +10,6 @@ inline constexpr const char* kRendererLibraryFile = "libZelvarEngine.Rendering.V
 inline constexpr const char* kCreateApplicationSymbol = "CreateVulkanApplication";
 // ZelvarVulkanValidationErrorCount (Device/VulkanValidation.h).
 inline constexpr const char* kValidationErrorCountSymbol = "ZelvarVulkanValidationErrorCount";
+// ZelvarForwardRendererLog (RendererLogForwarding.h).
+inline constexpr const char* kForwardLogSymbol = "ZelvarForwardRendererLog";
 }  // namespace ZelvarEngine::Rendering::Vulkan

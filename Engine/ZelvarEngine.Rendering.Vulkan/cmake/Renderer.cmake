@@ -5,6 +5,7 @@ set(renderer_dir ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/CreateVulkanApplication.cpp
+  ${renderer_dir}/Core/RendererLogForwarding.cpp
   ${renderer_dir}/Core/Device/LogicalDevice.cpp
   ${renderer_dir}/Core/Device/PhysicalDeviceSelection.cpp
   ${renderer_dir}/Core/Device/VulkanInstance.cpp
@@ -76,7 +77,7 @@ target_link_libraries(ZelvarEngine.Rendering.Vulkan
 # and the standard library's template instances stay private to the renderer.
 set(renderer_exports ${CMAKE_CURRENT_BINARY_DIR}/ZelvarEngine.Rendering.Vulkan.map)
 file(WRITE ${renderer_exports}
-  "{\n  global:\n    CreateVulkanApplication;\n    ZelvarVulkanValidationErrorCount;\n  local:\n    *;\n};\n")
+  "{\n  global:\n    CreateVulkanApplication;\n    ZelvarVulkanValidationErrorCount;\n    ZelvarForwardRendererLog;\n  local:\n    *;\n};\n")
 target_link_options(ZelvarEngine.Rendering.Vulkan PRIVATE
   -Wl,--version-script=${renderer_exports} -Wl,--exclude-libs,ALL -Wl,--no-undefined)
 set_property(TARGET ZelvarEngine.Rendering.Vulkan APPEND PROPERTY LINK_DEPENDS ${renderer_exports})

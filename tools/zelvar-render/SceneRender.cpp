@@ -1,6 +1,7 @@
-#include "EditorSceneRender.h"
+#include "SceneRender.h"
 
 #include "PngFile.h"
+#include "RenderModes.h"
 
 #include <ZelvarEditor/EditorPreview.h>
 #include <ZelvarEditor/EngineApplication.h>
@@ -60,19 +61,42 @@ double Median(std::vector<double> values)
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-// Errors the Vulkan validation layer reported inside the loaded renderer (0 when it is off).
-uint64_t RendererValidationErrors(const fs::path& programFolder)
+// A C symbol of the renderer library the engine application loaded, or null.
+template <typename Function>
+Function RendererSymbol(const fs::path& programFolder, const char* name)
 {
     void* library = dlopen((programFolder / Vulkan::kRendererLibraryFile).c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (library == nullptr)
     {
-        return 0;
+        return nullptr;
     }
-    using CountFunction = uint64_t (*)();
-    const auto count = reinterpret_cast<CountFunction>(dlsym(library, Vulkan::kValidationErrorCountSymbol));
-    const uint64_t errors = count != nullptr ? count() : 0;
+    // The application keeps the library loaded: this handle only looks the symbol up.
+    const auto function = reinterpret_cast<Function>(dlsym(library, name));
     dlclose(library);
-    return errors;
+    return function;
+}
+
+// Errors the Vulkan validation layer reported inside the loaded renderer (0 when it is off).
+uint64_t RendererValidationErrors(const fs::path& programFolder)
+{
+    const auto count = RendererSymbol<uint64_t (*)()>(programFolder, Vulkan::kValidationErrorCountSymbol);
+    return count != nullptr ? count() : 0;
+}
+
+// The renderer keeps a log of its own (why a scene cannot be prepared, a context that cannot be
+// created): its entries join the tool's log, and so reach stderr.
+void AppendToLog(const char* message, int32_t level)
+{
+    Logger::Append(message, level);
+}
+
+void ForwardRendererLog(const fs::path& programFolder, bool forward)
+{
+    using Sink = void (*)(const char*, int32_t);
+    if (const auto forwardLog = RendererSymbol<void (*)(Sink)>(programFolder, Vulkan::kForwardLogSymbol))
+    {
+        forwardLog(forward ? &AppendToLog : nullptr);
+    }
 }
 
 std::string CheckInputs(const RenderOptions& options)
@@ -113,6 +137,22 @@ int RenderFrames(ZelvarEngine::Rendering::GraphicContext& context, uint32_t fram
     return 0;
 }
 
+bool PrepareScene(const RenderMode& mode, ZelvarEngine::Rendering::GraphicContext& context,
+                  const std::shared_ptr<ZelvarEngine::Scene>& scene, float aspect,
+                  Core::EngineApplication& application)
+{
+    if (mode.editorPreview)
+    {
+        const Core::ScenePreview preview{
+            Core::CreateEditorCamera(aspect),
+            Core::CreatePreviewMaterial(*application.GetGPUApplication(), *application.GetShaderRegistry())};
+        return Core::PrepareSceneWithPreview(context, scene, preview);
+    }
+    // A loaded scene always has a camera; the game window fits the scene's camera to its own size.
+    scene->camera->ChangeAspect(aspect);
+    return context.PrepareScene(scene);
+}
+
 int RenderWithApplication(const RenderOptions& options, Core::EngineApplication& application)
 {
     ZelvarEngine::Rendering::GPUDeviceManager* device = application.GetGPUApplication();
@@ -134,18 +174,16 @@ int RenderWithApplication(const RenderOptions& options, Core::EngineApplication&
     }
     const std::shared_ptr<ZelvarEngine::Scene> scene = application.GetSceneManager()->GetCurrentScene();
 
+    const RenderMode& mode = *FindRenderMode(options.mode);
     const auto window = std::make_shared<ZelvarEngine::Platform::GraphicWindow>(
         ZelvarEngine::Platform::WindowProperties{options.width, options.height, L"zelvar-render"});
-    std::shared_ptr<ZelvarEngine::Rendering::GraphicContext> context =
-        device->CreateEditorGraphicContext(window);
+    std::shared_ptr<ZelvarEngine::Rendering::GraphicContext> context = mode.createContext(*device, window);
     if (!context)
     {
-        return Fail("the renderer could not create an offscreen editor context");
+        return Fail("the renderer could not create an offscreen " + options.mode + " context");
     }
     const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
-    const Core::ScenePreview preview{Core::CreateEditorCamera(aspect),
-                                     Core::CreatePreviewMaterial(*device, *application.GetShaderRegistry())};
-    if (!Core::PrepareSceneWithPreview(*context, scene, preview))
+    if (!PrepareScene(mode, *context, scene, aspect, application))
     {
         return Fail("the renderer could not prepare scene " + options.scene);
     }
@@ -171,7 +209,7 @@ int RenderWithApplication(const RenderOptions& options, Core::EngineApplication&
 }
 }  // namespace
 
-int RenderEditorScene(const RenderOptions& options, const fs::path& programFolder)
+int RenderScene(const RenderOptions& options, const fs::path& programFolder)
 {
     if (const std::string problem = CheckInputs(options); !problem.empty())
     {
@@ -180,8 +218,10 @@ int RenderEditorScene(const RenderOptions& options, const fs::path& programFolde
     EchoLogProblems();
     Core::EngineApplication* application =
         Core::CreateEngineApplication({programFolder.string(), Core::Vulkan}, options.project.string());
+    ForwardRendererLog(programFolder, true);
     const int result = RenderWithApplication(options, *application);
     application->ShutDownApplication();
+    ForwardRendererLog(programFolder, false);
     std::fflush(stdout);
     if (const uint64_t errors = RendererValidationErrors(programFolder); errors > 0)
     {
