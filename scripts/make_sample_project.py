@@ -20,8 +20,9 @@ FLOOR_TEXTURE_UUID = "c51c0339-7e57-42e6-901d-bc634b212166"
 TEXTURED_SHADER_UUID = "e0086dc4-3a59-4d7b-ae27-69f04a52b154"
 LIT_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:lit"))
 SURFACE_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:rt_surface"))
-# The renderer's built-in global ray-tracing library.
-GLOBAL_RT_SHADER_UUID = "bf529b01-10f5-4789-9e3d-5fbbfd348739"
+TEXTURED_SURFACE_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:rt_textured"))
+# The sample scene's global ray-tracing library: camera rays, its miss shader.
+SCENE_RT_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:rt_scene"))
 
 
 def uid(name):
@@ -247,7 +248,9 @@ def main():
                                {"name": "Pedestal", "uuid": models["Pedestal"], "imported_name": "CrystalPedestal"}]})
 
     for shader, shader_uuid in (("lit.hlsl", LIT_SHADER_UUID), ("lit_textured.hlsl", TEXTURED_SHADER_UUID),
-                                ("rt_surface.lib.glsl", SURFACE_SHADER_UUID)):
+                                ("rt_surface.lib.glsl", SURFACE_SHADER_UUID),
+                                ("rt_textured.lib.glsl", TEXTURED_SURFACE_SHADER_UUID),
+                                ("rt_scene.lib.glsl", SCENE_RT_SHADER_UUID)):
         metadata = assets / "Shaders" / (shader + ".json")
         if not metadata.exists():
             sys.exit(f"{metadata} is missing: shader metadata is written by hand")
@@ -255,6 +258,7 @@ def main():
             sys.exit(f"{metadata} must carry the UUID {shader_uuid}")
 
     write_metadata(assets / "Shaders" / "Common.hlsli", uid("shader-include:Common"))
+    write_metadata(assets / "Shaders" / "RayCommon.glsli", uid("shader-include:RayCommon"))
 
     materials = assets / "Materials"
     write_material(materials / "Red.zmat", LIT_SHADER_UUID, lit((0.85, 0.1, 0.1, 1.0)))
@@ -266,8 +270,16 @@ def main():
                    {"ambient": [0.2], "diffuse": [0.8], "specular": [0.2]}, {"mainTexture": FLOOR_TEXTURE_UUID})
     write_material(materials / "Pedestal.zmat", TEXTURED_SHADER_UUID,
                    {"ambient": [0.2], "diffuse": [0.8], "specular": [0.1]}, {"mainTexture": uid("texture:Bricks")})
-    write_material(materials / "Reflections.zmat", GLOBAL_RT_SHADER_UUID, {"missColor": [0.1, 0.1, 0.15, 1.0]})
+    # Ray-traced looks: the scene's global library, and the hit records of the traced entities.
+    write_material(materials / "RayScene.zmat", SCENE_RT_SHADER_UUID, {"missColor": [0.1, 0.1, 0.15, 1.0]})
     write_material(materials / "Mirror.zmat", SURFACE_SHADER_UUID, {"color": [0.9, 0.9, 0.95, 1.0]})
+    write_material(materials / "RayRed.zmat", SURFACE_SHADER_UUID, {"color": [0.85, 0.1, 0.1, 1.0]})
+    write_material(materials / "RayBlue.zmat", SURFACE_SHADER_UUID, {"color": [0.1, 0.3, 0.9, 1.0]})
+    write_material(materials / "RayGold.zmat", SURFACE_SHADER_UUID, {"color": [1.0, 0.75, 0.2, 1.0]})
+    write_material(materials / "RayGround.zmat", TEXTURED_SURFACE_SHADER_UUID, {"color": [1.0, 1.0, 1.0, 1.0]},
+                   {"mainTexture": FLOOR_TEXTURE_UUID})
+    write_material(materials / "RayBricks.zmat", TEXTURED_SURFACE_SHADER_UUID, {"color": [1.0, 1.0, 1.0, 1.0]},
+                   {"mainTexture": uid("texture:Bricks")})
 
     def material(name):
         return uid("material:" + name)
@@ -275,20 +287,26 @@ def main():
     def mesh_renderer(kind, mesh, material_name):
         return {"type": kind, "mesh": models[mesh], "material": material(material_name)}
 
+    def traced(mesh, material_name):
+        return {"mesh": models[mesh], "material": material(material_name)}
+
     scene_path = assets / "Scenes" / "Main.zscene"
     # A negative angle about +X tips the view direction (+Z) down towards the scene.
     camera = {"transform": transform((0.0, 3.0, -10.0), axis=(1.0, 0.0, 0.0), angle=-12.0),
               "nearZ": 0.1, "farZ": 1000.0, "aspect": 1.7777777910232544, "fovAngle": 45.0}
     entities = [
-        entity("Ground", (0.0, 0.0, 0.0), mesh_renderer("MeshRenderer", "Ground", "Ground")),
+        entity("Ground", (0.0, 0.0, 0.0), mesh_renderer("MeshRenderer", "Ground", "Ground"),
+               traced("Ground", "RayGround")),
         entity("Red Sphere", (-3.0, 1.0, 0.0), mesh_renderer("GBufferRTReflectionRenderer", "Sphere", "Red"),
-               {"mesh": models["Sphere"], "material": material("Mirror")}),
-        entity("Blue Sphere", (0.0, 1.0, -2.0), mesh_renderer("MeshRenderer", "Sphere", "Blue")),
+               traced("Sphere", "RayRed")),
+        entity("Blue Sphere", (0.0, 1.0, -2.0), mesh_renderer("MeshRenderer", "Sphere", "Blue"),
+               traced("Sphere", "RayBlue")),
         entity("Gold Sphere", (3.0, 1.0, 0.0), mesh_renderer("GBufferRTReflectionRenderer", "Sphere", "Gold"),
-               {"mesh": models["Sphere"], "material": material("Mirror")}),
+               traced("Sphere", "RayGold")),
         entity("Crystal", (0.0, 0.0, 3.0), mesh_renderer("MeshRenderer", "Crystal", "Crystal"),
-               {"mesh": models["Crystal"], "material": material("Mirror")}),
-        entity("Pedestal", (0.0, 0.0, 3.0), mesh_renderer("MeshRenderer", "Pedestal", "Pedestal")),
+               traced("Crystal", "Mirror")),
+        entity("Pedestal", (0.0, 0.0, 3.0), mesh_renderer("MeshRenderer", "Pedestal", "Pedestal"),
+               traced("Pedestal", "RayBricks")),
         entity("Arc", (0.0, 0.0, 0.0), {"type": "SplineRenderer", "material": material("Spline"), "width": 2.0,
                                         "segmentCount": 32, "tileFactor": 1.0, "point1": [-4.0, 0.05, 2.0],
                                         "point2": [0.0, 4.0, 6.0], "point3": [4.0, 0.05, 2.0]}),
@@ -306,7 +324,7 @@ def main():
         "color": [0.1, 0.1, 0.15, 1.0],
         "rayTracingSupport": True,
         "hybridSupport": True,
-        "globalRayTracingMaterial": material("Reflections"),
+        "globalRayTracingMaterial": material("RayScene"),
         "directionalLights": [{"color": [1.0, 0.95, 0.9, 1.0], "direction": [0.4, -1.0, 0.6], "intensity": 0.8}],
         "pointLights": [
             {"color": [1.0, 0.6, 0.3, 1.0], "position": [-2.0, 2.5, 2.0], "intensity": 1.5,

@@ -7,10 +7,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace RendererTests
@@ -121,15 +123,30 @@ TEST(RenderToolTest, AScenePreparedForNoContextFailsWithTheReason)
     fs::remove_all(project);
 }
 
-TEST(RenderToolTest, RendersTheSampleSceneAsTheSceneViewShowsIt)
+// A PNG the tool wrote, as 8-bit RGBA rows.
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<stbi_uc> pixels;
+
+    Rgba At(int x, int y) const
+    {
+        const stbi_uc* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return {pixel[0], pixel[1], pixel[2], pixel[3]};
+    }
+};
+
+// Renders three 96x54 frames of the sample scene in `mode` with validation on, checks the frame
+// lines and the median after them, and returns the PNG.
+Image RenderSample(const std::string& mode)
 {
     const fs::path out = fs::temp_directory_path() / ("zelvar-render-" + std::to_string(getpid()) + ".png");
-
     const ZelvarTestSupport::ProcessResult run =
-        RunProgram(Tool(), Arguments(SampleProject().string(), kScene, "96x54", "3", out.string()),
+        RunProgram(Tool(), Arguments(SampleProject().string(), kScene, "96x54", "3", out.string(), mode),
                    {"ZELVAR_VULKAN_VALIDATION=1"});
 
-    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.out.find("Validation Error"), std::string::npos) << run.out;
     std::vector<std::string> frameLines;
     std::string lastLine;
@@ -148,19 +165,59 @@ TEST(RenderToolTest, RendersTheSampleSceneAsTheSceneViewShowsIt)
     EXPECT_EQ(frameLines.size(), 3u) << run.out;
     EXPECT_TRUE(lastLine.starts_with("median_frame_ms=")) << run.out;
 
-    int width = 0;
-    int height = 0;
+    Image image;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(out.c_str(), &width, &height, &channels, 4);
-    ASSERT_NE(pixels, nullptr) << "no PNG at " << out;
-    EXPECT_EQ(width, 96);
-    EXPECT_EQ(height, 54);
-    // The editor camera looks over the ground: clear colour above, ground below.
-    EXPECT_TRUE(IsClearColor({pixels[0], pixels[1], pixels[2], pixels[3]}));
-    const size_t bottomLeft = static_cast<size_t>(53 * 96) * 4;
-    EXPECT_FALSE(IsClearColor({pixels[bottomLeft], pixels[bottomLeft + 1], pixels[bottomLeft + 2], 255}));
-    stbi_image_free(pixels);
+    stbi_uc* pixels = stbi_load(out.c_str(), &image.width, &image.height, &channels, 4);
+    EXPECT_NE(pixels, nullptr) << "no PNG at " << out;
+    if (pixels != nullptr)
+    {
+        image.pixels.assign(pixels, pixels + static_cast<size_t>(image.width) * image.height * 4);
+        stbi_image_free(pixels);
+    }
     fs::remove(out);
+    EXPECT_EQ(std::tuple(image.width, image.height), std::tuple(96, 54));
+    return image;
+}
+
+TEST(RenderToolTest, RendersTheSampleSceneAsTheSceneViewShowsIt)
+{
+    const Image image = RenderSample("editor");
+    ASSERT_FALSE(image.pixels.empty());
+
+    // The editor camera looks over the ground: clear colour above, ground below.
+    EXPECT_TRUE(IsClearColor(image.At(0, 0)));
+    EXPECT_FALSE(IsClearColor(image.At(0, 53)));
+}
+
+TEST(RenderToolTest, TracesTheSampleSceneFromItsOwnCamera)
+{
+    const Image image = RenderSample("raytracing");
+    ASSERT_FALSE(image.pixels.empty());
+
+    // Above the horizon rays miss: the scene's colour (0.1, 0.1, 0.15).
+    EXPECT_EQ(image.At(0, 0), (Rgba{26, 26, 38, 255}));
+    // The spheres in front of the camera show their own materials' colours, lit well above the
+    // ambient fifth: blue in the middle, red to the left, gold to the right.
+    const Rgba blue = image.At(48, 30);
+    const Rgba red = image.At(28, 26);
+    const Rgba gold = image.At(67, 26);
+    EXPECT_GT(blue.b, 100) << blue;
+    EXPECT_GT(blue.b, 2 * std::max(blue.r, blue.g)) << blue;
+    EXPECT_GT(red.r, 100) << red;
+    EXPECT_GT(red.r, 2 * std::max(red.g, red.b)) << red;
+    EXPECT_GT(gold.r, 150) << gold;
+    EXPECT_GT(gold.g, 2 * gold.b) << gold;
+    // The ground's checker texture: light and dark squares along the bottom row.
+    int light = 0;
+    int dark = 0;
+    for (int x = 0; x < image.width; ++x)
+    {
+        const int brightness = image.At(x, 50).Brightness();
+        light += brightness > 450 ? 1 : 0;
+        dark += brightness < 300 ? 1 : 0;
+    }
+    EXPECT_GT(light, 10);
+    EXPECT_GT(dark, 10);
 }
 }  // namespace
 }  // namespace RendererTests

@@ -44,6 +44,11 @@ VkResult CreateLogicalDevice(const PhysicalDeviceSelection& selection, VkDevice&
         .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES,
         .pNext = &vulkan13,
         .descriptorIndexing = VK_TRUE,
+        // Ray-tracing shaders index the texture, vertex and index arrays by instance or material.
+        .shaderSampledImageArrayNonUniformIndexing = VK_TRUE,
+        .shaderStorageBufferArrayNonUniformIndexing = VK_TRUE,
+        // A runtime-sized array holds as many descriptors as the scene has elements, not all 200.
+        .descriptorBindingPartiallyBound = VK_TRUE,
         .runtimeDescriptorArray = VK_TRUE,
         .scalarBlockLayout = VK_TRUE,
         .uniformBufferStandardLayout = VK_TRUE,

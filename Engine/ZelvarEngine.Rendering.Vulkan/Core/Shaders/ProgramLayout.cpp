@@ -167,12 +167,16 @@ PipelineLayoutObjects CreatePipelineLayoutFromReflection(const ProgramLayout& la
                                                          VkShaderStageFlags stageFlags, VkSampler sampler)
 {
     std::vector<std::vector<VkDescriptorSetLayoutBinding>> setBindings(layout.GetSetCount());
+    // Parallel to setBindings: runtime-sized arrays are partially bound, plain ones not.
+    std::vector<std::vector<VkDescriptorBindingFlags>> setBindingFlags(layout.GetSetCount());
     for (const BindingRecord& record : layout.bindings)
     {
         // A descriptor kind without a Vulkan type would make the set layout invalid; the registry
         // rejects such programs, and nothing may bind to it.
         if (record.type == VK_DESCRIPTOR_TYPE_MAX_ENUM)
             continue;
+        setBindingFlags[record.set].push_back(
+            record.isUnboundedArray ? VK_DESCRIPTOR_BINDING_PARTIALLY_BOUND_BIT : 0);
         setBindings[record.set].push_back(VkDescriptorSetLayoutBinding{
             .binding = record.binding,
             .descriptorType = record.type,
@@ -192,6 +196,7 @@ PipelineLayoutObjects CreatePipelineLayoutFromReflection(const ProgramLayout& la
     {
         if (!seenSamplers.emplace(std::pair(record.set, record.binding), true).second)
             continue;
+        setBindingFlags[record.set].push_back(0);
         setBindings[record.set].push_back(VkDescriptorSetLayoutBinding{
             .binding = record.binding,
             .descriptorType = VK_DESCRIPTOR_TYPE_SAMPLER,
@@ -202,10 +207,17 @@ PipelineLayoutObjects CreatePipelineLayoutFromReflection(const ProgramLayout& la
     }
 
     PipelineLayoutObjects created;
-    for (const std::vector<VkDescriptorSetLayoutBinding>& bindings : setBindings)
+    for (size_t set = 0; set < setBindings.size(); ++set)
     {
+        const std::vector<VkDescriptorSetLayoutBinding>& bindings = setBindings[set];
+        const VkDescriptorSetLayoutBindingFlagsCreateInfo flagsInfo{
+            .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_BINDING_FLAGS_CREATE_INFO,
+            .bindingCount = static_cast<uint32_t>(setBindingFlags[set].size()),
+            .pBindingFlags = setBindingFlags[set].data(),
+        };
         const VkDescriptorSetLayoutCreateInfo setInfo{
             .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO,
+            .pNext = &flagsInfo,
             .bindingCount = static_cast<uint32_t>(bindings.size()),
             .pBindings = bindings.data(),
         };
