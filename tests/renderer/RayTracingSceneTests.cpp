@@ -3,12 +3,15 @@
 // float image read back, and by the ray-tracing context onto an offscreen window.
 #include "Core/Frame/CommandResources.h"
 #include "Core/Frame/OneTimeCommands.h"
+#include "Core/Scene/ObjectTransformBuffer.h"
 #include "Core/Scene/SceneMeshes.h"
+#include "Core/Scene/TrackedEntities.h"
 #include "RayTracing/TraceOutputImage.h"
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 #include "RendererTestSupport.h"
 
 #include <ZelvarEngine/Assets/ShapeBuilder.h>
+#include <ZelvarEngine/Assets/Texture2D.h>
 #include <ZelvarEngine/Logging/Logger.h>
 
 #include <gtest/gtest.h>
@@ -71,6 +74,61 @@ void main()
 #endif
 )";
 
+// Each material's texture at its index in the "albedoArray" texture array, sampled at its centre.
+const char* const kTexturedSource = R"(
+#version 460
+#extension GL_EXT_ray_tracing : require
+#extension GL_EXT_nonuniform_qualifier : require
+layout(set = 0, binding = 0) uniform texture2D albedoArray[];
+layout(set = 1, binding = 0) uniform sampler linearSampler;
+layout(location = 0) rayPayloadInEXT vec4 payload;
+
+#ifdef ZELVAR_CLOSEST_HIT
+void main()
+{
+    const uint index = gl_InstanceCustomIndexEXT;
+    const vec4 texel = textureLod(sampler2D(albedoArray[nonuniformEXT(index)], linearSampler), vec2(0.5), 0.0);
+    payload = vec4(texel.rgb, float(index));
+}
+#endif
+)";
+
+// Pixel (i, 0) holds the translation of element i of the transform array; the rest stays empty.
+const char* const kTransformReaderSource = R"(
+#version 460
+#extension GL_EXT_ray_tracing : require
+struct ObjectTransform
+{
+    mat4 model;
+    mat4 rotation;
+    mat4 viewModel;
+};
+layout(set = 1, binding = 3, std430, row_major) readonly buffer ObjectTransforms
+{
+    ObjectTransform elements[];
+} _ObjectTransformDataArray;
+layout(set = 0, binding = 0, rgba32f) uniform image2D _OutputTexture;
+
+#ifdef ZELVAR_RAYGEN
+void main()
+{
+    const uint element = gl_LaunchIDEXT.x;
+    vec4 value = vec4(0.0);
+    if (gl_LaunchIDEXT.y == 0 && element < _ObjectTransformDataArray.elements.length())
+    {
+        value = vec4((_ObjectTransformDataArray.elements[element].model * vec4(0.0, 0.0, 0.0, 1.0)).xyz, 1.0);
+    }
+    imageStore(_OutputTexture, ivec2(gl_LaunchIDEXT.xy), value);
+}
+#endif
+
+#ifdef ZELVAR_MISS
+void main()
+{
+}
+#endif
+)";
+
 constexpr VkExtent2D kExtent{16, 8};
 
 struct Pixel
@@ -88,7 +146,9 @@ protected:
                          R"("rayGen": "rayGen", "miss": "miss")");
         local = Compile("color.lib.glsl", kMaterialSource, "6c3d0f2e-1b4a-4f7c-9d8e-2f3a4b5c6d7e",
                         R"("closestHit": "colorHit")");
-        ASSERT_TRUE(global && local);
+        textured = Compile("textured.lib.glsl", kTexturedSource, "7d4e1a3f-2c5b-4a8d-8e9f-3a4b5c6d7e8f",
+                           R"("closestHit": "texturedHit")");
+        ASSERT_TRUE(global && local && textured);
         globalMaterial = Manager().CreateMaterialFactory()->CreateMaterial(global);
         ASSERT_TRUE(output.Create(*Manager().GetBufferFactory(), Manager().GetContextDevice().physicalDevice,
                                   kExtent));
@@ -142,10 +202,20 @@ protected:
         entities.push_back(entity);
     }
 
-    bool Build(VulkanRayTracingPipelineModule& module)
+    std::shared_ptr<Engine::Rendering::Material> TexturedMaterial(uint8_t r, uint8_t g, uint8_t b)
+    {
+        const auto texture = std::make_shared<Engine::Texture2D>(std::vector<uint8_t>{r, g, b, 255}, 1, 1,
+                                                                 Engine::TextureFormat::R8G8B8A8);
+        Manager().GetAssetManager()->UploadTexture(texture);
+        auto material = Manager().CreateMaterialFactory()->CreateMaterial(textured);
+        EXPECT_TRUE(material->SetTexture("albedo", texture));
+        return material;
+    }
+
+    bool Build(VulkanRayTracingPipelineModule& module, VkBuffer objectTransforms = VK_NULL_HANDLE)
     {
         Vulkan::UploadSceneMeshes(*Manager().GetAssetManager(), entities);
-        if (!module.BuildScene(entities, globalMaterial, VK_NULL_HANDLE, VK_NULL_HANDLE, VK_NULL_HANDLE,
+        if (!module.BuildScene(entities, globalMaterial, VK_NULL_HANDLE, VK_NULL_HANDLE, objectTransforms,
                                kExtent))
         {
             return false;
@@ -190,6 +260,7 @@ protected:
 
     std::shared_ptr<Engine::Rendering::ShaderProgram> global;
     std::shared_ptr<Engine::Rendering::ShaderProgram> local;
+    std::shared_ptr<Engine::Rendering::ShaderProgram> textured;
     std::shared_ptr<Engine::Rendering::Material> globalMaterial;
     std::vector<std::shared_ptr<Engine::GameEntity>> entities;
     Vulkan::RayTracing::TraceOutputImage output;
@@ -220,6 +291,56 @@ TEST_F(RayTracingSceneTest, EachMaterialIsTracedThroughItsOwnHitRecordAndIndex)
     EXPECT_EQ(red.a + blue.a, 1.0f);
     EXPECT_EQ(pixels[kRow][kMiddle].a, -1.0f);
     EXPECT_EQ(pixels[0][0].a, -1.0f);
+}
+
+TEST_F(RayTracingSceneTest, EachMaterialShowsItsOwnTextureThroughTheTextureArray)
+{
+    AddSphere("Green", -1.0f, TexturedMaterial(0, 255, 0));
+    AddSphere("Blue", 1.0f, TexturedMaterial(0, 0, 255));
+    VulkanRayTracingPipelineModule module(Manager().GetContextDevice());
+    ASSERT_TRUE(Build(module));
+
+    const auto pixels = Trace(module);
+
+    const Pixel green = pixels[kRow][kLeft];
+    const Pixel blue = pixels[kRow][kRight];
+    EXPECT_EQ(std::tuple(green.r, green.g, green.b), std::tuple(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(std::tuple(blue.r, blue.g, blue.b), std::tuple(0.0f, 0.0f, 1.0f));
+    EXPECT_NE(green.a, blue.a);
+}
+
+TEST_F(RayTracingSceneTest, AGlobalLibraryReadsEveryEntitysTransformFromTheArray)
+{
+    globalMaterial = Manager().CreateMaterialFactory()->CreateMaterial(
+        Compile("transforms.lib.glsl", kTransformReaderSource, "8e5f2b4a-3d6c-4b9e-9fa0-4b5c6d7e8f90",
+                R"("rayGen": "rayGen", "miss": "miss")"));
+    const float positions[] = {-1.0f, 0.0f, 1.0f};
+    for (const float x : positions)
+    {
+        AddSphere("Sphere", x, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    }
+    entities[1]->transform->SetPosition({0.0f, 2.5f, 7.0f});
+    Vulkan::TrackedEntities tracked;
+    tracked.Reset(entities);
+    Vulkan::ObjectTransformBuffer transforms;
+    ASSERT_TRUE(transforms.Resize(*Manager().GetBufferFactory(), tracked.Count()));
+    transforms.Update(tracked, Engine::Matrix4());
+    VulkanRayTracingPipelineModule module(Manager().GetContextDevice());
+    ASSERT_TRUE(Build(module, transforms.Get()));
+
+    const auto pixels = Trace(module);
+
+    const Pixel expected[] = {{-1.0f, 0.0f, 5.0f, 1.0f}, {0.0f, 2.5f, 7.0f, 1.0f}, {1.0f, 0.0f, 5.0f, 1.0f}};
+    for (size_t element = 0; element < 3; ++element)
+    {
+        const Pixel& pixel = pixels[0][element];
+        EXPECT_EQ(
+            std::tuple(pixel.r, pixel.g, pixel.b, pixel.a),
+            std::tuple(expected[element].r, expected[element].g, expected[element].b, expected[element].a))
+            << "element " << element;
+    }
+    // No element past the last entity.
+    EXPECT_EQ(pixels[0][3].a, 0.0f);
 }
 
 TEST_F(RayTracingSceneTest, AColourChangeReachesTheNextTraceWithoutARebuild)
