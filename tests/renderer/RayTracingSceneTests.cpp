@@ -322,7 +322,8 @@ TEST_F(RayTracingSceneTest, AGlobalLibraryReadsEveryEntitysTransformFromTheArray
     entities[1]->transform->SetPosition({0.0f, 2.5f, 7.0f});
     Vulkan::TrackedEntities tracked;
     tracked.Reset(entities);
-    Vulkan::ObjectTransformBuffer transforms;
+    // Packed as the ray-tracing context packs it.
+    Vulkan::ObjectTransformBuffer transforms(Vulkan::TransformPacking::Array);
     ASSERT_TRUE(transforms.Resize(*Manager().GetBufferFactory(), tracked.Count()));
     transforms.Update(tracked, Engine::Matrix4());
     VulkanRayTracingPipelineModule module(Manager().GetContextDevice());

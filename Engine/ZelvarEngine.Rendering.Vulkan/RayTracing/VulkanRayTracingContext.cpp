@@ -30,6 +30,7 @@ VulkanRayTracingContext::VulkanRayTracingContext(const ContextDevice& device,
                                                  std::shared_ptr<Platform::GraphicWindow> window)
     : VulkanGraphicContext(device, std::move(window)),
       m_contextDevice(device),
+      m_transforms(TransformPacking::Array),
       m_module(std::make_unique<VulkanRayTracingPipelineModule>(device))
 {
     m_imageUsage = VK_IMAGE_USAGE_TRANSFER_DST_BIT;

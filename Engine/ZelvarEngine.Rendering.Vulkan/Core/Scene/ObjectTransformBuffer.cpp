@@ -10,6 +10,16 @@ namespace
 constexpr VkBufferUsageFlags kUsage = VK_BUFFER_USAGE_STORAGE_BUFFER_BIT;
 }  // namespace
 
+uint32_t ObjectTransformStride(TransformPacking packing, VkDeviceSize offsetAlignment)
+{
+    constexpr VkDeviceSize kSize = sizeof(ObjectTransform);
+    if (packing == TransformPacking::Array)
+    {
+        return static_cast<uint32_t>(kSize);
+    }
+    return static_cast<uint32_t>((kSize + offsetAlignment - 1) / offsetAlignment * offsetAlignment);
+}
+
 bool ObjectTransformBuffer::Resize(const VulkanBufferFactory& factory, uint32_t count)
 {
     if (count == m_count && (count == 0 || m_buffer))
@@ -21,12 +31,16 @@ bool ObjectTransformBuffer::Resize(const VulkanBufferFactory& factory, uint32_t 
     {
         return true;
     }
-    m_buffer = factory.CreateAlignedHostBuffer(sizeof(ObjectTransform), count, kUsage);
+    const uint32_t stride = ObjectTransformStride(
+        m_packing, factory.GetDeviceProperties().limits.minStorageBufferOffsetAlignment);
+    m_buffer =
+        factory.CreateBuffer(static_cast<VkDeviceSize>(stride) * count, kUsage,
+                             VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT);
     if (!m_buffer)
     {
         return false;
     }
-    m_stride = static_cast<uint32_t>(factory.AlignedSize(sizeof(ObjectTransform), kUsage));
+    m_stride = stride;
     m_count = count;
     return true;
 }
