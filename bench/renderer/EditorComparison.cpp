@@ -42,8 +42,7 @@ std::vector<MinimalDraw> DrawsOf(const ZelvarEngine::Scene& scene)
     std::vector<MinimalDraw> draws;
     for (const auto& entity : scene.entities)
     {
-        if (const auto mesh = Vulkan::GetEntityMesh(*entity);
-            mesh && mesh->GetIndexCount() > 0)
+        if (const auto mesh = Vulkan::GetEntityMesh(*entity); mesh && mesh->GetIndexCount() > 0)
         {
             draws.push_back({mesh, entity->transform});
         }

@@ -4,9 +4,7 @@
 
 #include <array>
 #include <cstring>
-#include <limits>
 #include <map>
-#include <stdexcept>
 
 namespace RendererBenchmarks
 {
@@ -14,33 +12,11 @@ using namespace ZelvarEngine::Rendering::Vulkan;
 
 namespace
 {
-constexpr uint64_t kNoTimeout = std::numeric_limits<uint64_t>::max();
 constexpr VkFormat kDepthFormat = VK_FORMAT_D32_SFLOAT;
-constexpr VkMemoryPropertyFlags kHostMemory =
-    VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
 // The preview shader's blocks: camera (3 matrices and a position), lights, and per-object matrices.
 constexpr VkDeviceSize kCameraBlockSize = 256;
 constexpr VkDeviceSize kLightBlockSize = 1024;
 constexpr VkDeviceSize kObjectTransformSize = 192;
-
-void Check(VkResult result, const char* what)
-{
-    if (result != VK_SUCCESS)
-    {
-        throw std::runtime_error(std::string("minimal raster loop: ") + what + " failed (" +
-                                 std::to_string(result) + ")");
-    }
-}
-
-// The owner of a newly created object; throws when creation fails.
-template <typename Owner, typename Parent, typename Info, typename Handle>
-Owner Created(VkResult (*create)(Parent, const Info*, const VkAllocationCallbacks*, Handle*), Parent parent,
-              const Info& info, const char* what)
-{
-    Handle handle = VK_NULL_HANDLE;
-    Check(create(parent, &info, nullptr, &handle), what);
-    return Owner(parent, handle);
-}
 
 VkDeviceSize RoundUp(VkDeviceSize size, VkDeviceSize alignment)
 {
@@ -57,86 +33,33 @@ MinimalRasterLoop::MinimalRasterLoop(const MinimalDevice& device, VkExtent2D ext
       m_extent(extent),
       m_draws(std::move(draws)),
       m_camera(std::move(camera)),
-      m_materialValues(std::move(materialValues))
+      m_materialValues(std::move(materialValues)),
+      m_presenter(device, extent, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT,
+                  VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT)
 {
-    vkGetDeviceQueue(m_device.device, m_device.queueFamily, 0, &m_queue);
-    CreateSwapchain();
+    CreateImageViews();
     CreateRenderPass();
     CreateDepthAndFramebuffers();
     CreateGeometry();
     CreateUniforms();
     CreatePipeline(vertex, pixel);
-    CreateFrameObjects();
 }
 
 MinimalRasterLoop::~MinimalRasterLoop()
 {
     // The objects go with their owners, in reverse order of their declaration.
-    vkQueueWaitIdle(m_queue);
+    vkQueueWaitIdle(m_presenter.GetQueue());
 }
 
-void MinimalRasterLoop::CreateSwapchain()
+void MinimalRasterLoop::CreateImageViews()
 {
-    const auto createHeadless = reinterpret_cast<PFN_vkCreateHeadlessSurfaceEXT>(
-        vkGetInstanceProcAddr(m_device.instance, "vkCreateHeadlessSurfaceEXT"));
-    if (createHeadless == nullptr)
-    {
-        throw std::runtime_error("minimal raster loop: no headless surfaces");
-    }
-    const VkHeadlessSurfaceCreateInfoEXT surfaceInfo{.sType =
-                                                         VK_STRUCTURE_TYPE_HEADLESS_SURFACE_CREATE_INFO_EXT};
-    m_surface = Created<OwnedSurface>(createHeadless, m_device.instance, surfaceInfo, "surface creation");
-    VkBool32 presentable = VK_FALSE;
-    vkGetPhysicalDeviceSurfaceSupportKHR(m_device.physicalDevice, m_device.queueFamily, m_surface.Get(),
-                                         &presentable);
-
-    uint32_t count = 0;
-    vkGetPhysicalDeviceSurfaceFormatsKHR(m_device.physicalDevice, m_surface.Get(), &count, nullptr);
-    std::vector<VkSurfaceFormatKHR> formats(count);
-    vkGetPhysicalDeviceSurfaceFormatsKHR(m_device.physicalDevice, m_surface.Get(), &count, formats.data());
-    if (!presentable || formats.empty())
-    {
-        throw std::runtime_error("minimal raster loop: the headless surface cannot be presented");
-    }
-    VkSurfaceFormatKHR format = formats.front();
-    for (const VkSurfaceFormatKHR& offered : formats)
-    {
-        if (offered.format == VK_FORMAT_R8G8B8A8_UNORM &&
-            offered.colorSpace == VK_COLOR_SPACE_SRGB_NONLINEAR_KHR)
-        {
-            format = offered;
-        }
-    }
-    m_format = format.format;
-    VkSurfaceCapabilitiesKHR capabilities{};
-    vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_device.physicalDevice, m_surface.Get(), &capabilities);
-
-    const VkSwapchainCreateInfoKHR info{
-        .sType = VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR,
-        .surface = m_surface.Get(),
-        .minImageCount = capabilities.minImageCount,
-        .imageFormat = format.format,
-        .imageColorSpace = format.colorSpace,
-        .imageExtent = m_extent,
-        .imageArrayLayers = 1,
-        .imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT,
-        .imageSharingMode = VK_SHARING_MODE_EXCLUSIVE,
-        .preTransform = capabilities.currentTransform,
-        .compositeAlpha = VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR,
-        .presentMode = VK_PRESENT_MODE_FIFO_KHR,
-        .clipped = VK_TRUE,
-    };
-    m_swapchain = Created<OwnedSwapchain>(vkCreateSwapchainKHR, m_device.device, info, "swapchain creation");
-    vkGetSwapchainImagesKHR(m_device.device, m_swapchain.Get(), &count, nullptr);
-    std::vector<VkImage> images(count);
-    vkGetSwapchainImagesKHR(m_device.device, m_swapchain.Get(), &count, images.data());
-    for (VkImage image : images)
+    for (VkImage image : m_presenter.GetImages())
     {
         const VkImageViewCreateInfo viewInfo{
             .sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
             .image = image,
             .viewType = VK_IMAGE_VIEW_TYPE_2D,
-            .format = m_format,
+            .format = m_presenter.GetFormat(),
             .subresourceRange = {.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT, .levelCount = 1, .layerCount = 1},
         };
         m_imageViews.push_back(
@@ -147,7 +70,7 @@ void MinimalRasterLoop::CreateSwapchain()
 void MinimalRasterLoop::CreateRenderPass()
 {
     const std::array<VkAttachmentDescription, 2> attachments{{
-        {.format = m_format,
+        {.format = m_presenter.GetFormat(),
          .samples = VK_SAMPLE_COUNT_1_BIT,
          .loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR,
          .storeOp = VK_ATTACHMENT_STORE_OP_STORE,
@@ -202,7 +125,8 @@ void MinimalRasterLoop::CreateDepthAndFramebuffers()
     const VkMemoryAllocateInfo allocation{
         .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
         .allocationSize = requirements.size,
-        .memoryTypeIndex = MemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT),
+        .memoryTypeIndex = MemoryType(m_device.physicalDevice, requirements.memoryTypeBits,
+                                      VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT),
     };
     m_depthMemory = Created<OwnedMemory>(vkAllocateMemory, m_device.device, allocation, "depth memory");
     vkBindImageMemory(m_device.device, m_depthImage.Get(), m_depthMemory.Get(), 0);
@@ -233,40 +157,6 @@ void MinimalRasterLoop::CreateDepthAndFramebuffers()
     }
 }
 
-uint32_t MinimalRasterLoop::MemoryType(uint32_t typeBits, VkMemoryPropertyFlags flags) const
-{
-    VkPhysicalDeviceMemoryProperties properties{};
-    vkGetPhysicalDeviceMemoryProperties(m_device.physicalDevice, &properties);
-    for (uint32_t i = 0; i < properties.memoryTypeCount; ++i)
-    {
-        if ((typeBits & (1u << i)) && (properties.memoryTypes[i].propertyFlags & flags) == flags)
-        {
-            return i;
-        }
-    }
-    throw std::runtime_error("minimal raster loop: no suitable memory type");
-}
-
-MinimalRasterLoop::HostBuffer MinimalRasterLoop::CreateHostBuffer(VkDeviceSize size, VkBufferUsageFlags usage)
-{
-    HostBuffer created;
-    const VkBufferCreateInfo info{
-        .sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO, .size = size, .usage = usage};
-    created.buffer = Created<OwnedBuffer>(vkCreateBuffer, m_device.device, info, "buffer creation");
-    VkMemoryRequirements requirements{};
-    vkGetBufferMemoryRequirements(m_device.device, created.buffer.Get(), &requirements);
-    const VkMemoryAllocateInfo allocation{
-        .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
-        .allocationSize = requirements.size,
-        .memoryTypeIndex = MemoryType(requirements.memoryTypeBits, kHostMemory),
-    };
-    created.memory = Created<OwnedMemory>(vkAllocateMemory, m_device.device, allocation, "buffer memory");
-    vkBindBufferMemory(m_device.device, created.buffer.Get(), created.memory.Get(), 0);
-    Check(vkMapMemory(m_device.device, created.memory.Get(), 0, VK_WHOLE_SIZE, 0, &created.mapped),
-          "mapping");
-    return created;
-}
-
 void MinimalRasterLoop::CreateGeometry()
 {
     // Each distinct mesh once; draws of the same mesh share its range.
@@ -281,8 +171,8 @@ void MinimalRasterLoop::CreateGeometry()
             indexBytes += m_draws[i].mesh->GetIndexCount() * sizeof(uint32_t);
         }
     }
-    m_vertices = CreateHostBuffer(vertexBytes, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT);
-    m_indices = CreateHostBuffer(indexBytes, VK_BUFFER_USAGE_INDEX_BUFFER_BIT);
+    m_vertices = CreateHostBuffer(m_device, vertexBytes, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT);
+    m_indices = CreateHostBuffer(m_device, indexBytes, VK_BUFFER_USAGE_INDEX_BUFFER_BIT);
     uint32_t vertexCount = 0;
     uint32_t indexCount = 0;
     for (size_t i = 0; i < m_draws.size(); ++i)
@@ -309,9 +199,10 @@ void MinimalRasterLoop::CreateUniforms()
     vkGetPhysicalDeviceProperties(m_device.physicalDevice, &properties);
     m_transformStride = static_cast<uint32_t>(
         RoundUp(kObjectTransformSize, properties.limits.minStorageBufferOffsetAlignment));
-    m_cameraBlock = CreateHostBuffer(kCameraBlockSize, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-    m_lights = CreateHostBuffer(kLightBlockSize, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
-    m_transforms = CreateHostBuffer(m_transformStride * m_draws.size(), VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
+    m_cameraBlock = CreateHostBuffer(m_device, kCameraBlockSize, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
+    m_lights = CreateHostBuffer(m_device, kLightBlockSize, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
+    m_transforms =
+        CreateHostBuffer(m_device, m_transformStride * m_draws.size(), VK_BUFFER_USAGE_STORAGE_BUFFER_BIT);
 
     // One white light from above, as the editor view has: 10 directional slots, 10 point slots, counts.
     const ZelvarEngine::DirectionalLight light{{1.0f, 1.0f, 1.0f, 1.0f}, {2.0f, -6.0f, 2.0f}, 0.5f};
@@ -480,30 +371,6 @@ void MinimalRasterLoop::CreatePipeline(const MinimalShaderStage& vertex, const M
     m_pipeline = OwnedPipeline(m_device.device, pipeline);
 }
 
-void MinimalRasterLoop::CreateFrameObjects()
-{
-    const VkCommandPoolCreateInfo poolInfo{
-        .sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
-        .flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT,
-        .queueFamilyIndex = m_device.queueFamily,
-    };
-    m_commandPool = Created<OwnedCommandPool>(vkCreateCommandPool, m_device.device, poolInfo, "command pool");
-    const VkCommandBufferAllocateInfo bufferInfo{
-        .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
-        .commandPool = m_commandPool.Get(),
-        .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
-        .commandBufferCount = 1,
-    };
-    Check(vkAllocateCommandBuffers(m_device.device, &bufferInfo, &m_commandBuffer), "command buffer");
-    const VkSemaphoreCreateInfo semaphoreInfo{.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
-    const VkFenceCreateInfo fenceInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
-    m_imageAvailable =
-        Created<OwnedSemaphore>(vkCreateSemaphore, m_device.device, semaphoreInfo, "semaphore");
-    m_renderFinished =
-        Created<OwnedSemaphore>(vkCreateSemaphore, m_device.device, semaphoreInfo, "semaphore");
-    m_fence = Created<OwnedFence>(vkCreateFence, m_device.device, fenceInfo, "fence");
-}
-
 void MinimalRasterLoop::WriteFrameData()
 {
     const ZelvarEngine::Transform& eye = *m_camera->GetTransform();
@@ -527,10 +394,8 @@ void MinimalRasterLoop::WriteFrameData()
     }
 }
 
-void MinimalRasterLoop::Record(uint32_t imageIndex)
+void MinimalRasterLoop::Record(VkCommandBuffer commandBuffer, uint32_t imageIndex)
 {
-    const VkCommandBufferBeginInfo begin{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
-    vkBeginCommandBuffer(m_commandBuffer, &begin);
     const std::array<VkClearValue, 2> clear{
         {{.color = {{0.2f, 0.4f, 0.6f, 1.0f}}}, {.depthStencil = {1.0f, 0}}}};
     const VkRenderPassBeginInfo pass{
@@ -541,63 +406,34 @@ void MinimalRasterLoop::Record(uint32_t imageIndex)
         .clearValueCount = static_cast<uint32_t>(clear.size()),
         .pClearValues = clear.data(),
     };
-    vkCmdBeginRenderPass(m_commandBuffer, &pass, VK_SUBPASS_CONTENTS_INLINE);
+    vkCmdBeginRenderPass(commandBuffer, &pass, VK_SUBPASS_CONTENTS_INLINE);
     const VkViewport viewport{
         0.0f, 0.0f, static_cast<float>(m_extent.width), static_cast<float>(m_extent.height), 0.0f, 1.0f};
     const VkRect2D scissor{{0, 0}, m_extent};
-    vkCmdSetViewport(m_commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(m_commandBuffer, 0, 1, &scissor);
-    vkCmdBindPipeline(m_commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipeline.Get());
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipeline.Get());
     const VkDeviceSize offset = 0;
-    vkCmdBindVertexBuffers(m_commandBuffer, 0, 1, m_vertices.buffer.GetAddress(), &offset);
-    vkCmdBindIndexBuffer(m_commandBuffer, m_indices.buffer.Get(), 0, VK_INDEX_TYPE_UINT32);
-    vkCmdPushConstants(m_commandBuffer, m_pipelineLayout.Get(), VK_SHADER_STAGE_ALL_GRAPHICS, 0,
+    vkCmdBindVertexBuffers(commandBuffer, 0, 1, m_vertices.buffer.GetAddress(), &offset);
+    vkCmdBindIndexBuffer(commandBuffer, m_indices.buffer.Get(), 0, VK_INDEX_TYPE_UINT32);
+    vkCmdPushConstants(commandBuffer, m_pipelineLayout.Get(), VK_SHADER_STAGE_ALL_GRAPHICS, 0,
                        static_cast<uint32_t>(m_materialValues.size()), m_materialValues.data());
     for (size_t i = 0; i < m_draws.size(); ++i)
     {
         const std::array<uint32_t, 3> dynamicOffsets{0, 0, static_cast<uint32_t>(i * m_transformStride)};
-        vkCmdBindDescriptorSets(m_commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipelineLayout.Get(), 0,
-                                1, &m_descriptorSet, static_cast<uint32_t>(dynamicOffsets.size()),
+        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipelineLayout.Get(), 0, 1,
+                                &m_descriptorSet, static_cast<uint32_t>(dynamicOffsets.size()),
                                 dynamicOffsets.data());
-        vkCmdDrawIndexed(m_commandBuffer, m_draws[i].mesh->GetIndexCount(), 1, m_firstIndices[i],
+        vkCmdDrawIndexed(commandBuffer, m_draws[i].mesh->GetIndexCount(), 1, m_firstIndices[i],
                          m_vertexOffsets[i], 0);
     }
-    vkCmdEndRenderPass(m_commandBuffer);
-    vkEndCommandBuffer(m_commandBuffer);
+    vkCmdEndRenderPass(commandBuffer);
 }
 
 void MinimalRasterLoop::RenderFrame()
 {
     WriteFrameData();
-    uint32_t imageIndex = 0;
-    Check(vkAcquireNextImageKHR(m_device.device, m_swapchain.Get(), kNoTimeout, m_imageAvailable.Get(),
-                                VK_NULL_HANDLE, &imageIndex),
-          "image acquisition");
-    vkResetFences(m_device.device, 1, m_fence.GetAddress());
-    vkResetCommandBuffer(m_commandBuffer, 0);
-    Record(imageIndex);
-    const VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
-    const VkSubmitInfo submit{
-        .sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
-        .waitSemaphoreCount = 1,
-        .pWaitSemaphores = m_imageAvailable.GetAddress(),
-        .pWaitDstStageMask = &waitStage,
-        .commandBufferCount = 1,
-        .pCommandBuffers = &m_commandBuffer,
-        .signalSemaphoreCount = 1,
-        .pSignalSemaphores = m_renderFinished.GetAddress(),
-    };
-    Check(vkQueueSubmit(m_queue, 1, &submit, m_fence.Get()), "submission");
-    const VkPresentInfoKHR present{
-        .sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
-        .waitSemaphoreCount = 1,
-        .pWaitSemaphores = m_renderFinished.GetAddress(),
-        .swapchainCount = 1,
-        .pSwapchains = m_swapchain.GetAddress(),
-        .pImageIndices = &imageIndex,
-    };
-    Check(vkQueuePresentKHR(m_queue, &present), "presentation");
-    vkQueueWaitIdle(m_queue);
-    Check(vkWaitForFences(m_device.device, 1, m_fence.GetAddress(), VK_TRUE, kNoTimeout), "frame wait");
+    m_presenter.Frame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
+                      { Record(commandBuffer, imageIndex); });
 }
 }  // namespace RendererBenchmarks

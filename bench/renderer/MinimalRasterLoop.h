@@ -5,6 +5,8 @@
 // the editor's preview material and uses no renderer code besides the handle owners.
 #pragma once
 
+#include "MinimalVulkan.h"
+
 #include "Core/Resources/VulkanHandle.h"
 
 #include <ZelvarEngine/Assets/Mesh.h>
@@ -20,14 +22,6 @@
 
 namespace RendererBenchmarks
 {
-struct MinimalDevice
-{
-    VkInstance instance;
-    VkPhysicalDevice physicalDevice;
-    VkDevice device;
-    uint32_t queueFamily;  // graphics and present
-};
-
 struct MinimalShaderStage
 {
     std::vector<uint8_t> code;  // SPIR-V
@@ -56,35 +50,22 @@ public:
     void RenderFrame();
 
 private:
-    struct HostBuffer
-    {
-        ZelvarEngine::Rendering::Vulkan::OwnedBuffer buffer;
-        ZelvarEngine::Rendering::Vulkan::OwnedMemory memory;
-        void* mapped = nullptr;
-    };
-
-    void CreateSwapchain();
+    void CreateImageViews();
     void CreateDepthAndFramebuffers();
     void CreateRenderPass();
     void CreateGeometry();
     void CreateUniforms();
     void CreatePipeline(const MinimalShaderStage& vertex, const MinimalShaderStage& pixel);
-    void CreateFrameObjects();
-    HostBuffer CreateHostBuffer(VkDeviceSize size, VkBufferUsageFlags usage);
-    uint32_t MemoryType(uint32_t typeBits, VkMemoryPropertyFlags flags) const;
     void WriteFrameData();
-    void Record(uint32_t imageIndex);
+    void Record(VkCommandBuffer commandBuffer, uint32_t imageIndex);
 
     MinimalDevice m_device;
     VkExtent2D m_extent;
     std::vector<MinimalDraw> m_draws;
     std::shared_ptr<const ZelvarEngine::Camera> m_camera;
     std::vector<uint8_t> m_materialValues;
-    VkQueue m_queue = VK_NULL_HANDLE;
 
-    ZelvarEngine::Rendering::Vulkan::OwnedSurface m_surface;
-    VkFormat m_format = VK_FORMAT_UNDEFINED;
-    ZelvarEngine::Rendering::Vulkan::OwnedSwapchain m_swapchain;
+    MinimalPresenter m_presenter;
     std::vector<ZelvarEngine::Rendering::Vulkan::OwnedImageView> m_imageViews;
     ZelvarEngine::Rendering::Vulkan::OwnedImage m_depthImage;
     ZelvarEngine::Rendering::Vulkan::OwnedMemory m_depthMemory;
@@ -92,13 +73,13 @@ private:
     ZelvarEngine::Rendering::Vulkan::OwnedRenderPass m_renderPass;
     std::vector<ZelvarEngine::Rendering::Vulkan::OwnedFramebuffer> m_framebuffers;
 
-    HostBuffer m_vertices;
-    HostBuffer m_indices;
+    MinimalBuffer m_vertices;
+    MinimalBuffer m_indices;
     std::vector<uint32_t> m_firstIndices;
     std::vector<int32_t> m_vertexOffsets;
-    HostBuffer m_cameraBlock;
-    HostBuffer m_lights;
-    HostBuffer m_transforms;
+    MinimalBuffer m_cameraBlock;
+    MinimalBuffer m_lights;
+    MinimalBuffer m_transforms;
     uint32_t m_transformStride = 0;
 
     ZelvarEngine::Rendering::Vulkan::OwnedDescriptorSetLayout m_setLayout;
@@ -106,11 +87,5 @@ private:
     VkDescriptorSet m_descriptorSet = VK_NULL_HANDLE;
     ZelvarEngine::Rendering::Vulkan::OwnedPipelineLayout m_pipelineLayout;
     ZelvarEngine::Rendering::Vulkan::OwnedPipeline m_pipeline;
-
-    ZelvarEngine::Rendering::Vulkan::OwnedCommandPool m_commandPool;
-    VkCommandBuffer m_commandBuffer = VK_NULL_HANDLE;
-    ZelvarEngine::Rendering::Vulkan::OwnedSemaphore m_imageAvailable;
-    ZelvarEngine::Rendering::Vulkan::OwnedSemaphore m_renderFinished;
-    ZelvarEngine::Rendering::Vulkan::OwnedFence m_fence;
 };
 }  // namespace RendererBenchmarks

@@ -1,0 +1,192 @@
+#include "MinimalVulkan.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace RendererBenchmarks
+{
+using namespace ZelvarEngine::Rendering::Vulkan;
+
+namespace
+{
+constexpr uint64_t kNoTimeout = std::numeric_limits<uint64_t>::max();
+}  // namespace
+
+void Check(VkResult result, const char* what)
+{
+    if (result != VK_SUCCESS)
+    {
+        throw std::runtime_error(std::string("minimal loop: ") + what + " failed (" + std::to_string(result) +
+                                 ")");
+    }
+}
+
+uint32_t MemoryType(VkPhysicalDevice physicalDevice, uint32_t typeBits, VkMemoryPropertyFlags flags)
+{
+    VkPhysicalDeviceMemoryProperties properties{};
+    vkGetPhysicalDeviceMemoryProperties(physicalDevice, &properties);
+    for (uint32_t i = 0; i < properties.memoryTypeCount; ++i)
+    {
+        if ((typeBits & (1u << i)) && (properties.memoryTypes[i].propertyFlags & flags) == flags)
+        {
+            return i;
+        }
+    }
+    throw std::runtime_error("minimal loop: no suitable memory type");
+}
+
+MinimalBuffer CreateHostBuffer(const MinimalDevice& device, VkDeviceSize size, VkBufferUsageFlags usage)
+{
+    MinimalBuffer created;
+    const VkBufferCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO, .size = size, .usage = usage};
+    created.buffer = Created<OwnedBuffer>(vkCreateBuffer, device.device, info, "buffer creation");
+    VkMemoryRequirements requirements{};
+    vkGetBufferMemoryRequirements(device.device, created.buffer.Get(), &requirements);
+    const bool addressed = (usage & VK_BUFFER_USAGE_SHADER_DEVICE_ADDRESS_BIT) != 0;
+    const VkMemoryAllocateFlagsInfo addressFlags{
+        .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_FLAGS_INFO,
+        .flags = VK_MEMORY_ALLOCATE_DEVICE_ADDRESS_BIT,
+    };
+    const VkMemoryAllocateInfo allocation{
+        .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
+        .pNext = addressed ? &addressFlags : nullptr,
+        .allocationSize = requirements.size,
+        .memoryTypeIndex =
+            MemoryType(device.physicalDevice, requirements.memoryTypeBits,
+                       VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT),
+    };
+    created.memory = Created<OwnedMemory>(vkAllocateMemory, device.device, allocation, "buffer memory");
+    vkBindBufferMemory(device.device, created.buffer.Get(), created.memory.Get(), 0);
+    Check(vkMapMemory(device.device, created.memory.Get(), 0, VK_WHOLE_SIZE, 0, &created.mapped), "mapping");
+    if (addressed)
+    {
+        const VkBufferDeviceAddressInfo addressInfo{.sType = VK_STRUCTURE_TYPE_BUFFER_DEVICE_ADDRESS_INFO,
+                                                    .buffer = created.buffer.Get()};
+        created.address = vkGetBufferDeviceAddress(device.device, &addressInfo);
+    }
+    return created;
+}
+
+MinimalPresenter::MinimalPresenter(const MinimalDevice& device, VkExtent2D extent,
+                                   VkImageUsageFlags imageUsage, VkPipelineStageFlags imageWaitStage)
+    : m_device(device), m_imageWaitStage(imageWaitStage)
+{
+    vkGetDeviceQueue(m_device.device, m_device.queueFamily, 0, &m_queue);
+    const auto createHeadless = reinterpret_cast<PFN_vkCreateHeadlessSurfaceEXT>(
+        vkGetInstanceProcAddr(m_device.instance, "vkCreateHeadlessSurfaceEXT"));
+    if (createHeadless == nullptr)
+    {
+        throw std::runtime_error("minimal loop: no headless surfaces");
+    }
+    const VkHeadlessSurfaceCreateInfoEXT surfaceInfo{.sType =
+                                                         VK_STRUCTURE_TYPE_HEADLESS_SURFACE_CREATE_INFO_EXT};
+    m_surface = Created<OwnedSurface>(createHeadless, m_device.instance, surfaceInfo, "surface creation");
+    VkBool32 presentable = VK_FALSE;
+    vkGetPhysicalDeviceSurfaceSupportKHR(m_device.physicalDevice, m_device.queueFamily, m_surface.Get(),
+                                         &presentable);
+
+    uint32_t count = 0;
+    vkGetPhysicalDeviceSurfaceFormatsKHR(m_device.physicalDevice, m_surface.Get(), &count, nullptr);
+    std::vector<VkSurfaceFormatKHR> formats(count);
+    vkGetPhysicalDeviceSurfaceFormatsKHR(m_device.physicalDevice, m_surface.Get(), &count, formats.data());
+    if (!presentable || formats.empty())
+    {
+        throw std::runtime_error("minimal loop: the headless surface cannot be presented");
+    }
+    VkSurfaceFormatKHR format = formats.front();
+    for (const VkSurfaceFormatKHR& offered : formats)
+    {
+        if (offered.format == VK_FORMAT_R8G8B8A8_UNORM &&
+            offered.colorSpace == VK_COLOR_SPACE_SRGB_NONLINEAR_KHR)
+        {
+            format = offered;
+        }
+    }
+    m_format = format.format;
+    VkSurfaceCapabilitiesKHR capabilities{};
+    vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_device.physicalDevice, m_surface.Get(), &capabilities);
+
+    const VkSwapchainCreateInfoKHR info{
+        .sType = VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR,
+        .surface = m_surface.Get(),
+        .minImageCount = capabilities.minImageCount,
+        .imageFormat = format.format,
+        .imageColorSpace = format.colorSpace,
+        .imageExtent = extent,
+        .imageArrayLayers = 1,
+        .imageUsage = imageUsage,
+        .imageSharingMode = VK_SHARING_MODE_EXCLUSIVE,
+        .preTransform = capabilities.currentTransform,
+        .compositeAlpha = VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR,
+        .presentMode = VK_PRESENT_MODE_FIFO_KHR,
+        .clipped = VK_TRUE,
+    };
+    m_swapchain = Created<OwnedSwapchain>(vkCreateSwapchainKHR, m_device.device, info, "swapchain creation");
+    vkGetSwapchainImagesKHR(m_device.device, m_swapchain.Get(), &count, nullptr);
+    m_images.resize(count);
+    vkGetSwapchainImagesKHR(m_device.device, m_swapchain.Get(), &count, m_images.data());
+
+    const VkCommandPoolCreateInfo poolInfo{
+        .sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
+        .flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT,
+        .queueFamilyIndex = m_device.queueFamily,
+    };
+    m_commandPool = Created<OwnedCommandPool>(vkCreateCommandPool, m_device.device, poolInfo, "command pool");
+    const VkCommandBufferAllocateInfo bufferInfo{
+        .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
+        .commandPool = m_commandPool.Get(),
+        .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
+        .commandBufferCount = 1,
+    };
+    Check(vkAllocateCommandBuffers(m_device.device, &bufferInfo, &m_commandBuffer), "command buffer");
+    const VkSemaphoreCreateInfo semaphoreInfo{.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
+    const VkFenceCreateInfo fenceInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
+    m_imageAvailable =
+        Created<OwnedSemaphore>(vkCreateSemaphore, m_device.device, semaphoreInfo, "semaphore");
+    m_renderFinished =
+        Created<OwnedSemaphore>(vkCreateSemaphore, m_device.device, semaphoreInfo, "semaphore");
+    m_fence = Created<OwnedFence>(vkCreateFence, m_device.device, fenceInfo, "fence");
+}
+
+MinimalPresenter::~MinimalPresenter()
+{
+    vkQueueWaitIdle(m_queue);
+}
+
+void MinimalPresenter::Frame(const std::function<void(VkCommandBuffer, uint32_t)>& record)
+{
+    uint32_t imageIndex = 0;
+    Check(vkAcquireNextImageKHR(m_device.device, m_swapchain.Get(), kNoTimeout, m_imageAvailable.Get(),
+                                VK_NULL_HANDLE, &imageIndex),
+          "image acquisition");
+    vkResetFences(m_device.device, 1, m_fence.GetAddress());
+    vkResetCommandBuffer(m_commandBuffer, 0);
+    const VkCommandBufferBeginInfo begin{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    vkBeginCommandBuffer(m_commandBuffer, &begin);
+    record(m_commandBuffer, imageIndex);
+    vkEndCommandBuffer(m_commandBuffer);
+    const VkSubmitInfo submit{
+        .sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
+        .waitSemaphoreCount = 1,
+        .pWaitSemaphores = m_imageAvailable.GetAddress(),
+        .pWaitDstStageMask = &m_imageWaitStage,
+        .commandBufferCount = 1,
+        .pCommandBuffers = &m_commandBuffer,
+        .signalSemaphoreCount = 1,
+        .pSignalSemaphores = m_renderFinished.GetAddress(),
+    };
+    Check(vkQueueSubmit(m_queue, 1, &submit, m_fence.Get()), "submission");
+    const VkPresentInfoKHR present{
+        .sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
+        .waitSemaphoreCount = 1,
+        .pWaitSemaphores = m_renderFinished.GetAddress(),
+        .swapchainCount = 1,
+        .pSwapchains = m_swapchain.GetAddress(),
+        .pImageIndices = &imageIndex,
+    };
+    Check(vkQueuePresentKHR(m_queue, &present), "presentation");
+    vkQueueWaitIdle(m_queue);
+    Check(vkWaitForFences(m_device.device, 1, m_fence.GetAddress(), VK_TRUE, kNoTimeout), "frame wait");
+}
+}  // namespace RendererBenchmarks

@@ -1,0 +1,86 @@
+// What the benchmarks' hand-written loops share, written directly against Vulkan with no
+// renderer code besides the handle owners: the device they run on, checked object creation,
+// mapped host buffers, and a headless swapchain with the frame protocol (acquire, record,
+// submit, present, wait for the frame).
+#pragma once
+
+#include "Core/Resources/VulkanHandle.h"
+
+#include <vulkan/vulkan.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace RendererBenchmarks
+{
+struct MinimalDevice
+{
+    VkInstance instance;
+    VkPhysicalDevice physicalDevice;
+    VkDevice device;
+    uint32_t queueFamily;  // graphics and present
+};
+
+// Throws when `result` is not VK_SUCCESS, naming `what` failed.
+void Check(VkResult result, const char* what);
+
+// The owner of a newly created object; throws when creation fails.
+template <typename Owner, typename Parent, typename Info, typename Handle>
+Owner Created(VkResult (*create)(Parent, const Info*, const VkAllocationCallbacks*, Handle*), Parent parent,
+              const Info& info, const char* what)
+{
+    Handle handle = VK_NULL_HANDLE;
+    Check(create(parent, &info, nullptr, &handle), what);
+    return Owner(parent, handle);
+}
+
+// First memory type allowed by `typeBits` with `flags`; throws when there is none.
+uint32_t MemoryType(VkPhysicalDevice physicalDevice, uint32_t typeBits, VkMemoryPropertyFlags flags);
+
+struct MinimalBuffer
+{
+    ZelvarEngine::Rendering::Vulkan::OwnedBuffer buffer;
+    ZelvarEngine::Rendering::Vulkan::OwnedMemory memory;
+    void* mapped = nullptr;
+    VkDeviceAddress address = 0;  // with VK_BUFFER_USAGE_SHADER_DEVICE_ADDRESS_BIT only
+};
+
+// A host-visible, coherent buffer, mapped for its lifetime.
+MinimalBuffer CreateHostBuffer(const MinimalDevice& device, VkDeviceSize size, VkBufferUsageFlags usage);
+
+// A swapchain of a headless surface, its images used as `imageUsage`, and one frame in flight.
+class MinimalPresenter
+{
+public:
+    // The frame's first use of the acquired image waits at `imageWaitStage`.
+    MinimalPresenter(const MinimalDevice& device, VkExtent2D extent, VkImageUsageFlags imageUsage,
+                     VkPipelineStageFlags imageWaitStage);
+    ~MinimalPresenter();
+    MinimalPresenter(const MinimalPresenter&) = delete;
+    MinimalPresenter& operator=(const MinimalPresenter&) = delete;
+
+    // Acquires an image, records the frame with `record` (the command buffer is begun and ended
+    // around it), submits, presents and waits for the frame to finish.
+    void Frame(const std::function<void(VkCommandBuffer, uint32_t imageIndex)>& record);
+
+    VkFormat GetFormat() const { return m_format; }
+    const std::vector<VkImage>& GetImages() const { return m_images; }
+    VkQueue GetQueue() const { return m_queue; }
+
+private:
+    MinimalDevice m_device;
+    VkPipelineStageFlags m_imageWaitStage;
+    VkQueue m_queue = VK_NULL_HANDLE;
+    ZelvarEngine::Rendering::Vulkan::OwnedSurface m_surface;
+    VkFormat m_format = VK_FORMAT_UNDEFINED;
+    ZelvarEngine::Rendering::Vulkan::OwnedSwapchain m_swapchain;
+    std::vector<VkImage> m_images;
+    ZelvarEngine::Rendering::Vulkan::OwnedCommandPool m_commandPool;
+    VkCommandBuffer m_commandBuffer = VK_NULL_HANDLE;
+    ZelvarEngine::Rendering::Vulkan::OwnedSemaphore m_imageAvailable;
+    ZelvarEngine::Rendering::Vulkan::OwnedSemaphore m_renderFinished;
+    ZelvarEngine::Rendering::Vulkan::OwnedFence m_fence;
+};
+}  // namespace RendererBenchmarks
