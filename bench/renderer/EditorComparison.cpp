@@ -26,12 +26,6 @@ MinimalShaderStage StageOf(const std::shared_ptr<Vulkan::SPIRVShader>& shader)
     return {shader->GetCode(), shader->GetEntryName()};
 }
 
-MinimalDevice MinimalDeviceOf(const Vulkan::VulkanDeviceManager& device)
-{
-    return {device.GetInstance(), device.GetPhysicalDevice(), device.GetDevice(),
-            device.GetGraphicsQueueFamily()};
-}
-
 std::vector<uint8_t> MaterialValues(const ZelvarEngine::Rendering::Material& material)
 {
     return {material.GetValueBuffer(), material.GetValueBuffer() + material.GetValueBufferSize()};
@@ -49,6 +43,13 @@ std::vector<MinimalDraw> DrawsOf(const ZelvarEngine::Scene& scene)
     }
     return draws;
 }
+}  // namespace
+
+MinimalDevice MinimalDeviceOf(const Vulkan::VulkanDeviceManager& device)
+{
+    return {device.GetInstance(), device.GetPhysicalDevice(), device.GetDevice(),
+            device.GetGraphicsQueueFamily()};
+}
 
 double Milliseconds(const std::function<void()>& work)
 {
@@ -56,7 +57,6 @@ double Milliseconds(const std::function<void()>& work)
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
-}  // namespace
 
 BenchmarkRenderer& SharedRenderer()
 {

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace RendererBenchmarks
@@ -26,6 +27,11 @@ struct BenchmarkRenderer
 };
 // Throws when there is no usable device or the sample project does not load.
 BenchmarkRenderer& SharedRenderer();
+
+// The renderer's device, for the minimal loops.
+MinimalDevice MinimalDeviceOf(const ZelvarEngine::Rendering::Vulkan::VulkanDeviceManager& device);
+// Wall time of `work`.
+double Milliseconds(const std::function<void()>& work);
 
 struct EditorComparison
 {

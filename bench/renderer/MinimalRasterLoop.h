@@ -28,12 +28,6 @@ struct MinimalShaderStage
     std::string entry;
 };
 
-struct MinimalDraw
-{
-    std::shared_ptr<const ZelvarEngine::Mesh> mesh;
-    std::shared_ptr<const ZelvarEngine::Transform> transform;
-};
-
 class MinimalRasterLoop
 {
 public:

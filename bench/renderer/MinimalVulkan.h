@@ -1,15 +1,19 @@
 // What the benchmarks' hand-written loops share, written directly against Vulkan with no
-// renderer code besides the handle owners: the device they run on, checked object creation,
-// mapped host buffers, and a headless swapchain with the frame protocol (acquire, record,
-// submit, present, wait for the frame).
+// renderer code besides the handle owners: the device they run on, the meshes they draw,
+// checked object creation, mapped host buffers, and a headless swapchain with the frame protocol (acquire,
+// record, submit, present, wait for the frame).
 #pragma once
 
 #include "Core/Resources/VulkanHandle.h"
+
+#include <ZelvarEngine/Assets/Mesh.h>
+#include <ZelvarEngine/Math/Transform.h>
 
 #include <vulkan/vulkan.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,13 @@ struct MinimalDevice
     VkPhysicalDevice physicalDevice;
     VkDevice device;
     uint32_t queueFamily;  // graphics and present
+};
+
+// One mesh placed in the scene.
+struct MinimalDraw
+{
+    std::shared_ptr<const ZelvarEngine::Mesh> mesh;
+    std::shared_ptr<const ZelvarEngine::Transform> transform;
 };
 
 // Throws when `result` is not VK_SUCCESS, naming `what` failed.
