@@ -6,15 +6,6 @@
 #include "RayCommon.glsli"
 
 #if defined(ZELVAR_CLOSEST_HIT)
-// The material's values, one record per material.
-layout(shaderRecordEXT, std430) buffer ShaderRecord
-{
-    vec4 color;
-}
-record;
-
-layout(location = 0) rayPayloadInEXT RayPayload payload;
-
 void main()
 {
     payload.color = Lit(record.color.rgb, HitSurface());

@@ -6,17 +6,9 @@
 #include "RayCommon.glsli"
 
 #if defined(ZELVAR_CLOSEST_HIT)
-layout(shaderRecordEXT, std430) buffer ShaderRecord
-{
-    vec4 color;
-}
-record;
-
 // Element i is the texture of the material with index i.
 layout(set = 0, binding = 0) uniform texture2D mainTextureArray[];
 layout(set = 1, binding = 0) uniform sampler linearSampler;
-
-layout(location = 0) rayPayloadInEXT RayPayload payload;
 
 void main()
 {
