@@ -108,41 +108,12 @@ void MinimalRasterLoop::CreateRenderPass()
 
 void MinimalRasterLoop::CreateDepthAndFramebuffers()
 {
-    const VkImageCreateInfo imageInfo{
-        .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
-        .imageType = VK_IMAGE_TYPE_2D,
-        .format = kDepthFormat,
-        .extent = {m_extent.width, m_extent.height, 1},
-        .mipLevels = 1,
-        .arrayLayers = 1,
-        .samples = VK_SAMPLE_COUNT_1_BIT,
-        .tiling = VK_IMAGE_TILING_OPTIMAL,
-        .usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT,
-    };
-    m_depthImage = Created<OwnedImage>(vkCreateImage, m_device.device, imageInfo, "depth image creation");
-    VkMemoryRequirements requirements{};
-    vkGetImageMemoryRequirements(m_device.device, m_depthImage.Get(), &requirements);
-    const VkMemoryAllocateInfo allocation{
-        .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
-        .allocationSize = requirements.size,
-        .memoryTypeIndex = MemoryType(m_device.physicalDevice, requirements.memoryTypeBits,
-                                      VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT),
-    };
-    m_depthMemory = Created<OwnedMemory>(vkAllocateMemory, m_device.device, allocation, "depth memory");
-    vkBindImageMemory(m_device.device, m_depthImage.Get(), m_depthMemory.Get(), 0);
-    const VkImageViewCreateInfo viewInfo{
-        .sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
-        .image = m_depthImage.Get(),
-        .viewType = VK_IMAGE_VIEW_TYPE_2D,
-        .format = kDepthFormat,
-        .subresourceRange = {.aspectMask = VK_IMAGE_ASPECT_DEPTH_BIT, .levelCount = 1, .layerCount = 1},
-    };
-    m_depthView =
-        Created<OwnedImageView>(vkCreateImageView, m_device.device, viewInfo, "depth view creation");
+    m_depth = CreateImage(m_device, m_extent, kDepthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT,
+                          VK_IMAGE_ASPECT_DEPTH_BIT);
 
     for (const OwnedImageView& view : m_imageViews)
     {
-        const std::array<VkImageView, 2> attachments{view.Get(), m_depthView.Get()};
+        const std::array<VkImageView, 2> attachments{view.Get(), m_depth.view.Get()};
         const VkFramebufferCreateInfo info{
             .sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO,
             .renderPass = m_renderPass.Get(),
@@ -211,35 +182,15 @@ void MinimalRasterLoop::CreateUniforms()
     const uint32_t counts[2] = {1, 0};
     std::memcpy(static_cast<std::byte*>(m_lights.mapped) + 800, counts, sizeof counts);
 
-    std::array<VkDescriptorSetLayoutBinding, 3> bindings{{
+    const std::vector<VkDescriptorSetLayoutBinding> bindings{{
         {0, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 1, VK_SHADER_STAGE_ALL_GRAPHICS, nullptr},
         {1, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 1, VK_SHADER_STAGE_ALL_GRAPHICS, nullptr},
         {2, VK_DESCRIPTOR_TYPE_STORAGE_BUFFER_DYNAMIC, 1, VK_SHADER_STAGE_ALL_GRAPHICS, nullptr},
     }};
-    const VkDescriptorSetLayoutCreateInfo layoutInfo{
-        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO,
-        .bindingCount = static_cast<uint32_t>(bindings.size()),
-        .pBindings = bindings.data(),
-    };
-    m_setLayout = Created<OwnedDescriptorSetLayout>(vkCreateDescriptorSetLayout, m_device.device, layoutInfo,
-                                                    "set layout");
-    const std::array<VkDescriptorPoolSize, 2> sizes{
-        {{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 2}, {VK_DESCRIPTOR_TYPE_STORAGE_BUFFER_DYNAMIC, 1}}};
-    const VkDescriptorPoolCreateInfo poolInfo{
-        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO,
-        .maxSets = 1,
-        .poolSizeCount = static_cast<uint32_t>(sizes.size()),
-        .pPoolSizes = sizes.data(),
-    };
-    m_descriptorPool =
-        Created<OwnedDescriptorPool>(vkCreateDescriptorPool, m_device.device, poolInfo, "descriptor pool");
-    const VkDescriptorSetAllocateInfo allocation{
-        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO,
-        .descriptorPool = m_descriptorPool.Get(),
-        .descriptorSetCount = 1,
-        .pSetLayouts = m_setLayout.GetAddress(),
-    };
-    Check(vkAllocateDescriptorSets(m_device.device, &allocation, &m_descriptorSet), "descriptor set");
+    // The material's values are the push constants.
+    m_layout =
+        CreateLayout(m_device, bindings,
+                     {VK_SHADER_STAGE_ALL_GRAPHICS, 0, static_cast<uint32_t>(m_materialValues.size())});
     const std::array<VkDescriptorBufferInfo, 3> buffers{{{m_cameraBlock.buffer.Get(), 0, kCameraBlockSize},
                                                          {m_lights.buffer.Get(), 0, kLightBlockSize},
                                                          {m_transforms.buffer.Get(), 0, m_transformStride}}};
@@ -248,7 +199,7 @@ void MinimalRasterLoop::CreateUniforms()
     {
         writes[i] = {
             .sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
-            .dstSet = m_descriptorSet,
+            .dstSet = m_layout.set,
             .dstBinding = i,
             .descriptorCount = 1,
             .descriptorType = bindings[i].descriptorType,
@@ -260,37 +211,11 @@ void MinimalRasterLoop::CreateUniforms()
 
 void MinimalRasterLoop::CreatePipeline(const MinimalShaderStage& vertex, const MinimalShaderStage& pixel)
 {
-    const VkPushConstantRange pushRange{VK_SHADER_STAGE_ALL_GRAPHICS, 0,
-                                        static_cast<uint32_t>(m_materialValues.size())};
-    const VkPipelineLayoutCreateInfo layoutInfo{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO,
-        .setLayoutCount = 1,
-        .pSetLayouts = m_setLayout.GetAddress(),
-        .pushConstantRangeCount = 1,
-        .pPushConstantRanges = &pushRange,
-    };
-    m_pipelineLayout =
-        Created<OwnedPipelineLayout>(vkCreatePipelineLayout, m_device.device, layoutInfo, "pipeline layout");
-
-    std::array<OwnedShaderModule, 2> modules;
-    std::array<VkPipelineShaderStageCreateInfo, 2> stages{};
-    const std::array<const MinimalShaderStage*, 2> sources{&vertex, &pixel};
-    const std::array<VkShaderStageFlagBits, 2> stageBits{VK_SHADER_STAGE_VERTEX_BIT,
-                                                         VK_SHADER_STAGE_FRAGMENT_BIT};
-    for (size_t i = 0; i < stages.size(); ++i)
-    {
-        const VkShaderModuleCreateInfo moduleInfo{
-            .sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO,
-            .codeSize = sources[i]->code.size(),
-            .pCode = reinterpret_cast<const uint32_t*>(sources[i]->code.data()),
-        };
-        modules[i] =
-            Created<OwnedShaderModule>(vkCreateShaderModule, m_device.device, moduleInfo, "shader module");
-        stages[i] = {.sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO,
-                     .stage = stageBits[i],
-                     .module = modules[i].Get(),
-                     .pName = sources[i]->entry.c_str()};
-    }
+    const MinimalStages stages =
+        CreateStages(m_device, {{reinterpret_cast<const uint32_t*>(vertex.code.data()), vertex.code.size(),
+                                 vertex.entry.c_str(), VK_SHADER_STAGE_VERTEX_BIT},
+                                {reinterpret_cast<const uint32_t*>(pixel.code.data()), pixel.code.size(),
+                                 pixel.entry.c_str(), VK_SHADER_STAGE_FRAGMENT_BIT}});
 
     const VkVertexInputBindingDescription binding{0, sizeof(ZelvarEngine::Vertex),
                                                   VK_VERTEX_INPUT_RATE_VERTEX};
@@ -351,8 +276,8 @@ void MinimalRasterLoop::CreatePipeline(const MinimalShaderStage& vertex, const M
     };
     const VkGraphicsPipelineCreateInfo info{
         .sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO,
-        .stageCount = static_cast<uint32_t>(stages.size()),
-        .pStages = stages.data(),
+        .stageCount = static_cast<uint32_t>(stages.infos.size()),
+        .pStages = stages.infos.data(),
         .pVertexInputState = &vertexInput,
         .pInputAssemblyState = &inputAssembly,
         .pViewportState = &viewport,
@@ -361,7 +286,7 @@ void MinimalRasterLoop::CreatePipeline(const MinimalShaderStage& vertex, const M
         .pDepthStencilState = &depthStencil,
         .pColorBlendState = &colorBlend,
         .pDynamicState = &dynamicState,
-        .layout = m_pipelineLayout.Get(),
+        .layout = m_layout.pipelineLayout.Get(),
         .renderPass = m_renderPass.Get(),
         .basePipelineIndex = -1,
     };
@@ -416,13 +341,13 @@ void MinimalRasterLoop::Record(VkCommandBuffer commandBuffer, uint32_t imageInde
     const VkDeviceSize offset = 0;
     vkCmdBindVertexBuffers(commandBuffer, 0, 1, m_vertices.buffer.GetAddress(), &offset);
     vkCmdBindIndexBuffer(commandBuffer, m_indices.buffer.Get(), 0, VK_INDEX_TYPE_UINT32);
-    vkCmdPushConstants(commandBuffer, m_pipelineLayout.Get(), VK_SHADER_STAGE_ALL_GRAPHICS, 0,
+    vkCmdPushConstants(commandBuffer, m_layout.pipelineLayout.Get(), VK_SHADER_STAGE_ALL_GRAPHICS, 0,
                        static_cast<uint32_t>(m_materialValues.size()), m_materialValues.data());
     for (size_t i = 0; i < m_draws.size(); ++i)
     {
         const std::array<uint32_t, 3> dynamicOffsets{0, 0, static_cast<uint32_t>(i * m_transformStride)};
-        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipelineLayout.Get(), 0, 1,
-                                &m_descriptorSet, static_cast<uint32_t>(dynamicOffsets.size()),
+        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_layout.pipelineLayout.Get(),
+                                0, 1, &m_layout.set, static_cast<uint32_t>(dynamicOffsets.size()),
                                 dynamicOffsets.data());
         vkCmdDrawIndexed(commandBuffer, m_draws[i].mesh->GetIndexCount(), 1, m_firstIndices[i],
                          m_vertexOffsets[i], 0);

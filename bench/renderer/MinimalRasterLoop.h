@@ -61,9 +61,7 @@ private:
 
     MinimalPresenter m_presenter;
     std::vector<ZelvarEngine::Rendering::Vulkan::OwnedImageView> m_imageViews;
-    ZelvarEngine::Rendering::Vulkan::OwnedImage m_depthImage;
-    ZelvarEngine::Rendering::Vulkan::OwnedMemory m_depthMemory;
-    ZelvarEngine::Rendering::Vulkan::OwnedImageView m_depthView;
+    MinimalImage m_depth;
     ZelvarEngine::Rendering::Vulkan::OwnedRenderPass m_renderPass;
     std::vector<ZelvarEngine::Rendering::Vulkan::OwnedFramebuffer> m_framebuffers;
 
@@ -76,10 +74,7 @@ private:
     MinimalBuffer m_transforms;
     uint32_t m_transformStride = 0;
 
-    ZelvarEngine::Rendering::Vulkan::OwnedDescriptorSetLayout m_setLayout;
-    ZelvarEngine::Rendering::Vulkan::OwnedDescriptorPool m_descriptorPool;
-    VkDescriptorSet m_descriptorSet = VK_NULL_HANDLE;
-    ZelvarEngine::Rendering::Vulkan::OwnedPipelineLayout m_pipelineLayout;
+    MinimalLayout m_layout;
     ZelvarEngine::Rendering::Vulkan::OwnedPipeline m_pipeline;
 };
 }  // namespace RendererBenchmarks

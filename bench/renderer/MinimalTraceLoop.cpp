@@ -67,7 +67,9 @@ MinimalTraceLoop::MinimalTraceLoop(const MinimalDevice& device, VkExtent2D exten
 {
     LoadFunctions();
     BuildStructures();
-    CreateOutputImage();
+    m_output =
+        CreateImage(m_device, m_extent, kOutputFormat,
+                    VK_IMAGE_USAGE_STORAGE_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT, VK_IMAGE_ASPECT_COLOR_BIT);
     CreatePipeline();
     CreateShaderBindingTable();
 }
@@ -257,86 +259,30 @@ void MinimalTraceLoop::BuildStructures()
     Check(vkQueueWaitIdle(m_presenter.GetQueue()), "structure build wait");
 }
 
-void MinimalTraceLoop::CreateOutputImage()
-{
-    const VkImageCreateInfo imageInfo{
-        .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
-        .imageType = VK_IMAGE_TYPE_2D,
-        .format = kOutputFormat,
-        .extent = {m_extent.width, m_extent.height, 1},
-        .mipLevels = 1,
-        .arrayLayers = 1,
-        .samples = VK_SAMPLE_COUNT_1_BIT,
-        .tiling = VK_IMAGE_TILING_OPTIMAL,
-        .usage = VK_IMAGE_USAGE_STORAGE_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT,
-    };
-    m_outputImage = Created<OwnedImage>(vkCreateImage, m_device.device, imageInfo, "output image");
-    VkMemoryRequirements requirements{};
-    vkGetImageMemoryRequirements(m_device.device, m_outputImage.Get(), &requirements);
-    const VkMemoryAllocateInfo allocation{
-        .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
-        .allocationSize = requirements.size,
-        .memoryTypeIndex = MemoryType(m_device.physicalDevice, requirements.memoryTypeBits,
-                                      VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT),
-    };
-    m_outputMemory = Created<OwnedMemory>(vkAllocateMemory, m_device.device, allocation, "output memory");
-    vkBindImageMemory(m_device.device, m_outputImage.Get(), m_outputMemory.Get(), 0);
-    const VkImageViewCreateInfo viewInfo{
-        .sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
-        .image = m_outputImage.Get(),
-        .viewType = VK_IMAGE_VIEW_TYPE_2D,
-        .format = kOutputFormat,
-        .subresourceRange = {.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT, .levelCount = 1, .layerCount = 1},
-    };
-    m_outputView = Created<OwnedImageView>(vkCreateImageView, m_device.device, viewInfo, "output view");
-}
-
 void MinimalTraceLoop::CreatePipeline()
 {
-    const std::array<VkDescriptorSetLayoutBinding, 2> bindings{{
-        {0, VK_DESCRIPTOR_TYPE_ACCELERATION_STRUCTURE_KHR, 1, VK_SHADER_STAGE_RAYGEN_BIT_KHR, nullptr},
-        {1, VK_DESCRIPTOR_TYPE_STORAGE_IMAGE, 1, VK_SHADER_STAGE_RAYGEN_BIT_KHR, nullptr},
-    }};
-    const VkDescriptorSetLayoutCreateInfo setInfo{
-        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO,
-        .bindingCount = static_cast<uint32_t>(bindings.size()),
-        .pBindings = bindings.data(),
-    };
-    m_setLayout = Created<OwnedDescriptorSetLayout>(vkCreateDescriptorSetLayout, m_device.device, setInfo,
-                                                    "set layout");
-    const std::array<VkDescriptorPoolSize, 2> sizes{
-        {{VK_DESCRIPTOR_TYPE_ACCELERATION_STRUCTURE_KHR, 1}, {VK_DESCRIPTOR_TYPE_STORAGE_IMAGE, 1}}};
-    const VkDescriptorPoolCreateInfo poolInfo{
-        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO,
-        .maxSets = 1,
-        .poolSizeCount = static_cast<uint32_t>(sizes.size()),
-        .pPoolSizes = sizes.data(),
-    };
-    m_descriptorPool =
-        Created<OwnedDescriptorPool>(vkCreateDescriptorPool, m_device.device, poolInfo, "descriptor pool");
-    const VkDescriptorSetAllocateInfo allocation{
-        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO,
-        .descriptorPool = m_descriptorPool.Get(),
-        .descriptorSetCount = 1,
-        .pSetLayouts = m_setLayout.GetAddress(),
-    };
-    Check(vkAllocateDescriptorSets(m_device.device, &allocation, &m_descriptorSet), "descriptor set");
+    // The camera's clip-to-world matrix and position are the push constants.
+    m_layout = CreateLayout(
+        m_device,
+        {{0, VK_DESCRIPTOR_TYPE_ACCELERATION_STRUCTURE_KHR, 1, VK_SHADER_STAGE_RAYGEN_BIT_KHR, nullptr},
+         {1, VK_DESCRIPTOR_TYPE_STORAGE_IMAGE, 1, VK_SHADER_STAGE_RAYGEN_BIT_KHR, nullptr}},
+        {VK_SHADER_STAGE_RAYGEN_BIT_KHR, 0, 80});
     const VkWriteDescriptorSetAccelerationStructureKHR structure{
         .sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET_ACCELERATION_STRUCTURE_KHR,
         .accelerationStructureCount = 1,
         .pAccelerationStructures = &m_topLevel.handle,
     };
-    const VkDescriptorImageInfo image{.imageView = m_outputView.Get(),
+    const VkDescriptorImageInfo image{.imageView = m_output.view.Get(),
                                       .imageLayout = VK_IMAGE_LAYOUT_GENERAL};
     const std::array<VkWriteDescriptorSet, 2> writes{{
         {.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
          .pNext = &structure,
-         .dstSet = m_descriptorSet,
+         .dstSet = m_layout.set,
          .dstBinding = 0,
          .descriptorCount = 1,
          .descriptorType = VK_DESCRIPTOR_TYPE_ACCELERATION_STRUCTURE_KHR},
         {.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
-         .dstSet = m_descriptorSet,
+         .dstSet = m_layout.set,
          .dstBinding = 1,
          .descriptorCount = 1,
          .descriptorType = VK_DESCRIPTOR_TYPE_STORAGE_IMAGE,
@@ -344,41 +290,11 @@ void MinimalTraceLoop::CreatePipeline()
     }};
     vkUpdateDescriptorSets(m_device.device, static_cast<uint32_t>(writes.size()), writes.data(), 0, nullptr);
 
-    // The camera: clip-to-world matrix and position.
-    const VkPushConstantRange pushRange{VK_SHADER_STAGE_RAYGEN_BIT_KHR, 0, 80};
-    const VkPipelineLayoutCreateInfo layoutInfo{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO,
-        .setLayoutCount = 1,
-        .pSetLayouts = m_setLayout.GetAddress(),
-        .pushConstantRangeCount = 1,
-        .pPushConstantRanges = &pushRange,
-    };
-    m_pipelineLayout =
-        Created<OwnedPipelineLayout>(vkCreatePipelineLayout, m_device.device, layoutInfo, "pipeline layout");
-
-    const std::array<std::pair<const uint32_t*, size_t>, 3> codes{{
-        {kMinimalTraceRayGen, sizeof kMinimalTraceRayGen},
-        {kMinimalTraceMiss, sizeof kMinimalTraceMiss},
-        {kMinimalTraceClosestHit, sizeof kMinimalTraceClosestHit},
-    }};
-    const std::array<VkShaderStageFlagBits, 3> stageBits{
-        VK_SHADER_STAGE_RAYGEN_BIT_KHR, VK_SHADER_STAGE_MISS_BIT_KHR, VK_SHADER_STAGE_CLOSEST_HIT_BIT_KHR};
-    std::array<OwnedShaderModule, 3> modules;
-    std::array<VkPipelineShaderStageCreateInfo, 3> stages{};
-    for (size_t i = 0; i < stages.size(); ++i)
-    {
-        const VkShaderModuleCreateInfo moduleInfo{
-            .sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO,
-            .codeSize = codes[i].second,
-            .pCode = codes[i].first,
-        };
-        modules[i] =
-            Created<OwnedShaderModule>(vkCreateShaderModule, m_device.device, moduleInfo, "shader module");
-        stages[i] = {.sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO,
-                     .stage = stageBits[i],
-                     .module = modules[i].Get(),
-                     .pName = "main"};
-    }
+    const MinimalStages stages = CreateStages(
+        m_device, {{kMinimalTraceRayGen, sizeof kMinimalTraceRayGen, "main", VK_SHADER_STAGE_RAYGEN_BIT_KHR},
+                   {kMinimalTraceMiss, sizeof kMinimalTraceMiss, "main", VK_SHADER_STAGE_MISS_BIT_KHR},
+                   {kMinimalTraceClosestHit, sizeof kMinimalTraceClosestHit, "main",
+                    VK_SHADER_STAGE_CLOSEST_HIT_BIT_KHR}});
     const auto general = [](uint32_t stage)
     {
         return VkRayTracingShaderGroupCreateInfoKHR{
@@ -402,12 +318,12 @@ void MinimalTraceLoop::CreatePipeline()
     }};
     const VkRayTracingPipelineCreateInfoKHR info{
         .sType = VK_STRUCTURE_TYPE_RAY_TRACING_PIPELINE_CREATE_INFO_KHR,
-        .stageCount = static_cast<uint32_t>(stages.size()),
-        .pStages = stages.data(),
+        .stageCount = static_cast<uint32_t>(stages.infos.size()),
+        .pStages = stages.infos.data(),
         .groupCount = static_cast<uint32_t>(groups.size()),
         .pGroups = groups.data(),
         .maxPipelineRayRecursionDepth = 1,
-        .layout = m_pipelineLayout.Get(),
+        .layout = m_layout.pipelineLayout.Get(),
         .basePipelineIndex = -1,
     };
     VkPipeline pipeline = VK_NULL_HANDLE;
@@ -451,14 +367,14 @@ void MinimalTraceLoop::Record(VkCommandBuffer commandBuffer, uint32_t imageIndex
              {eye.GetPosition().x, eye.GetPosition().y, eye.GetPosition().z, 1.0f}};
     static_assert(sizeof camera == 80);
 
-    const VkImage output = m_outputImage.Get();
+    const VkImage output = m_output.image.Get();
     ImageBarrier(commandBuffer, output, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_GENERAL,
                  VK_ACCESS_TRANSFER_READ_BIT, VK_ACCESS_SHADER_WRITE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT,
                  VK_PIPELINE_STAGE_RAY_TRACING_SHADER_BIT_KHR);
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_RAY_TRACING_KHR, m_pipeline.Get());
-    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_RAY_TRACING_KHR, m_pipelineLayout.Get(), 0,
-                            1, &m_descriptorSet, 0, nullptr);
-    vkCmdPushConstants(commandBuffer, m_pipelineLayout.Get(), VK_SHADER_STAGE_RAYGEN_BIT_KHR, 0,
+    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_RAY_TRACING_KHR,
+                            m_layout.pipelineLayout.Get(), 0, 1, &m_layout.set, 0, nullptr);
+    vkCmdPushConstants(commandBuffer, m_layout.pipelineLayout.Get(), VK_SHADER_STAGE_RAYGEN_BIT_KHR, 0,
                        sizeof camera, &camera);
     m_cmdTraceRays(commandBuffer, &m_rayGenRegion, &m_missRegion, &m_hitRegion, &m_callableRegion,
                    m_extent.width, m_extent.height, 1);

@@ -46,7 +46,6 @@ private:
     Structure RecordBuild(VkCommandBuffer commandBuffer, VkAccelerationStructureTypeKHR type,
                           const VkAccelerationStructureGeometryKHR& geometry, uint32_t primitiveCount,
                           std::vector<MinimalBuffer>& scratch);
-    void CreateOutputImage();
     void CreatePipeline();
     void CreateShaderBindingTable();
     void Record(VkCommandBuffer commandBuffer, uint32_t imageIndex);
@@ -72,14 +71,9 @@ private:
     MinimalBuffer m_instanceBuffer;
     Structure m_topLevel;
 
-    ZelvarEngine::Rendering::Vulkan::OwnedImage m_outputImage;
-    ZelvarEngine::Rendering::Vulkan::OwnedMemory m_outputMemory;
-    ZelvarEngine::Rendering::Vulkan::OwnedImageView m_outputView;
+    MinimalImage m_output;
 
-    ZelvarEngine::Rendering::Vulkan::OwnedDescriptorSetLayout m_setLayout;
-    ZelvarEngine::Rendering::Vulkan::OwnedDescriptorPool m_descriptorPool;
-    VkDescriptorSet m_descriptorSet = VK_NULL_HANDLE;
-    ZelvarEngine::Rendering::Vulkan::OwnedPipelineLayout m_pipelineLayout;
+    MinimalLayout m_layout;
     ZelvarEngine::Rendering::Vulkan::OwnedPipeline m_pipeline;
 
     MinimalBuffer m_bindingTable;

@@ -68,6 +68,107 @@ MinimalBuffer CreateHostBuffer(const MinimalDevice& device, VkDeviceSize size, V
     return created;
 }
 
+MinimalImage CreateImage(const MinimalDevice& device, VkExtent2D extent, VkFormat format,
+                         VkImageUsageFlags usage, VkImageAspectFlags aspect)
+{
+    MinimalImage created;
+    const VkImageCreateInfo imageInfo{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
+        .imageType = VK_IMAGE_TYPE_2D,
+        .format = format,
+        .extent = {extent.width, extent.height, 1},
+        .mipLevels = 1,
+        .arrayLayers = 1,
+        .samples = VK_SAMPLE_COUNT_1_BIT,
+        .tiling = VK_IMAGE_TILING_OPTIMAL,
+        .usage = usage,
+    };
+    created.image = Created<OwnedImage>(vkCreateImage, device.device, imageInfo, "image creation");
+    VkMemoryRequirements requirements{};
+    vkGetImageMemoryRequirements(device.device, created.image.Get(), &requirements);
+    const VkMemoryAllocateInfo allocation{
+        .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
+        .allocationSize = requirements.size,
+        .memoryTypeIndex = MemoryType(device.physicalDevice, requirements.memoryTypeBits,
+                                      VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT),
+    };
+    created.memory = Created<OwnedMemory>(vkAllocateMemory, device.device, allocation, "image memory");
+    vkBindImageMemory(device.device, created.image.Get(), created.memory.Get(), 0);
+    const VkImageViewCreateInfo viewInfo{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
+        .image = created.image.Get(),
+        .viewType = VK_IMAGE_VIEW_TYPE_2D,
+        .format = format,
+        .subresourceRange = {.aspectMask = aspect, .levelCount = 1, .layerCount = 1},
+    };
+    created.view = Created<OwnedImageView>(vkCreateImageView, device.device, viewInfo, "image view creation");
+    return created;
+}
+
+MinimalLayout CreateLayout(const MinimalDevice& device,
+                           const std::vector<VkDescriptorSetLayoutBinding>& bindings,
+                           const VkPushConstantRange& pushRange)
+{
+    MinimalLayout created;
+    const VkDescriptorSetLayoutCreateInfo setInfo{
+        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO,
+        .bindingCount = static_cast<uint32_t>(bindings.size()),
+        .pBindings = bindings.data(),
+    };
+    created.setLayout =
+        Created<OwnedDescriptorSetLayout>(vkCreateDescriptorSetLayout, device.device, setInfo, "set layout");
+    std::vector<VkDescriptorPoolSize> sizes;
+    for (const VkDescriptorSetLayoutBinding& binding : bindings)
+    {
+        sizes.push_back({binding.descriptorType, binding.descriptorCount});
+    }
+    const VkDescriptorPoolCreateInfo poolInfo{
+        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO,
+        .maxSets = 1,
+        .poolSizeCount = static_cast<uint32_t>(sizes.size()),
+        .pPoolSizes = sizes.data(),
+    };
+    created.pool =
+        Created<OwnedDescriptorPool>(vkCreateDescriptorPool, device.device, poolInfo, "descriptor pool");
+    const VkDescriptorSetAllocateInfo allocation{
+        .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO,
+        .descriptorPool = created.pool.Get(),
+        .descriptorSetCount = 1,
+        .pSetLayouts = created.setLayout.GetAddress(),
+    };
+    Check(vkAllocateDescriptorSets(device.device, &allocation, &created.set), "descriptor set");
+    const VkPipelineLayoutCreateInfo layoutInfo{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO,
+        .setLayoutCount = 1,
+        .pSetLayouts = created.setLayout.GetAddress(),
+        .pushConstantRangeCount = 1,
+        .pPushConstantRanges = &pushRange,
+    };
+    created.pipelineLayout =
+        Created<OwnedPipelineLayout>(vkCreatePipelineLayout, device.device, layoutInfo, "pipeline layout");
+    return created;
+}
+
+MinimalStages CreateStages(const MinimalDevice& device, const std::vector<MinimalStageCode>& stages)
+{
+    MinimalStages created;
+    for (const MinimalStageCode& stage : stages)
+    {
+        const VkShaderModuleCreateInfo moduleInfo{
+            .sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO,
+            .codeSize = stage.size,
+            .pCode = stage.code,
+        };
+        created.modules.push_back(
+            Created<OwnedShaderModule>(vkCreateShaderModule, device.device, moduleInfo, "shader module"));
+        created.infos.push_back({.sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO,
+                                 .stage = stage.stage,
+                                 .module = created.modules.back().Get(),
+                                 .pName = stage.entry});
+    }
+    return created;
+}
+
 MinimalPresenter::MinimalPresenter(const MinimalDevice& device, VkExtent2D extent,
                                    VkImageUsageFlags imageUsage, VkPipelineStageFlags imageWaitStage)
     : m_device(device), m_imageWaitStage(imageWaitStage)

@@ -61,6 +61,45 @@ struct MinimalBuffer
 // A host-visible, coherent buffer, mapped for its lifetime.
 MinimalBuffer CreateHostBuffer(const MinimalDevice& device, VkDeviceSize size, VkBufferUsageFlags usage);
 
+// A 2D image of one level and layer in device-local memory, with a view of it.
+struct MinimalImage
+{
+    ZelvarEngine::Rendering::Vulkan::OwnedImage image;
+    ZelvarEngine::Rendering::Vulkan::OwnedMemory memory;
+    ZelvarEngine::Rendering::Vulkan::OwnedImageView view;
+};
+MinimalImage CreateImage(const MinimalDevice& device, VkExtent2D extent, VkFormat format,
+                         VkImageUsageFlags usage, VkImageAspectFlags aspect);
+
+// One descriptor set of a set layout, from a pool made for it alone, and the pipeline layout
+// over that set layout with one push-constant range.
+struct MinimalLayout
+{
+    ZelvarEngine::Rendering::Vulkan::OwnedDescriptorSetLayout setLayout;
+    ZelvarEngine::Rendering::Vulkan::OwnedDescriptorPool pool;
+    VkDescriptorSet set = VK_NULL_HANDLE;
+    ZelvarEngine::Rendering::Vulkan::OwnedPipelineLayout pipelineLayout;
+};
+MinimalLayout CreateLayout(const MinimalDevice& device,
+                           const std::vector<VkDescriptorSetLayoutBinding>& bindings,
+                           const VkPushConstantRange& pushRange);
+
+// One shader stage's SPIR-V.
+struct MinimalStageCode
+{
+    const uint32_t* code;
+    size_t size;  // bytes
+    const char* entry;
+    VkShaderStageFlagBits stage;
+};
+// The stages' modules and their create-infos for a pipeline, in the order given.
+struct MinimalStages
+{
+    std::vector<ZelvarEngine::Rendering::Vulkan::OwnedShaderModule> modules;
+    std::vector<VkPipelineShaderStageCreateInfo> infos;
+};
+MinimalStages CreateStages(const MinimalDevice& device, const std::vector<MinimalStageCode>& stages);
+
 // A swapchain of a headless surface, its images used as `imageUsage`, and one frame in flight.
 class MinimalPresenter
 {
