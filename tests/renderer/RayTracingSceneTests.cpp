@@ -358,6 +358,23 @@ TEST_F(RayTracingSceneTest, AColourChangeReachesTheNextTraceWithoutARebuild)
     EXPECT_EQ(std::tuple(changed.r, changed.g), std::tuple(0.0f, 1.0f));
 }
 
+TEST_F(RayTracingSceneTest, AMovedEntityIsTracedWhereItIsAtTheNextTraceWithoutARebuild)
+{
+    AddSphere("Sphere", -1.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    VulkanRayTracingPipelineModule module(Manager().GetContextDevice());
+    ASSERT_TRUE(Build(module));
+    const VkAccelerationStructureKHR topLevel = module.GetTopLevel();
+    auto pixels = Trace(module);
+    ASSERT_EQ(std::tuple(pixels[kRow][kLeft].r, pixels[kRow][kRight].a), std::tuple(1.0f, -1.0f));
+
+    entities[0]->transform->SetPosition({1.0f, 0.0f, 5.0f});
+    pixels = Trace(module);
+
+    EXPECT_EQ(pixels[kRow][kLeft].a, -1.0f);
+    EXPECT_EQ(pixels[kRow][kRight].r, 1.0f);
+    EXPECT_EQ(module.GetTopLevel(), topLevel);
+}
+
 TEST_F(RayTracingSceneTest, ASceneWithoutAUsableGlobalMaterialIsNotBuiltAndSaysWhy)
 {
     AddSphere("Sphere", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
