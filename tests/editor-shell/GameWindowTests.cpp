@@ -1,0 +1,198 @@
+// The game window on the real renderer: it prepares the scene at its first resize, starts the
+// behaviours, updates them with the time between frames and draws; renderer failures, closing it
+// and opening another scene end the run.
+#include "FrameShares.h"
+#include "GameFixture.h"
+#include "ZelvarEditorWindow.h"
+
+#include <ZelvarEditor/Behaviours/EntityRotator.h>
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+using ZelvarEditor::GUI::QT::GameRenderModeHybrid;
+using ZelvarEditor::GUI::QT::GameRenderModeRayTracing;
+using ZelvarEditor::GUI::QT::GameWindow;
+
+namespace
+{
+class GameWindowTest : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        recorder = MakeTraceableScene();
+        ASSERT_TRUE(recorder);
+        scene = m_engine->GetSceneManager()->GetCurrentScene();
+    }
+
+    std::shared_ptr<RecordingBehaviour> recorder;
+    std::shared_ptr<ZelvarEngine::Scene> scene;
+};
+}  // namespace
+
+TEST_F(GameWindowTest, TheTitleNamesTheRenderModeAndAnyModeButHybridIsRayTraced)
+{
+    const struct
+    {
+        int mode;
+        QString title;
+    } cases[] = {
+        {GameRenderModeHybrid, "Game - Hybrid"},
+        {GameRenderModeRayTracing, "Game - Ray Tracing"},
+        {0, "Game - Ray Tracing"},
+        {7, "Game - Ray Tracing"},
+    };
+    for (const auto& testCase : cases)
+    {
+        GameWindow window(nullptr, scene, testCase.mode);
+        EXPECT_EQ(window.windowTitle(), testCase.title) << testCase.mode;
+        EXPECT_EQ(window.size(), QSize(1280, 720));
+        EXPECT_EQ(window.GetGraphicContext(), nullptr) << "nothing is created before the first resize";
+        EXPECT_TRUE(recorder->updates.empty());
+    }
+}
+
+TEST_F(GameWindowTest, RayTracingModeStartsTheBehavioursOnceAndDrawsEveryTick)
+{
+    const auto window = Run(scene, GameRenderModeRayTracing);
+
+    ASSERT_TRUE(WaitForUpdates(*recorder, 3));
+    EXPECT_TRUE(window->IsRunning());
+    EXPECT_EQ(recorder->starts, 1);
+    const auto* surface = window->findChild<QWidget*>(QStringLiteral("contextWidget"));
+    EXPECT_EQ(surface->size(), QSize(1280, 720)) << "the native window fills the game window";
+    const QImage frame = ShownFrameOnceDrawn(*window);
+    EXPECT_GT(ShareOfDrawnPixels(frame), 0.05) << "the sphere shows in front of the background";
+}
+
+TEST_F(GameWindowTest, TheFirstUpdateGetsNoTimeAndLaterOnesTheTimeBetweenTicks)
+{
+    const auto window = Run(scene, GameRenderModeRayTracing);
+
+    ASSERT_TRUE(WaitForUpdates(*recorder, 3));
+    EXPECT_EQ(recorder->updates[0], 0.0f);
+    for (size_t index = 1; index < recorder->updates.size(); ++index)
+    {
+        // At least the timer's interval (less a millisecond of timer slack), and not minutes.
+        EXPECT_GT(recorder->updates[index], 0.015f) << index;
+        EXPECT_LT(recorder->updates[index], 30.0f) << index;
+    }
+}
+
+TEST_F(GameWindowTest, ARotatorTurnsItsEntityBetweenFrames)
+{
+    auto rotator = std::make_shared<ZelvarEditor::Core::EntityRotator>();
+    rotator->SetTransform(Sphere()->transform);
+    rotator->SetSpeed(90.0f);
+    scene->behaviours.push_back(rotator);
+    const auto window = Run(scene, GameRenderModeRayTracing);
+
+    ASSERT_TRUE(WaitForUpdates(*recorder, 2));
+    const float angleBefore = Sphere()->transform->GetRotationAngle();
+    const size_t updatesBefore = recorder->updates.size();
+    ASSERT_TRUE(WaitForUpdates(*recorder, updatesBefore + 1));
+
+    EXPECT_NE(Sphere()->transform->GetRotationAngle(), angleBefore);
+}
+
+TEST_F(GameWindowTest, TwoWindowsOnOneSceneStartAndUpdateTheSameBehaviours)
+{
+    const auto first = Run(scene, GameRenderModeRayTracing);
+    const auto second = Run(scene, GameRenderModeRayTracing);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->IsRunning() && second->IsRunning(); }, 30000));
+    EXPECT_EQ(recorder->starts, 2);
+    const size_t updatesBefore = recorder->updates.size();
+    first->close();
+    ASSERT_TRUE(WaitForUpdates(*recorder, updatesBefore + 2)) << "the second window keeps updating";
+    EXPECT_TRUE(second->IsRunning());
+}
+
+TEST_F(GameWindowTest, ClosingStopsTheUpdatesAtOnceAndFreesTheContext)
+{
+    const auto window = Run(scene, GameRenderModeRayTracing);
+    ASSERT_TRUE(WaitForUpdates(*recorder, 2));
+    const std::weak_ptr<ZelvarEngine::Rendering::GraphicContext> context = window->GetGraphicContext();
+    ASSERT_FALSE(context.expired());
+
+    window->close();
+    const size_t updatesAtClose = recorder->updates.size();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000)) << "a closed game window is deleted";
+    EXPECT_TRUE(context.expired()) << "its context went with it";
+    QTest::qWait(100);
+    EXPECT_EQ(recorder->updates.size(), updatesAtClose);
+}
+
+TEST_F(GameWindowTest, OpeningAnotherSceneEndsTheGame)
+{
+    const auto window = Run(scene, GameRenderModeRayTracing);
+    ASSERT_TRUE(WaitForUpdates(*recorder, 1));
+
+    ASSERT_TRUE(m_engine->GetSceneManager()->LoadScene(CreateSceneFile("Other")));
+    const size_t updatesAtLoad = recorder->updates.size();
+
+    EXPECT_FALSE(window->IsRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+    EXPECT_EQ(recorder->updates.size(), updatesAtLoad);
+}
+
+TEST_F(GameWindowTest, AFailedPreparationIsLoggedShownInABoxAndClosesTheWindow)
+{
+    // The fully ray-traced context needs the scene's global ray-tracing library.
+    scene->globalRayTracingMaterial.reset();
+    const size_t logBefore = ZelvarEngine::Logger::GetCount();
+    QString boxTitle;
+    QString boxText;
+    QTimer boxCloser;
+    QObject::connect(&boxCloser, &QTimer::timeout,
+                     [&]
+                     {
+                         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                         {
+                             boxTitle = box->windowTitle();
+                             boxText = box->text();
+                             box->accept();
+                         }
+                     });
+    boxCloser.start(20);
+
+    const auto window = Run(scene, GameRenderModeRayTracing);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000));
+    EXPECT_EQ(boxTitle, "Rendering Error");
+    EXPECT_EQ(boxText, "Fatal error while preparing the scene.");
+    EXPECT_EQ(LogEntriesWith(logBefore, "The game window could not prepare the scene").size(), 1u);
+    EXPECT_EQ(recorder->starts, 0);
+    EXPECT_TRUE(recorder->updates.empty());
+}
+
+TEST_F(GameWindowTest, RunOpensOneMoreGameWindowInTheChosenModeOnEachClick)
+{
+    m_engine->GetSceneManager()->SetRayTracingSupportEnabled(true);
+    ZelvarEditor::GUI::QT::ZelvarEditorWindow editor;
+    auto* run = editor.findChild<QPushButton*>(QStringLiteral("runButton"));
+    ASSERT_TRUE(run->isEnabled());
+
+    run->click();
+    run->click();
+
+    const auto games = editor.findChildren<GameWindow*>();
+    ASSERT_EQ(games.size(), 2);
+    for (GameWindow* game : games)
+    {
+        EXPECT_EQ(game->windowTitle(), "Game - Ray Tracing");
+        EXPECT_TRUE(game->isVisible());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->starts == 2; }, 30000));
+}
