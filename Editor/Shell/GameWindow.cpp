@@ -2,6 +2,7 @@
 
 #include "ui_GameWindow.h"
 
+#include "GameInputFeed.h"
 #include "RenderViewport.h"
 
 #include <ZelvarEditor/EngineApplication.h>
@@ -53,6 +54,9 @@ GameWindow::GameWindow(QWidget* parent, std::shared_ptr<ZelvarEngine::Scene> sce
     m_ui->horizontalLayout->addWidget(m_viewport);
     connect(m_viewport, &RenderViewport::ContextCreated, this, &GameWindow::StartGame);
     connect(m_viewport, &RenderViewport::RendererFailed, this, &GameWindow::OnRendererFailed);
+
+    // The behaviours read the keys and the mouse of whichever game window has the focus.
+    new GameInputFeed(this);
 
     m_frameTimer = new QTimer(this);
     m_frameTimer->setTimerType(Qt::PreciseTimer);

@@ -5,9 +5,11 @@
 #include "GameFixture.h"
 #include "ZelvarEditorWindow.h"
 
+#include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
 #include <ZelvarEditor/Behaviours/EntityRotator.h>
 
 #include <ZelvarEngine/Logging/Logger.h>
+#include <ZelvarEngine/Platform/Input.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -103,6 +105,37 @@ TEST_F(GameWindowTest, ARotatorTurnsItsEntityBetweenFrames)
     ASSERT_TRUE(WaitForUpdates(*recorder, updatesBefore + 1));
 
     EXPECT_NE(Sphere()->transform->GetRotationAngle(), angleBefore);
+}
+
+TEST_F(GameWindowTest, KeysAndTheMouseInTheGameWindowFlyTheSceneCamera)
+{
+    auto navigator = std::make_shared<ZelvarEditor::Core::BasicCameraNavigator>();
+    navigator->SetCamera(scene->camera);
+    scene->behaviours.push_back(navigator);
+    const auto& camera = *scene->camera->GetTransform();
+    const ZelvarEngine::Vector3 start = camera.GetPosition();
+    const ZelvarEngine::Vector3 forward = camera.Forward();
+    const auto window = Run(scene, GameRenderModeRayTracing);
+    ASSERT_TRUE(WaitForUpdates(*recorder, 1));
+    auto* surface = window->findChild<QWidget*>(QStringLiteral("contextWidget"));
+
+    // Hold the right button over the picture, drag right and hold W.
+    QTest::mousePress(surface, Qt::RightButton, {}, QPoint(600, 300));
+    QTest::mouseMove(surface, QPoint(660, 300));
+    QTest::keyPress(window.data(), Qt::Key_W);
+    ASSERT_TRUE(WaitForUpdates(*recorder, recorder->updates.size() + 3));
+    QTest::keyRelease(window.data(), Qt::Key_W);
+    QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(660, 300));
+
+    const ZelvarEngine::Vector3 moved = camera.GetPosition() - start;
+    EXPECT_GT(moved.x * forward.x + moved.y * forward.y + moved.z * forward.z, 0.0f) << "W flies forward";
+    EXPECT_NE(camera.Forward().x, forward.x) << "dragging to the right turns the camera";
+
+    // A key still held when the game window goes away is released.
+    QTest::keyPress(window.data(), Qt::Key_W);
+    ASSERT_TRUE(ZelvarEngine::Platform::Input::IsKeyDown(ZelvarEngine::Platform::Key::W));
+    window->close();
+    EXPECT_FALSE(ZelvarEngine::Platform::Input::IsKeyDown(ZelvarEngine::Platform::Key::W));
 }
 
 TEST_F(GameWindowTest, TwoWindowsOnOneSceneStartAndUpdateTheSameBehaviours)
