@@ -39,7 +39,8 @@ GameWindow::GameWindow(QWidget* parent, std::shared_ptr<ZelvarEngine::Scene> sce
 {
     m_ui->setupUi(this);
     const bool hybrid = renderMode == GameRenderModeHybrid;
-    setWindowTitle(tr("Game - %1").arg(hybrid ? tr("Hybrid") : tr("Ray Tracing")));
+    m_title = tr("Game - %1").arg(hybrid ? tr("Hybrid") : tr("Ray Tracing"));
+    setWindowTitle(m_title);
     setFixedSize(kRenderAreaSize);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -139,14 +140,23 @@ void GameWindow::onRenderTick()
     {
         return;
     }
-    const float seconds =
-        m_frameClock.isValid() ? static_cast<float>(m_frameClock.nsecsElapsed()) / 1e9f : 0.0f;
+    QElapsedTimer work;
+    work.start();
+    const qint64 sinceLastFrame = m_frameClock.isValid() ? m_frameClock.nsecsElapsed() : 0;
     m_frameClock.start();
+    const float seconds = static_cast<float>(sinceLastFrame) / 1e9f;
     for (const auto& behaviour : m_scene->behaviours)
     {
         behaviour->Update(seconds);
     }
     DrawFrame();
+    if (const auto reading = m_frameRate.AddFrame(sinceLastFrame, work.nsecsElapsed()))
+    {
+        setWindowTitle(tr("%1 (%2 fps, %3 ms per frame)")
+                           .arg(m_title)
+                           .arg(reading->framesPerSecond, 0, 'f', 0)
+                           .arg(reading->millisecondsPerFrame, 0, 'f', 1));
+    }
 }
 
 void GameWindow::DrawFrame()

@@ -1,9 +1,12 @@
 // A window that runs a scene as a game: a hybrid or fully ray-traced context draws it about every
 // 16 ms while the scene's behaviours are started once and then updated with the time between
 // frames. A renderer fault ends the run and closes the window (after a message box when the scene
-// could not be prepared), and so does opening another scene in the editor. Several may run at once
-// on one scene. The window deletes itself, with its context, once closed.
+// could not be prepared), and so does opening another scene in the editor. The title shows the
+// frame rate and the time a frame takes. Several may run at once on one scene. The window deletes
+// itself, with its context, once closed.
 #pragma once
+
+#include "FrameRateMeter.h"
 
 #include <ZelvarEditor/CallbackSubscription.h>
 
@@ -59,10 +62,13 @@ private:
     void DrawFrame();
 
     std::unique_ptr<Ui::GameWindowClass> m_ui;
+    // The title without the frame rate that follows it once the game runs.
+    QString m_title;
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
     RenderViewport* m_viewport = nullptr;
     QTimer* m_frameTimer = nullptr;
     QElapsedTimer m_frameClock;
+    FrameRateMeter m_frameRate;
     // Behaviours start once per run, even if the context is created again.
     bool m_started = false;
     Core::CallbackSubscription m_sceneLoadedSubscription;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -75,6 +76,14 @@ TEST_F(GameWindowTest, RayTracingModeStartsTheBehavioursOnceAndDrawsEveryTick)
     EXPECT_EQ(surface->size(), QSize(1280, 720)) << "the native window fills the game window";
     const QImage frame = ShownFrameOnceDrawn(*window);
     EXPECT_GT(ShareOfDrawnPixels(frame), 0.05) << "the sphere shows in front of the background";
+
+    // After a second of frames the title shows how fast they come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() != "Game - Ray Tracing"; }, 30000));
+    const QRegularExpression reading(R"(^Game - Ray Tracing \((\d+) fps, \d+\.\d ms per frame\)$)");
+    const QRegularExpressionMatch match = reading.match(window->windowTitle());
+    ASSERT_TRUE(match.hasMatch()) << window->windowTitle().toStdString();
+    EXPECT_GT(match.captured(1).toInt(), 0);
+    EXPECT_LE(match.captured(1).toInt(), 70) << "one frame per 16 ms tick at most";
 }
 
 TEST_F(GameWindowTest, TheFirstUpdateGetsNoTimeAndLaterOnesTheTimeBetweenTicks)
