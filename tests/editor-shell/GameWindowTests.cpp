@@ -12,6 +12,7 @@
 #include <ZelvarEngine/Platform/Input.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -27,6 +28,23 @@ using ZelvarEditor::GUI::QT::GameWindow;
 
 namespace
 {
+long ResidentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+    {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n'))
+    {
+        if (line.startsWith("VmRSS:"))
+        {
+            return line.mid(6).trimmed().split(' ').front().toLong();
+        }
+    }
+    return 0;
+}
+
 class GameWindowTest : public GameFixture
 {
 protected:
@@ -237,4 +255,64 @@ TEST_F(GameWindowTest, RunOpensOneMoreGameWindowInTheChosenModeOnEachClick)
         EXPECT_TRUE(game->isVisible());
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->starts == 2; }, 30000));
+}
+
+TEST_F(GameWindowTest, RunningAndClosingManyTimesLeavesNoGrowthInMemory)
+{
+    const auto runOnce = [&]
+    {
+        const auto window = Run(scene, GameRenderModeRayTracing);
+        ASSERT_TRUE(WaitForUpdates(*recorder, recorder->updates.size() + 2));
+        window->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+    };
+    // The first runs fill the renderer's and the allocator's caches.
+    for (int run = 0; run < 3; ++run)
+    {
+        runOnce();
+    }
+    const long before = ResidentKilobytes();
+
+    for (int run = 0; run < 20; ++run)
+    {
+        runOnce();
+    }
+
+    // One run's frames alone (swapchain and trace output at 1280x720) take about 25 MB.
+    EXPECT_LT(ResidentKilobytes() - before, 10'000L);
+}
+
+namespace
+{
+// A scene made for both modes: the sample's, with its rotator and mover.
+class SampleGameTest : public GameFixture
+{
+protected:
+    SampleGameTest() : GameFixture((QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
+    {
+    }
+};
+}  // namespace
+
+TEST_F(SampleGameTest, HybridModeStartsTicksAndDrawsTheSampleScene)
+{
+    ZelvarEngine::Platform::WindowProperties probeSize;
+    probeSize.width = 64;
+    probeSize.height = 64;
+    if (!ZelvarEditor::Core::GetGPUApplication()->CreateHybridContext(
+            std::make_shared<ZelvarEngine::Platform::GraphicWindow>(probeSize)))
+    {
+        GTEST_SKIP() << "the renderer gives no hybrid context yet (CreateHybridContext returns none)";
+    }
+    ASSERT_TRUE(m_engine->GetSceneManager()->LoadScene("Assets/Scenes/Main.zscene"));
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    auto recorder = std::make_shared<RecordingBehaviour>();
+    scene->behaviours.push_back(recorder);
+
+    const auto window = Run(scene, GameRenderModeHybrid);
+
+    ASSERT_TRUE(WaitForUpdates(*recorder, 3));
+    EXPECT_EQ(window->windowTitle().left(13), "Game - Hybrid");
+    EXPECT_EQ(recorder->starts, 1);
+    EXPECT_GT(ShareOfDrawnPixels(ShownFrameOnceDrawn(*window)), 0.05);
 }
