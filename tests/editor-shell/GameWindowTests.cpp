@@ -11,6 +11,7 @@
 #include <ZelvarEngine/Logging/Logger.h>
 #include <ZelvarEngine/Platform/Input.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -21,6 +22,8 @@
 
 #include <memory>
 #include <string>
+
+#include <xcb/xcb.h>
 
 using ZelvarEditor::GUI::QT::GameRenderModeHybrid;
 using ZelvarEditor::GUI::QT::GameRenderModeRayTracing;
@@ -235,6 +238,35 @@ TEST_F(GameWindowTest, AFailedPreparationIsLoggedShownInABoxAndClosesTheWindow)
     EXPECT_EQ(LogEntriesWith(logBefore, "The game window could not prepare the scene").size(), 1u);
     EXPECT_EQ(recorder->starts, 0);
     EXPECT_TRUE(recorder->updates.empty());
+}
+
+TEST_F(GameWindowTest, AFrameTheRendererCannotDrawEndsTheGameWithALoggedErrorAndNoBox)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+    {
+        GTEST_SKIP() << "needs an X server to take the native window away";
+    }
+    const auto window = Run(scene, GameRenderModeRayTracing);
+    ASSERT_TRUE(WaitForUpdates(*recorder, 2));
+    const size_t logBefore = ZelvarEngine::Logger::GetCount();
+    bool boxShown = false;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout,
+                     [&] { boxShown = boxShown || QApplication::activeModalWidget() != nullptr; });
+    boxWatch.start(10);
+
+    // The window the renderer presents to vanishes behind Qt's back: its surface is lost.
+    const auto* surface = window->findChild<QWidget*>(QStringLiteral("contextWidget"));
+    xcb_destroy_window(x11->connection(), static_cast<xcb_window_t>(surface->winId()));
+    xcb_flush(x11->connection());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000));
+    const size_t updatesAtClose = recorder->updates.size();
+    EXPECT_EQ(LogEntriesWith(logBefore, "The game window could not draw the game").size(), 1u);
+    EXPECT_FALSE(boxShown);
+    QTest::qWait(100);
+    EXPECT_EQ(recorder->updates.size(), updatesAtClose);
 }
 
 TEST_F(GameWindowTest, RunOpensOneMoreGameWindowInTheChosenModeOnEachClick)
