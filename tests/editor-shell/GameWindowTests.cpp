@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -183,18 +184,30 @@ TEST_F(GameWindowTest, TwoWindowsOnOneSceneStartAndUpdateTheSameBehaviours)
 
 TEST_F(GameWindowTest, ClosingStopsTheUpdatesAtOnceAndFreesTheContext)
 {
-    const auto window = Run(scene, GameRenderModeRayTracing);
-    ASSERT_TRUE(WaitForUpdates(*recorder, 2));
-    const std::weak_ptr<ZelvarEngine::Rendering::GraphicContext> context = window->GetGraphicContext();
-    ASSERT_FALSE(context.expired());
+    const struct
+    {
+        const char* name;
+        std::function<void(GameWindow&)> close;
+    } cases[] = {
+        {"closed", [](GameWindow& window) { window.close(); }},
+        {"Escape pressed", [](GameWindow& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+    };
+    for (const auto& testCase : cases)
+    {
+        const auto window = Run(scene, GameRenderModeRayTracing);
+        ASSERT_TRUE(WaitForUpdates(*recorder, recorder->updates.size() + 2)) << testCase.name;
+        const std::weak_ptr<ZelvarEngine::Rendering::GraphicContext> context = window->GetGraphicContext();
+        ASSERT_FALSE(context.expired()) << testCase.name;
 
-    window->close();
-    const size_t updatesAtClose = recorder->updates.size();
+        testCase.close(*window);
+        const size_t updatesAtClose = recorder->updates.size();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000)) << "a closed game window is deleted";
-    EXPECT_TRUE(context.expired()) << "its context went with it";
-    QTest::qWait(100);
-    EXPECT_EQ(recorder->updates.size(), updatesAtClose);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000))
+            << testCase.name << ": a closed game window is deleted";
+        EXPECT_TRUE(context.expired()) << testCase.name << ": its context went with it";
+        QTest::qWait(100);
+        EXPECT_EQ(recorder->updates.size(), updatesAtClose) << testCase.name;
+    }
 }
 
 TEST_F(GameWindowTest, OpeningAnotherSceneEndsTheGame)
