@@ -6,6 +6,12 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <utility>
+
 namespace ZelvarEditor::GUI::QT
 {
 namespace
@@ -14,54 +20,27 @@ using ZelvarEngine::Platform::Input;
 using ZelvarEngine::Platform::Key;
 using ZelvarEngine::Platform::MouseButton;
 
-std::optional<Key> KeyOf(int qtKey)
-{
-    switch (qtKey)
-    {
-        case Qt::Key_W:
-            return Key::W;
-        case Qt::Key_A:
-            return Key::A;
-        case Qt::Key_S:
-            return Key::S;
-        case Qt::Key_D:
-            return Key::D;
-        case Qt::Key_Q:
-            return Key::Q;
-        case Qt::Key_E:
-            return Key::E;
-        case Qt::Key_Up:
-            return Key::Up;
-        case Qt::Key_Down:
-            return Key::Down;
-        case Qt::Key_Left:
-            return Key::Left;
-        case Qt::Key_Right:
-            return Key::Right;
-        // "=" is the unshifted "+" key of most layouts.
-        case Qt::Key_Plus:
-        case Qt::Key_Equal:
-            return Key::Plus;
-        case Qt::Key_Minus:
-            return Key::Minus;
-        default:
-            return std::nullopt;
-    }
-}
+// "=" is the unshifted "+" key of most layouts.
+constexpr std::pair<int, Key> kKeys[] = {
+    {Qt::Key_W, Key::W},         {Qt::Key_A, Key::A},       {Qt::Key_S, Key::S},
+    {Qt::Key_D, Key::D},         {Qt::Key_Q, Key::Q},       {Qt::Key_E, Key::E},
+    {Qt::Key_Up, Key::Up},       {Qt::Key_Down, Key::Down}, {Qt::Key_Left, Key::Left},
+    {Qt::Key_Right, Key::Right}, {Qt::Key_Plus, Key::Plus}, {Qt::Key_Equal, Key::Plus},
+    {Qt::Key_Minus, Key::Minus},
+};
+constexpr std::pair<Qt::MouseButton, MouseButton> kButtons[] = {
+    {Qt::LeftButton, MouseButton::Left},
+    {Qt::RightButton, MouseButton::Right},
+    {Qt::MiddleButton, MouseButton::Middle},
+};
 
-std::optional<MouseButton> ButtonOf(Qt::MouseButton button)
+// The engine's name for a Qt key or button, when the behaviours read it.
+template <typename From, typename To, std::size_t Count>
+std::optional<To> Lookup(const std::pair<From, To> (&table)[Count], From from)
 {
-    switch (button)
-    {
-        case Qt::LeftButton:
-            return MouseButton::Left;
-        case Qt::RightButton:
-            return MouseButton::Right;
-        case Qt::MiddleButton:
-            return MouseButton::Middle;
-        default:
-            return std::nullopt;
-    }
+    const auto found = std::find_if(std::begin(table), std::end(table),
+                                    [from](const auto& entry) { return entry.first == from; });
+    return found != std::end(table) ? std::optional<To>(found->second) : std::nullopt;
 }
 }  // namespace
 
@@ -84,7 +63,7 @@ bool GameInputFeed::eventFilter(QObject* watched, QEvent* event)
         {
             const auto* keyEvent = static_cast<QKeyEvent*>(event);
             // A held key repeats as release-press pairs; it stays held throughout.
-            if (const auto key = KeyOf(keyEvent->key()); key && !keyEvent->isAutoRepeat())
+            if (const auto key = Lookup(kKeys, keyEvent->key()); key && !keyEvent->isAutoRepeat())
             {
                 Input::SetKeyDown(*key, event->type() == QEvent::KeyPress);
             }
@@ -94,7 +73,7 @@ bool GameInputFeed::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonRelease:
         {
             const auto* mouseEvent = static_cast<QMouseEvent*>(event);
-            if (const auto button = ButtonOf(mouseEvent->button()))
+            if (const auto button = Lookup(kButtons, mouseEvent->button()))
             {
                 Input::SetMouseButtonDown(*button, event->type() == QEvent::MouseButtonPress);
             }

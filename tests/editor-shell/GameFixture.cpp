@@ -72,23 +72,18 @@ void main()
 #endif
 )";
 
-const char* const kTintLibrary = R"(
+// Everything hit is orange.
+const char* const kOrangeLibrary = R"(
 #version 460
 #extension GL_EXT_ray_tracing : require
-layout(shaderRecordEXT, std430) buffer TintRecord
-{
-    vec4 tint;
-} values;
-layout(location = 0) rayPayloadInEXT vec3 radiance;
-
 #ifdef ZELVAR_CLOSEST_HIT
+layout(location = 0) rayPayloadInEXT vec3 radiance;
 void main()
 {
-    radiance = values.tint.rgb;
+    radiance = vec3(1.0, 0.5, 0.0);
 }
 #endif
 )";
-
 }  // namespace
 
 void GameFixture::SetUp()
@@ -135,16 +130,15 @@ std::shared_ptr<RecordingBehaviour> GameFixture::MakeTraceableScene()
     auto* device = ZelvarEditor::Core::GetGPUApplication();
     const auto global = Compile("game.lib.glsl", kGlobalLibrary, "8d1f4a6b-2c3e-4b5a-9f8e-7d6c5b4a3f2e",
                                 R"("rayGen": "rayGen", "miss": "miss")");
-    const auto tint = Compile("tint.lib.glsl", kTintLibrary, "9e2a5b7c-3d4f-4c6b-8a9f-8e7d6c5b4a3f",
-                              R"("closestHit": "tintHit")");
+    const auto orange = Compile("orange.lib.glsl", kOrangeLibrary, "9e2a5b7c-3d4f-4c6b-8a9f-8e7d6c5b4a3f",
+                                R"("closestHit": "orangeHit")");
     const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
-    if (!global || !tint)
+    if (!global || !orange)
     {
         return nullptr;
     }
     scene->globalRayTracingMaterial = device->CreateMaterialFactory()->CreateMaterial(global);
-    auto material = device->CreateMaterialFactory()->CreateMaterial(tint);
-    material->SetColor("tint", {1.0f, 0.5f, 0.0f, 1.0f});
+    const auto material = device->CreateMaterialFactory()->CreateMaterial(orange);
 
     m_sphere = std::make_shared<ZelvarEngine::GameEntity>("Sphere");
     m_sphere->transform->SetPosition({0.0f, 0.0f, 4.0f});
