@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <dlfcn.h>
 
@@ -157,7 +158,13 @@ QPointer<GameWindow> GameFixture::Run(const std::shared_ptr<ZelvarEngine::Scene>
     QPointer<GameWindow> window = new GameWindow(nullptr, scene, renderMode);
     m_windows.push_back(window);
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+    // A window whose start fails may close and go away while it is waited for.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window.isNull() ||
+                   (window->windowHandle() != nullptr && window->windowHandle()->isExposed());
+        },
+        5000));
     return window;
 }
 
