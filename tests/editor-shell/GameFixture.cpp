@@ -9,7 +9,8 @@
 #include <ZelvarEngine/Assets/ShapeBuilder.h>
 #include <ZelvarEngine/Logging/Logger.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -86,6 +87,21 @@ void main()
 #endif
 )";
 }  // namespace
+
+MessageBoxAnswerer::MessageBoxAnswerer()
+{
+    QObject::connect(&m_poll, &QTimer::timeout,
+                     [this]
+                     {
+                         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                         {
+                             title = box->windowTitle();
+                             text = box->text();
+                             box->accept();
+                         }
+                     });
+    m_poll.start(20);
+}
 
 void GameFixture::SetUp()
 {
@@ -192,7 +208,7 @@ QImage GameFixture::ShownFrameOnceDrawn(const GameWindow& window)
     return frame;
 }
 
-std::vector<std::string> GameFixture::LogEntriesWith(size_t first, const std::string& text)
+std::vector<std::string> LogEntriesWith(size_t first, const std::string& text)
 {
     std::vector<std::string> found;
     for (size_t index = first; index < ZelvarEngine::Logger::GetCount(); ++index)

@@ -13,6 +13,8 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QString>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +32,22 @@ public:
 
     int starts = 0;
     std::vector<float> updates;
+};
+
+// Log entries from `first` on whose message contains `text`.
+std::vector<std::string> LogEntriesWith(size_t first, const std::string& text);
+
+// Accepts every message box that opens while it lives and remembers the last one.
+class MessageBoxAnswerer
+{
+public:
+    MessageBoxAnswerer();
+
+    QString title;
+    QString text;
+
+private:
+    QTimer m_poll;
 };
 
 class GameFixture : public EditorCoreFixture
@@ -58,8 +76,6 @@ protected:
     // The frame on screen once some of it differs clearly from its corner (the background), or
     // the last one grabbed after a timeout.
     static QImage ShownFrameOnceDrawn(const ZelvarEditor::GUI::QT::GameWindow& window);
-    // Log entries from `first` on whose message contains `text`.
-    static std::vector<std::string> LogEntriesWith(size_t first, const std::string& text);
 
 private:
     std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram> Compile(const std::string& name,

@@ -14,7 +14,6 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -228,27 +227,40 @@ TEST_F(GameWindowTest, AFailedPreparationIsLoggedShownInABoxAndClosesTheWindow)
     // The fully ray-traced context needs the scene's global ray-tracing library.
     scene->globalRayTracingMaterial.reset();
     const size_t logBefore = ZelvarEngine::Logger::GetCount();
-    QString boxTitle;
-    QString boxText;
-    QTimer boxCloser;
-    QObject::connect(&boxCloser, &QTimer::timeout,
-                     [&]
-                     {
-                         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                         {
-                             boxTitle = box->windowTitle();
-                             boxText = box->text();
-                             box->accept();
-                         }
-                     });
-    boxCloser.start(20);
+    const MessageBoxAnswerer boxes;
 
     const auto window = Run(scene, GameRenderModeRayTracing);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000));
-    EXPECT_EQ(boxTitle, "Rendering Error");
-    EXPECT_EQ(boxText, "Fatal error while preparing the scene.");
+    EXPECT_EQ(boxes.title, "Rendering Error");
+    EXPECT_EQ(boxes.text, "Fatal error while preparing the scene.");
     EXPECT_EQ(LogEntriesWith(logBefore, "The game window could not prepare the scene").size(), 1u);
+    EXPECT_EQ(recorder->starts, 0);
+    EXPECT_TRUE(recorder->updates.empty());
+}
+
+namespace
+{
+// The editor core without the renderer: no device to draw with.
+class GameWithoutDeviceTest : public EditorCoreFixture
+{
+};
+}  // namespace
+
+TEST_F(GameWithoutDeviceTest, WithoutAGraphicsDeviceTheGameShowsTheBoxAndCloses)
+{
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    auto recorder = std::make_shared<RecordingBehaviour>();
+    scene->behaviours.push_back(recorder);
+    const size_t logBefore = ZelvarEngine::Logger::GetCount();
+    const MessageBoxAnswerer boxes;
+
+    const QPointer<GameWindow> window = new GameWindow(nullptr, scene, GameRenderModeRayTracing);
+    window->show();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000));
+    EXPECT_EQ(boxes.title, "Rendering Error");
+    EXPECT_EQ(LogEntriesWith(logBefore, "No graphics device is available").size(), 1u);
     EXPECT_EQ(recorder->starts, 0);
     EXPECT_TRUE(recorder->updates.empty());
 }
