@@ -8,6 +8,7 @@
 #include "DockProportions.h"
 #include "EditorDockWidget.h"
 #include "EditorLook.h"
+#include "GameWindow.h"
 #include "InspecterWindow.h"
 #include "OpenSceneSaving.h"
 #include "SceneEditorWindow.h"
@@ -27,12 +28,6 @@ namespace ZelvarEditor::GUI::QT
 {
 namespace
 {
-enum RenderMode : int
-{
-    RenderModeHybrid = 1,
-    RenderModeRayTracing = 2,
-};
-
 constexpr int kAssetPollIntervalMs = 1000;
 
 // Thin dark handles between the docked panels.
@@ -94,8 +89,15 @@ void ZelvarEditorWindow::ConnectActions()
                 CreateSceneWindow dialog(this);
                 dialog.exec();
             });
-    // "Run" gets its handler together with the game window it opens; the other creation dialogs
-    // of the Edit menu likewise (their items stay disabled in the form until then).
+    connect(m_ui->runButton, &QPushButton::clicked, this,
+            [this]
+            {
+                auto* game = new GameWindow(this, Core::GetSceneManager()->GetCurrentScene(),
+                                            m_ui->renderModeBox->currentData().toInt());
+                game->show();
+            });
+    // The other creation dialogs of the Edit menu get their handlers together with the dialogs
+    // (their items stay disabled in the form until then).
 }
 
 void ZelvarEditorWindow::SetEditorTitle(const QString& title)
@@ -134,11 +136,11 @@ void ZelvarEditorWindow::RefreshRenderModes()
     box->clear();
     if (scene->hybridSupportEnabled)
     {
-        box->addItem(QStringLiteral("Hybrid"), RenderModeHybrid);
+        box->addItem(QStringLiteral("Hybrid"), GameRenderModeHybrid);
     }
     if (scene->rayTracingSupportEnabled)
     {
-        box->addItem(QStringLiteral("Ray Tracing"), RenderModeRayTracing);
+        box->addItem(QStringLiteral("Ray Tracing"), GameRenderModeRayTracing);
     }
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
     m_ui->runButton->setEnabled(box->count() > 0);
