@@ -235,6 +235,8 @@ TEST_F(GameWindowTest, AFailedPreparationIsLoggedShownInABoxAndClosesTheWindow)
     EXPECT_EQ(boxes.title, "Rendering Error");
     EXPECT_EQ(boxes.text, "Fatal error while preparing the scene.");
     EXPECT_EQ(LogEntriesWith(logBefore, "The game window could not prepare the scene").size(), 1u);
+    // The renderer's own reason reaches the editor's log too.
+    EXPECT_EQ(LogEntriesWith(logBefore, "has no global ray-tracing material").size(), 1u);
     EXPECT_EQ(recorder->starts, 0);
     EXPECT_TRUE(recorder->updates.empty());
 }
