@@ -6,6 +6,7 @@
 #include "RenderViewport.h"
 
 #include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEngine/Logging/Logger.h>
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -116,14 +117,18 @@ void GameWindow::StartGame()
 
 void GameWindow::OnRendererFailed()
 {
-    // The viewport logged the failure and freed the context.
+    // The viewport logged the failure with its reason and freed the context; the game's own line
+    // follows, so logs read the same whatever the renderer reported.
     const bool wasRunning = m_frameTimer->isActive();
     m_frameTimer->stop();
     if (wasRunning)
     {
+        ZelvarEngine::Logger::LogError("GameWindow::paintEvent: Access violation during rendering.");
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
+    ZelvarEngine::Logger::LogError(
+        "GameWindow::initializeContext: Access violation during scene preparation.");
     // The box is shown from the event loop, not from inside the resize that created the context.
     QTimer::singleShot(0, this,
                        [this]

@@ -235,6 +235,11 @@ TEST_F(GameWindowTest, AFailedPreparationIsLoggedShownInABoxAndClosesTheWindow)
     EXPECT_EQ(boxes.title, "Rendering Error");
     EXPECT_EQ(boxes.text, "Fatal error while preparing the scene.");
     EXPECT_EQ(LogEntriesWith(logBefore, "The game window could not prepare the scene").size(), 1u);
+    EXPECT_EQ(LogEntriesWith(logBefore,
+                             "GameWindow::initializeContext: Access violation during scene "
+                             "preparation.")
+                  .size(),
+              1u);
     // The renderer's own reason reaches the editor's log too.
     EXPECT_EQ(LogEntriesWith(logBefore, "has no global ray-tracing material").size(), 1u);
     EXPECT_EQ(recorder->starts, 0);
@@ -291,6 +296,8 @@ TEST_F(GameWindowTest, AFrameTheRendererCannotDrawEndsTheGameWithALoggedErrorAnd
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000));
     const size_t updatesAtClose = recorder->updates.size();
     EXPECT_EQ(LogEntriesWith(logBefore, "The game window could not draw the game").size(), 1u);
+    EXPECT_EQ(LogEntriesWith(logBefore, "GameWindow::paintEvent: Access violation during rendering.").size(),
+              1u);
     EXPECT_FALSE(boxShown);
     QTest::qWait(100);
     EXPECT_EQ(recorder->updates.size(), updatesAtClose);
