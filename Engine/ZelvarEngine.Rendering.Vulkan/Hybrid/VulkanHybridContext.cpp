@@ -1,0 +1,314 @@
+#include "Hybrid/VulkanHybridContext.h"
+
+#include "Core/ContextKinds.h"
+#include "Core/Scene/MaterialDescriptorPool.h"
+#include "Core/Scene/SceneMeshes.h"
+#include "Core/Shaders/VulkanShaderRegistery.h"
+#include "Rasterization/DrawOrder.h"
+#include "Rasterization/ForwardRenderPass.h"
+
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <cstring>
+
+namespace ZelvarEngine::Rendering::Vulkan::Hybrid
+{
+namespace
+{
+void LogNotDrawn(const GameEntity& entity, const std::string& reason)
+{
+    Logger::LogWarning("Hybrid renderer: entity \"" + entity.name + "\" is not drawn: " + reason);
+}
+
+template <typename Program>
+std::shared_ptr<Program> FindInternalProgram(const VulkanShaderRegistery& registry, const char* name)
+{
+    const auto found = registry.internalPrograms.find(name);
+    auto program = found == registry.internalPrograms.end()
+                       ? nullptr
+                       : std::dynamic_pointer_cast<Program>(found->second);
+    if (!program)
+    {
+        Logger::LogError(std::string("Hybrid renderer: the built-in program \"") + name + "\" is missing");
+    }
+    return program;
+}
+}  // namespace
+
+VulkanHybridContext::VulkanHybridContext(const ContextDevice& device,
+                                         std::shared_ptr<Platform::GraphicWindow> window)
+    : VulkanGraphicContext(device, std::move(window)), m_materials(device.device)
+{
+    m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    m_clearValues[1].depthStencil = {1.0f, 0};
+}
+
+VulkanHybridContext::~VulkanHybridContext()
+{
+    WaitIdle();
+}
+
+bool VulkanHybridContext::CreateHybridTargets()
+{
+    if (!CreateSurface() || !CreateSwapchain(m_imageUsage))
+    {
+        return false;
+    }
+    m_renderPass = Rasterization::CreateForwardRenderPass(m_device, GetSurfaceFormat().format);
+    return m_renderPass && CreateDepthAndFramebuffers() && CreateCommandResources() && CreateSyncObjects();
+}
+
+bool VulkanHybridContext::CreateDepthAndFramebuffers()
+{
+    m_framebuffers.clear();
+    m_depth.Reset();
+    const VkExtent2D extent = GetExtent();
+    // A window without a size has nothing to draw into yet.
+    if (extent.width == 0 || extent.height == 0)
+    {
+        return true;
+    }
+    m_depth = Rasterization::CreateDepthAttachment(*m_bufferFactory, extent);
+    if (!m_depth)
+    {
+        return false;
+    }
+    m_framebuffers = Rasterization::CreateFramebuffers(
+        m_device, m_renderPass.Get(), m_swapchain.GetImageViews(), m_depth.GetView(), extent);
+    return !m_framebuffers.empty();
+}
+
+void VulkanHybridContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
+{
+    WaitIdle();
+    m_framebuffers.clear();
+    m_depth.Reset();
+    RecreateSwapchain(m_imageUsage);
+    CreateDepthAndFramebuffers();
+}
+
+bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
+{
+    WaitIdle();
+    m_prepared = false;
+    m_meshModules.clear();
+    m_splineModules.clear();
+    m_materials.Clear();
+    m_descriptorPool.Reset();
+    m_scene = scene;
+    if (!m_scene || !GetAssetManager() || !GetShaderRegistery())
+    {
+        return false;
+    }
+    UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
+    if (!SetCamera(*m_scene) || !CreateLightBuffer(m_scene->directionalLights, m_scene->pointLights))
+    {
+        return false;
+    }
+    std::memcpy(m_clearValues[0].color.float32, m_scene->color.GetColorArray(), sizeof(Color));
+    m_trackedEntities.Reset(m_scene->entities);
+    if (!m_transforms.Resize(*m_bufferFactory, m_trackedEntities.Count()))
+    {
+        return false;
+    }
+    m_curveProgram = FindInternalProgram<Compute::SPIRVComputeProgram>(
+        *GetShaderRegistery(), VulkanShaderRegistery::kBezierCurveProgramName);
+    CollectMaterials();
+    if (!CreateDescriptorPool())
+    {
+        return false;
+    }
+    CreateModules();
+    m_pipelineCache.DropUnused();
+    m_prepared = true;
+    return true;
+}
+
+void VulkanHybridContext::CollectMaterials()
+{
+    for (const TrackedEntity& tracked : m_trackedEntities.Get())
+    {
+        const std::shared_ptr<Renderer>& renderer = tracked.entity ? tracked.entity->renderer : nullptr;
+        if (!renderer)
+        {
+            continue;
+        }
+        if (!renderer->material)
+        {
+            LogNotDrawn(*tracked.entity, "its renderer has no material");
+        }
+        else if (!m_materials.Add(renderer->material))
+        {
+            LogNotDrawn(*tracked.entity, "its material has no rasterization program");
+        }
+    }
+}
+
+bool VulkanHybridContext::CreateDescriptorPool()
+{
+    DescriptorPoolSizes sizes;
+    uint32_t sets = m_materials.AddPoolSizes(sizes);
+    // Each spline's curve pass has one set of its own.
+    for (const TrackedEntity& tracked : m_trackedEntities.Get())
+    {
+        if (m_curveProgram && tracked.entity &&
+            std::dynamic_pointer_cast<SplineRenderer>(tracked.entity->renderer))
+        {
+            sizes.AddProgram(m_curveProgram->GetLayout());
+            ++sets;
+        }
+    }
+    if (sets == 0)
+    {
+        return true;
+    }
+    m_descriptorPool = Vulkan::CreateDescriptorPool(m_device, sizes, sets);
+    if (!m_descriptorPool)
+    {
+        Logger::LogError("Hybrid renderer: could not create the scene's descriptor pool");
+        return false;
+    }
+    const size_t dropped = m_materials.AllocateAndBind(m_descriptorPool.Get(), m_transforms.Get(),
+                                                       m_transforms.GetStride(), GetSceneBlocks());
+    if (dropped > 0)
+    {
+        Logger::LogError("Hybrid renderer: " + std::to_string(dropped) +
+                         " material(s) got no descriptor sets; their entities are not drawn");
+    }
+    return true;
+}
+
+void VulkanHybridContext::CreateModules()
+{
+    for (const TrackedEntity& tracked : m_trackedEntities.Get())
+    {
+        const std::shared_ptr<Renderer>& renderer = tracked.entity ? tracked.entity->renderer : nullptr;
+        if (!renderer || !m_materials.Find(renderer->material.get()))
+        {
+            continue;
+        }
+        if (auto meshRenderer = std::dynamic_pointer_cast<MeshRenderer>(renderer))
+        {
+            AddMeshModule(tracked, meshRenderer->mesh, m_meshModules);
+        }
+        else if (auto spline = std::dynamic_pointer_cast<SplineRenderer>(renderer))
+        {
+            AddSplineModule(tracked, std::move(spline));
+        }
+    }
+    Rasterization::SortForDrawing(m_meshModules);
+}
+
+void VulkanHybridContext::AddMeshModule(const TrackedEntity& tracked, std::shared_ptr<Mesh> mesh,
+                                        RasterModules& modules)
+{
+    if (!mesh)
+    {
+        LogNotDrawn(*tracked.entity, "its renderer has no mesh");
+        return;
+    }
+    auto module =
+        std::make_shared<Rasterization::VulkanRasterizationPipelineModule>(m_device, m_pipelineCache);
+    if (!module->Create(std::move(mesh), m_materials.Find(tracked.entity->renderer->material.get()),
+                        m_renderPass.Get()))
+    {
+        LogNotDrawn(*tracked.entity, "its mesh has no GPU copy or its pipeline could not be created");
+        return;
+    }
+    module->SetDynamicOffset("_ObjectTransformData", tracked.index * m_transforms.GetStride());
+    for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
+    {
+        module->SetDynamicOffset(block.name, 0);
+    }
+    modules.push_back(std::move(module));
+}
+
+void VulkanHybridContext::AddSplineModule(const TrackedEntity& tracked,
+                                          std::shared_ptr<SplineRenderer> renderer)
+{
+    if (!m_curveProgram)
+    {
+        LogNotDrawn(*tracked.entity, "the curve program is missing");
+        return;
+    }
+    auto module = std::make_shared<VulkanSplinePipelineModule>(m_device, *m_bufferFactory, m_pipelineCache);
+    if (!module->Create(renderer, m_materials.Find(renderer->material.get()), m_curveProgram,
+                        m_renderPass.Get(), m_descriptorPool.Get()))
+    {
+        LogNotDrawn(*tracked.entity, "its curve buffer or pipelines could not be created");
+        return;
+    }
+    module->SetDynamicOffset("_ObjectTransformData", tracked.index * m_transforms.GetStride());
+    for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
+    {
+        module->SetDynamicOffset(block.name, 0);
+    }
+    // The first frame generates the curve.
+    renderer->isChanged = true;
+    m_splineModules.push_back(std::move(module));
+}
+
+int VulkanHybridContext::Render()
+{
+    if (!m_prepared)
+    {
+        return VK_NOT_READY;
+    }
+    UpdateCamera();
+    m_transforms.Update(m_trackedEntities, GetCameraView());
+    if (m_framebuffers.size() != m_swapchain.GetImageViews().size())
+    {
+        return VK_NOT_READY;
+    }
+    return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
+                    { RecordFrame(commandBuffer, imageIndex); });
+}
+
+void VulkanHybridContext::RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex)
+{
+    for (const std::shared_ptr<VulkanSplinePipelineModule>& spline : m_splineModules)
+    {
+        spline->RecordCurveGeneration(commandBuffer);
+    }
+    RecordMainPass(commandBuffer, imageIndex);
+}
+
+void VulkanHybridContext::RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex)
+{
+    const VkExtent2D extent = GetExtent();
+    const VkRenderPassBeginInfo begin{
+        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO,
+        .renderPass = m_renderPass.Get(),
+        .framebuffer = m_framebuffers[imageIndex].Get(),
+        .renderArea = {{0, 0}, extent},
+        .clearValueCount = static_cast<uint32_t>(m_clearValues.size()),
+        .pClearValues = m_clearValues.data(),
+    };
+    vkCmdBeginRenderPass(commandBuffer, &begin, VK_SUBPASS_CONTENTS_INLINE);
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height),
+                              0.0f, 1.0f};
+    const VkRect2D scissor{{0, 0}, extent};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    Rasterization::BoundDrawState bound;
+    for (const auto& module : m_meshModules)
+    {
+        module->Draw(commandBuffer, bound);
+    }
+    for (const std::shared_ptr<VulkanSplinePipelineModule>& spline : m_splineModules)
+    {
+        spline->Draw(commandBuffer);
+    }
+    vkCmdEndRenderPass(commandBuffer);
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan::Hybrid
+
+namespace ZelvarEngine::Rendering::Vulkan
+{
+std::shared_ptr<VulkanGraphicContext> CreateHybridContext(const ContextDevice& device,
+                                                          std::shared_ptr<Platform::GraphicWindow> window)
+{
+    auto context = std::make_shared<Hybrid::VulkanHybridContext>(device, std::move(window));
+    return context->CreateHybridTargets() ? context : nullptr;
+}
+}  // namespace ZelvarEngine::Rendering::Vulkan
