@@ -1,5 +1,7 @@
 #include "HybridTestSupport.h"
 
+#include <ZelvarEngine/Logging/Logger.h>
+
 namespace RendererTests
 {
 void HybridContextTest::SetUp()
@@ -33,6 +35,18 @@ std::shared_ptr<Engine::SplineRenderer> HybridContextTest::AddSpline(const Engin
     entity->renderer = renderer;
     scene->entities.push_back(entity);
     return renderer;
+}
+
+bool LoggedSince(size_t first, const std::string& text)
+{
+    for (size_t i = first; i < Engine::Logger::GetCount(); ++i)
+    {
+        if (Engine::Logger::GetEntry(i).message.find(text) != std::string::npos)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<uint32_t> LitRows(const Engine::Rendering::FramePixels& frame, uint32_t x)

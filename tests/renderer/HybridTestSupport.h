@@ -5,7 +5,9 @@
 #include "Hybrid/VulkanHybridContext.h"
 #include "RendererTestSupport.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace RendererTests
@@ -25,6 +27,9 @@ protected:
     std::shared_ptr<Vulkan::Hybrid::VulkanHybridContext> context;
     std::shared_ptr<Engine::Scene> scene;
 };
+
+// Whether a log entry from index `first` on contains `text`.
+bool LoggedSince(size_t first, const std::string& text);
 
 // Rows of column `x` brighter than the black background.
 std::vector<uint32_t> LitRows(const Engine::Rendering::FramePixels& frame, uint32_t x);

@@ -3,7 +3,7 @@
 #include "Core/ContextKinds.h"
 #include "Core/Scene/MaterialDescriptorPool.h"
 #include "Core/Scene/SceneMeshes.h"
-#include "Core/Shaders/VulkanShaderRegistery.h"
+#include "Hybrid/BuiltInPrograms.h"
 #include "Rasterization/DrawOrder.h"
 #include "Rasterization/ForwardRenderPass.h"
 
@@ -19,25 +19,11 @@ void LogNotDrawn(const GameEntity& entity, const std::string& reason)
 {
     Logger::LogWarning("Hybrid renderer: entity \"" + entity.name + "\" is not drawn: " + reason);
 }
-
-template <typename Program>
-std::shared_ptr<Program> FindInternalProgram(const VulkanShaderRegistery& registry, const char* name)
-{
-    const auto found = registry.internalPrograms.find(name);
-    auto program = found == registry.internalPrograms.end()
-                       ? nullptr
-                       : std::dynamic_pointer_cast<Program>(found->second);
-    if (!program)
-    {
-        Logger::LogError(std::string("Hybrid renderer: the built-in program \"") + name + "\" is missing");
-    }
-    return program;
-}
 }  // namespace
 
 VulkanHybridContext::VulkanHybridContext(const ContextDevice& device,
                                          std::shared_ptr<Platform::GraphicWindow> window)
-    : VulkanGraphicContext(device, std::move(window)), m_materials(device.device)
+    : VulkanGraphicContext(device, std::move(window)), m_contextDevice(device), m_materials(device.device)
 {
     m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
     m_clearValues[1].depthStencil = {1.0f, 0};
@@ -84,7 +70,11 @@ void VulkanHybridContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
     m_framebuffers.clear();
     m_depth.Reset();
     RecreateSwapchain(m_imageUsage);
-    CreateDepthAndFramebuffers();
+    if (CreateDepthAndFramebuffers() && m_depth && m_reflection &&
+        m_reflection->Resize(GetExtent(), m_depth.GetView()))
+    {
+        m_reflection->BindImages(m_materials);
+    }
 }
 
 bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
@@ -93,6 +83,9 @@ bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     m_prepared = false;
     m_meshModules.clear();
     m_splineModules.clear();
+    m_reflectiveEntities.clear();
+    m_reflectionModules.clear();
+    m_reflection.reset();
     m_materials.Clear();
     m_descriptorPool.Reset();
     m_scene = scene;
@@ -111,14 +104,18 @@ bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     {
         return false;
     }
-    m_curveProgram = FindInternalProgram<Compute::SPIRVComputeProgram>(
-        *GetShaderRegistery(), VulkanShaderRegistery::kBezierCurveProgramName);
+    m_curveProgram = FindBuiltInProgram<Compute::SPIRVComputeProgram>(
+        *GetShaderRegistery(), VulkanShaderRegistery::kBezierCurveProgramName, "no spline is drawn");
     CollectMaterials();
     if (!CreateDescriptorPool())
     {
         return false;
     }
     CreateModules();
+    if (!m_reflectiveEntities.empty() && !CreateReflectionPass())
+    {
+        return false;
+    }
     m_pipelineCache.DropUnused();
     m_prepared = true;
     return true;
@@ -195,8 +192,43 @@ void VulkanHybridContext::CreateModules()
         {
             AddSplineModule(tracked, std::move(spline));
         }
+        else if (auto reflective = std::dynamic_pointer_cast<GBufferRTReflectionRenderer>(renderer))
+        {
+            const size_t drawn = m_reflectionModules.size();
+            AddMeshModule(tracked, reflective->mesh, m_reflectionModules);
+            if (m_reflectionModules.size() > drawn)
+            {
+                m_reflectiveEntities.push_back(tracked);
+            }
+        }
     }
     Rasterization::SortForDrawing(m_meshModules);
+    Rasterization::SortForDrawing(m_reflectionModules);
+}
+
+bool VulkanHybridContext::CreateReflectionPass()
+{
+    m_reflection = std::make_unique<ReflectionPass>(m_contextDevice, m_pipelineCache);
+    switch (m_reflection->Create(*m_scene, m_reflectiveEntities, GetSceneBlocks(), m_transforms, GetExtent(),
+                                 m_depth.GetView()))
+    {
+        case ReflectionPass::Setup::Ready:
+            m_reflection->BindImages(m_materials);
+            return true;
+        case ReflectionPass::Setup::Unavailable:
+            // Their materials would read images nothing writes.
+            for (const TrackedEntity& tracked : m_reflectiveEntities)
+            {
+                LogNotDrawn(*tracked.entity, "its reflections cannot be traced");
+            }
+            m_reflectionModules.clear();
+            m_reflection.reset();
+            return true;
+        case ReflectionPass::Setup::Failed:
+            break;
+    }
+    m_reflection.reset();
+    return false;
 }
 
 void VulkanHybridContext::AddMeshModule(const TrackedEntity& tracked, std::shared_ptr<Mesh> mesh,
@@ -256,7 +288,8 @@ int VulkanHybridContext::Render()
     }
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
-    if (m_framebuffers.size() != m_swapchain.GetImageViews().size())
+    if (m_framebuffers.size() != m_swapchain.GetImageViews().size() ||
+        (m_reflection && !m_reflection->HasTargets()))
     {
         return VK_NOT_READY;
     }
@@ -269,6 +302,10 @@ void VulkanHybridContext::RecordFrame(VkCommandBuffer commandBuffer, uint32_t im
     for (const std::shared_ptr<VulkanSplinePipelineModule>& spline : m_splineModules)
     {
         spline->RecordCurveGeneration(commandBuffer);
+    }
+    if (m_reflection)
+    {
+        m_reflection->Record(commandBuffer);
     }
     RecordMainPass(commandBuffer, imageIndex);
 }
@@ -298,6 +335,12 @@ void VulkanHybridContext::RecordMainPass(VkCommandBuffer commandBuffer, uint32_t
     for (const std::shared_ptr<VulkanSplinePipelineModule>& spline : m_splineModules)
     {
         spline->Draw(commandBuffer);
+    }
+    // The splines bound pipelines and values of their own.
+    bound = {};
+    for (const auto& module : m_reflectionModules)
+    {
+        module->Draw(commandBuffer, bound);
     }
     vkCmdEndRenderPass(commandBuffer);
 }

@@ -10,6 +10,7 @@
 #include "Core/Scene/ObjectTransformBuffer.h"
 #include "Core/Scene/TrackedEntities.h"
 #include "Core/VulkanGraphicContext.h"
+#include "Hybrid/ReflectionPass.h"
 #include "Hybrid/SceneMaterialWrappers.h"
 #include "Hybrid/VulkanSplinePipelineModule.h"
 #include "Rasterization/VulkanRasterizationPipelineModule.h"
@@ -31,7 +32,9 @@ public:
 
     int Render() override;
     // False when the camera or light block, the transform buffer or the descriptor pool cannot
-    // be made. Entities that cannot be drawn are left out with the reason logged.
+    // be made, or the reflective entities' scene cannot be traced. Entities that cannot be drawn
+    // are left out with the reason logged; without the reflection pass (a built-in program
+    // missing) the reflective entities are left out.
     bool PrepareScene(const std::shared_ptr<Scene>& scene) override;
     // Rebuilds every target at the surface's size (the arguments are not used).
     void Resize(uint32_t width, uint32_t height) override;
@@ -47,6 +50,9 @@ public:
     {
         return m_splineModules;
     }
+    const RasterModules& GetReflectionModules() const { return m_reflectionModules; }
+    // Null when the scene has no drawable reflective entity.
+    const ReflectionPass* GetReflectionPass() const { return m_reflection.get(); }
     const SceneMaterialWrappers& GetMaterialWrappers() const { return m_materials; }
     const std::array<VkClearValue, 2>& GetClearValues() const { return m_clearValues; }
 
@@ -55,11 +61,13 @@ private:
     void CollectMaterials();
     bool CreateDescriptorPool();
     void CreateModules();
+    bool CreateReflectionPass();
     void AddMeshModule(const TrackedEntity& tracked, std::shared_ptr<Mesh> mesh, RasterModules& modules);
     void AddSplineModule(const TrackedEntity& tracked, std::shared_ptr<SplineRenderer> renderer);
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
     void RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
 
+    ContextDevice m_contextDevice;
     std::shared_ptr<Scene> m_scene;
     ObjectTransformBuffer m_transforms;
     OwnedRenderPass m_renderPass;
@@ -69,6 +77,9 @@ private:
     std::shared_ptr<Compute::SPIRVComputeProgram> m_curveProgram;
     RasterModules m_meshModules;
     std::vector<std::shared_ptr<VulkanSplinePipelineModule>> m_splineModules;
+    std::vector<TrackedEntity> m_reflectiveEntities;
+    RasterModules m_reflectionModules;
+    std::unique_ptr<ReflectionPass> m_reflection;
     SceneMaterialWrappers m_materials;
     OwnedDescriptorPool m_descriptorPool;
     std::array<VkClearValue, 2> m_clearValues{};

@@ -44,6 +44,10 @@ VkResult CreateLogicalDevice(const PhysicalDeviceSelection& selection, VkDevice&
         .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES,
         .pNext = &vulkan13,
         .descriptorIndexing = VK_TRUE,
+        // Ray-tracing libraries index the scene's geometry arrays by the hit instance, and those
+        // arrays hold only as many elements as the scene has instances.
+        .shaderStorageBufferArrayNonUniformIndexing = VK_TRUE,
+        .descriptorBindingPartiallyBound = VK_TRUE,
         .runtimeDescriptorArray = VK_TRUE,
         .scalarBlockLayout = VK_TRUE,
         .uniformBufferStandardLayout = VK_TRUE,

@@ -178,12 +178,18 @@ PipelineLayoutObjects CreatePipelineLayoutFromReflection(const ProgramLayout& la
                                                          VkShaderStageFlags stageFlags, VkSampler sampler)
 {
     std::vector<std::vector<VkDescriptorSetLayoutBinding>> setBindings(layout.GetSetCount());
+    // Runtime-sized arrays get as many elements written as the scene has (instances, materials),
+    // never all of them: the rest stay unwritten, which only partially bound bindings allow.
+    std::vector<std::vector<VkDescriptorBindingFlags>> setBindingFlags(layout.GetSetCount());
     for (const BindingRecord& record : layout.bindings)
     {
         // A descriptor kind without a Vulkan type would make the set layout invalid; the registry
         // rejects such programs, and nothing may bind to it.
         if (record.type == VK_DESCRIPTOR_TYPE_MAX_ENUM)
             continue;
+        setBindingFlags[record.set].push_back(
+            record.isUnboundedArray ? VkDescriptorBindingFlags{VK_DESCRIPTOR_BINDING_PARTIALLY_BOUND_BIT}
+                                    : 0u);
         setBindings[record.set].push_back(VkDescriptorSetLayoutBinding{
             .binding = record.binding,
             .descriptorType = record.type,
@@ -203,6 +209,7 @@ PipelineLayoutObjects CreatePipelineLayoutFromReflection(const ProgramLayout& la
     {
         if (!seenSamplers.emplace(std::pair(record.set, record.binding), true).second)
             continue;
+        setBindingFlags[record.set].push_back(0);
         setBindings[record.set].push_back(VkDescriptorSetLayoutBinding{
             .binding = record.binding,
             .descriptorType = VK_DESCRIPTOR_TYPE_SAMPLER,
@@ -213,10 +220,17 @@ PipelineLayoutObjects CreatePipelineLayoutFromReflection(const ProgramLayout& la
     }
 
     PipelineLayoutObjects created;
-    for (const std::vector<VkDescriptorSetLayoutBinding>& bindings : setBindings)
+    for (size_t set = 0; set < setBindings.size(); ++set)
     {
+        const std::vector<VkDescriptorSetLayoutBinding>& bindings = setBindings[set];
+        const VkDescriptorSetLayoutBindingFlagsCreateInfo flags{
+            .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_BINDING_FLAGS_CREATE_INFO,
+            .bindingCount = static_cast<uint32_t>(setBindingFlags[set].size()),
+            .pBindingFlags = setBindingFlags[set].data(),
+        };
         const VkDescriptorSetLayoutCreateInfo setInfo{
             .sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO,
+            .pNext = &flags,
             .bindingCount = static_cast<uint32_t>(bindings.size()),
             .pBindings = bindings.data(),
         };
