@@ -20,6 +20,7 @@ FLOOR_TEXTURE_UUID = "c51c0339-7e57-42e6-901d-bc634b212166"
 TEXTURED_SHADER_UUID = "e0086dc4-3a59-4d7b-ae27-69f04a52b154"
 LIT_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:lit"))
 SURFACE_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:rt_surface"))
+REFLECTIVE_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:reflective"))
 # The renderer's built-in global ray-tracing library.
 GLOBAL_RT_SHADER_UUID = "bf529b01-10f5-4789-9e3d-5fbbfd348739"
 
@@ -247,7 +248,8 @@ def main():
                                {"name": "Pedestal", "uuid": models["Pedestal"], "imported_name": "CrystalPedestal"}]})
 
     for shader, shader_uuid in (("lit.hlsl", LIT_SHADER_UUID), ("lit_textured.hlsl", TEXTURED_SHADER_UUID),
-                                ("rt_surface.lib.glsl", SURFACE_SHADER_UUID)):
+                                ("rt_surface.lib.glsl", SURFACE_SHADER_UUID),
+                                ("reflective.hlsl", REFLECTIVE_SHADER_UUID)):
         metadata = assets / "Shaders" / (shader + ".json")
         if not metadata.exists():
             sys.exit(f"{metadata} is missing: shader metadata is written by hand")
@@ -268,6 +270,14 @@ def main():
                    {"ambient": [0.2], "diffuse": [0.8], "specular": [0.1]}, {"mainTexture": uid("texture:Bricks")})
     write_material(materials / "Reflections.zmat", GLOBAL_RT_SHADER_UUID, {"missColor": [0.1, 0.1, 0.15, 1.0]})
     write_material(materials / "Mirror.zmat", SURFACE_SHADER_UUID, {"color": [0.9, 0.9, 0.95, 1.0]})
+    # What reflection rays see of the ground and the blue sphere.
+    write_material(materials / "GroundSurface.zmat", SURFACE_SHADER_UUID, {"color": [0.55, 0.55, 0.5, 1.0]})
+    write_material(materials / "BlueSurface.zmat", SURFACE_SHADER_UUID, {"color": [0.1, 0.3, 0.9, 1.0]})
+    # The reflective spheres' surfaces blend in what their reflection rays hit.
+    write_material(materials / "RedReflective.zmat", REFLECTIVE_SHADER_UUID,
+                   dict(lit((0.85, 0.1, 0.1, 1.0)), reflectivity=[0.5]))
+    write_material(materials / "GoldReflective.zmat", REFLECTIVE_SHADER_UUID,
+                   dict(lit((1.0, 0.75, 0.2, 1.0), specular=0.9), reflectivity=[0.5]))
 
     def material(name):
         return uid("material:" + name)
@@ -280,11 +290,13 @@ def main():
     camera = {"transform": transform((0.0, 3.0, -10.0), axis=(1.0, 0.0, 0.0), angle=-12.0),
               "nearZ": 0.1, "farZ": 1000.0, "aspect": 1.7777777910232544, "fovAngle": 45.0}
     entities = [
-        entity("Ground", (0.0, 0.0, 0.0), mesh_renderer("MeshRenderer", "Ground", "Ground")),
-        entity("Red Sphere", (-3.0, 1.0, 0.0), mesh_renderer("GBufferRTReflectionRenderer", "Sphere", "Red"),
+        entity("Ground", (0.0, 0.0, 0.0), mesh_renderer("MeshRenderer", "Ground", "Ground"),
+               {"mesh": models["Ground"], "material": material("GroundSurface")}),
+        entity("Red Sphere", (-3.0, 1.0, 0.0), mesh_renderer("GBufferRTReflectionRenderer", "Sphere", "RedReflective"),
                {"mesh": models["Sphere"], "material": material("Mirror")}),
-        entity("Blue Sphere", (0.0, 1.0, -2.0), mesh_renderer("MeshRenderer", "Sphere", "Blue")),
-        entity("Gold Sphere", (3.0, 1.0, 0.0), mesh_renderer("GBufferRTReflectionRenderer", "Sphere", "Gold"),
+        entity("Blue Sphere", (0.0, 1.0, -2.0), mesh_renderer("MeshRenderer", "Sphere", "Blue"),
+               {"mesh": models["Sphere"], "material": material("BlueSurface")}),
+        entity("Gold Sphere", (3.0, 1.0, 0.0), mesh_renderer("GBufferRTReflectionRenderer", "Sphere", "GoldReflective"),
                {"mesh": models["Sphere"], "material": material("Mirror")}),
         entity("Crystal", (0.0, 0.0, 3.0), mesh_renderer("MeshRenderer", "Crystal", "Crystal"),
                {"mesh": models["Crystal"], "material": material("Mirror")}),

@@ -113,6 +113,17 @@ int RenderFrames(ZelvarEngine::Rendering::GraphicContext& context, uint32_t fram
     return 0;
 }
 
+bool PrepareAsTheSceneView(const RenderOptions& options, ZelvarEngine::Rendering::GPUDeviceManager& device,
+                           Core::EngineApplication& application,
+                           ZelvarEngine::Rendering::GraphicContext& context,
+                           const std::shared_ptr<ZelvarEngine::Scene>& scene)
+{
+    const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
+    const Core::ScenePreview preview{Core::CreateEditorCamera(aspect),
+                                     Core::CreatePreviewMaterial(device, *application.GetShaderRegistry())};
+    return Core::PrepareSceneWithPreview(context, scene, preview);
+}
+
 int RenderWithApplication(const RenderOptions& options, Core::EngineApplication& application)
 {
     ZelvarEngine::Rendering::GPUDeviceManager* device = application.GetGPUApplication();
@@ -136,16 +147,15 @@ int RenderWithApplication(const RenderOptions& options, Core::EngineApplication&
 
     const auto window = std::make_shared<ZelvarEngine::Platform::GraphicWindow>(
         ZelvarEngine::Platform::WindowProperties{options.width, options.height, L"zelvar-render"});
+    const bool hybrid = options.mode == kHybridMode;
     std::shared_ptr<ZelvarEngine::Rendering::GraphicContext> context =
-        device->CreateEditorGraphicContext(window);
+        hybrid ? device->CreateHybridContext(window) : device->CreateEditorGraphicContext(window);
     if (!context)
     {
-        return Fail("the renderer could not create an offscreen editor context");
+        return Fail("the renderer could not create an offscreen " + options.mode + " context");
     }
-    const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
-    const Core::ScenePreview preview{Core::CreateEditorCamera(aspect),
-                                     Core::CreatePreviewMaterial(*device, *application.GetShaderRegistry())};
-    if (!Core::PrepareSceneWithPreview(*context, scene, preview))
+    if (!(hybrid ? context->PrepareScene(scene)
+                 : PrepareAsTheSceneView(options, *device, application, *context, scene)))
     {
         return Fail("the renderer could not prepare scene " + options.scene);
     }

@@ -1,6 +1,7 @@
-// Renders a project's scene offscreen the way the editor's scene view shows it (editor
-// camera, preview material, editor context), prints each frame's time and the median, and
-// writes the last frame as a PNG file.
+// Renders a project's scene offscreen, in editor mode the way the editor's scene view shows it
+// (editor camera, preview material, editor context), in hybrid mode through the hybrid context
+// from the scene's own camera; prints each frame's time and the median, and writes the last
+// frame as a PNG file.
 #pragma once
 
 #include "RenderOptions.h"

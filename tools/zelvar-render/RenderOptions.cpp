@@ -51,9 +51,9 @@ std::string StoreOption(const std::string& name, const std::string& value, Rende
     }
     else if (name == "--mode")
     {
-        if (value != "editor")
+        if (value != kEditorMode && value != kHybridMode)
         {
-            return "unsupported --mode \"" + value + "\" (supported: editor)";
+            return "unsupported --mode \"" + value + "\" (supported: editor, hybrid)";
         }
         options.mode = value;
     }

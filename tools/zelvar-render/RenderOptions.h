@@ -1,5 +1,5 @@
 // The command line of zelvar-render:
-//   zelvar-render --project DIR --scene PATH --mode editor --size WxH --frames N --out FILE.png
+//   zelvar-render --project DIR --scene PATH --mode editor|hybrid --size WxH --frames N --out FILE.png
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,11 @@
 
 namespace ZelvarRender
 {
+// As the editor's scene view shows the scene (editor camera, preview material).
+inline constexpr const char* kEditorMode = "editor";
+// Through the hybrid context from the scene's own camera, as the game window shows it.
+inline constexpr const char* kHybridMode = "hybrid";
+
 struct RenderOptions
 {
     std::filesystem::path project;
@@ -30,5 +35,6 @@ struct ParsedOptions
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& arguments);
 
 inline constexpr const char* kUsage =
-    "usage: zelvar-render --project DIR --scene PATH --mode editor --size WxH --frames N --out FILE.png";
+    "usage: zelvar-render --project DIR --scene PATH --mode editor|hybrid --size WxH --frames N --out "
+    "FILE.png";
 }  // namespace ZelvarRender

@@ -1,4 +1,5 @@
-// zelvar-render: renders a project's scene offscreen as the editor's scene view does.
+// zelvar-render: renders a project's scene offscreen as the editor's scene view or the game
+// window's hybrid mode shows it.
 #include "EditorSceneRender.h"
 #include "RenderOptions.h"
 
