@@ -13,7 +13,6 @@
 #include <unistd.h>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -140,14 +139,7 @@ protected:
                                                               const std::string& uuid,
                                                               const std::string& data)
     {
-        std::filesystem::create_directories(Scratch());
-        const std::filesystem::path path = Scratch() / fileName;
-        std::ofstream(path) << source;
-        std::ofstream(path.string() + ".json") << R"({"uuid": ")" + uuid + R"(", "data": {)" + data + "}}";
-        std::string error;
-        auto program = Manager().GetShaderRegistery()->CompileProgram(path.wstring(), error);
-        EXPECT_TRUE(program) << error;
-        return program;
+        return CompileSource(Scratch(), fileName, source, uuid, data);
     }
 
     std::shared_ptr<Engine::Rendering::Material> HitColour(const Engine::Color& color)

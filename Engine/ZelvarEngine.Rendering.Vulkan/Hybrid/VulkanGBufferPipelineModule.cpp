@@ -81,16 +81,7 @@ bool VulkanGBufferPipelineModule::CreateRenderPass()
         ColorAttachment(kPositionFormat),
         ColorAttachment(kNormalFormat),
         ColorAttachment(kMaskFormat),
-        VkAttachmentDescription{
-            .format = Rasterization::kDepthFormat,
-            .samples = VK_SAMPLE_COUNT_1_BIT,
-            .loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR,
-            .storeOp = VK_ATTACHMENT_STORE_OP_DONT_CARE,
-            .stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE,
-            .stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE,
-            .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
-            .finalLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL,
-        },
+        Rasterization::DepthAttachmentDescription(),
     };
     const std::array<VkAttachmentReference, 3> colorReferences{{
         {0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL},
@@ -188,20 +179,8 @@ void VulkanGBufferPipelineModule::RecordPass(VkCommandBuffer commandBuffer) cons
     clearValues[1].color = {{1.0f, 1.0f, 1.0f, 1.0f}};
     clearValues[2].color.uint32[0] = 0;
     clearValues[3].depthStencil = {1.0f, 0};
-    const VkRenderPassBeginInfo begin{
-        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO,
-        .renderPass = m_renderPass.Get(),
-        .framebuffer = m_framebuffer.Get(),
-        .renderArea = {{0, 0}, m_extent},
-        .clearValueCount = static_cast<uint32_t>(clearValues.size()),
-        .pClearValues = clearValues.data(),
-    };
-    vkCmdBeginRenderPass(commandBuffer, &begin, VK_SUBPASS_CONTENTS_INLINE);
-    const VkViewport viewport{
-        0.0f, 0.0f, static_cast<float>(m_extent.width), static_cast<float>(m_extent.height), 0.0f, 1.0f};
-    const VkRect2D scissor{{0, 0}, m_extent};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    Rasterization::BeginPassOverExtent(commandBuffer, m_renderPass.Get(), m_framebuffer.Get(), m_extent,
+                                       clearValues);
     Rasterization::BoundDrawState bound;
     for (const auto& draw : m_draws)
     {

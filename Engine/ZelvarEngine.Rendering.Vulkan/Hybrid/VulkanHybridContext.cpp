@@ -9,6 +9,7 @@
 
 #include <ZelvarEngine/Logging/Logger.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ZelvarEngine::Rendering::Vulkan::Hybrid
@@ -104,8 +105,13 @@ bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     {
         return false;
     }
-    m_curveProgram = FindBuiltInProgram<Compute::SPIRVComputeProgram>(
-        *GetShaderRegistery(), VulkanShaderRegistery::kBezierCurveProgramName, "no spline is drawn");
+    const bool hasSplines = std::ranges::any_of(
+        m_scene->entities, [](const std::shared_ptr<GameEntity>& entity)
+        { return entity && std::dynamic_pointer_cast<SplineRenderer>(entity->renderer); });
+    m_curveProgram = hasSplines ? FindBuiltInProgram<Compute::SPIRVComputeProgram>(
+                                      *GetShaderRegistery(), VulkanShaderRegistery::kBezierCurveProgramName,
+                                      "no spline is drawn")
+                                : nullptr;
     CollectMaterials();
     if (!CreateDescriptorPool())
     {
@@ -312,21 +318,8 @@ void VulkanHybridContext::RecordFrame(VkCommandBuffer commandBuffer, uint32_t im
 
 void VulkanHybridContext::RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex)
 {
-    const VkExtent2D extent = GetExtent();
-    const VkRenderPassBeginInfo begin{
-        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO,
-        .renderPass = m_renderPass.Get(),
-        .framebuffer = m_framebuffers[imageIndex].Get(),
-        .renderArea = {{0, 0}, extent},
-        .clearValueCount = static_cast<uint32_t>(m_clearValues.size()),
-        .pClearValues = m_clearValues.data(),
-    };
-    vkCmdBeginRenderPass(commandBuffer, &begin, VK_SUBPASS_CONTENTS_INLINE);
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height),
-                              0.0f, 1.0f};
-    const VkRect2D scissor{{0, 0}, extent};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    Rasterization::BeginPassOverExtent(commandBuffer, m_renderPass.Get(), m_framebuffers[imageIndex].Get(),
+                                       GetExtent(), m_clearValues);
     Rasterization::BoundDrawState bound;
     for (const auto& module : m_meshModules)
     {

@@ -233,14 +233,7 @@ void VulkanSplinePipelineModule::Draw(VkCommandBuffer commandBuffer) const
                            *m_widthOffset, sizeof(m_width), &m_width);
     }
     m_material->UpdateAndPush(commandBuffer);
-    const std::vector<VkDescriptorSet>& sets = m_material->GetDescriptorSets();
-    if (!sets.empty())
-    {
-        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS,
-                                m_material->GetPipelineLayout(), 0, static_cast<uint32_t>(sets.size()),
-                                sets.data(), static_cast<uint32_t>(m_graphicsDynamicOffsets.size()),
-                                m_graphicsDynamicOffsets.data());
-    }
+    m_material->BindDescriptorSets(commandBuffer, m_graphicsDynamicOffsets);
     vkCmdDraw(commandBuffer, m_vertexCount, 1, 0, 0);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Hybrid

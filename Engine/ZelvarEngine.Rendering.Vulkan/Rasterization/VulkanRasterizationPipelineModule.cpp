@@ -89,14 +89,7 @@ void VulkanRasterizationPipelineModule::Draw(VkCommandBuffer commandBuffer, Boun
         m_material->UpdateAndPush(commandBuffer);
         bound.material = m_material.get();
     }
-    const std::vector<VkDescriptorSet>& sets = m_material->GetDescriptorSets();
-    if (!sets.empty())
-    {
-        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS,
-                                m_material->GetPipelineLayout(), 0, static_cast<uint32_t>(sets.size()),
-                                sets.data(), static_cast<uint32_t>(m_dynamicOffsets.size()),
-                                m_dynamicOffsets.data());
-    }
+    m_material->BindDescriptorSets(commandBuffer, m_dynamicOffsets);
     vkCmdDrawIndexed(commandBuffer, m_meshController->GetIndexCount(), 1, 0, 0, 0);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization
