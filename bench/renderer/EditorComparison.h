@@ -27,6 +27,12 @@ struct BenchmarkRenderer
 // Throws when there is no usable device or the sample project does not load.
 BenchmarkRenderer& SharedRenderer();
 
+// The minimal raster loop drawing `scene`'s meshes at `extent` with the preview material's shader
+// and values, seen by `camera`; warmed up.
+std::unique_ptr<MinimalRasterLoop> MakeMinimalLoop(BenchmarkRenderer& renderer,
+                                                   const ZelvarEngine::Scene& scene, VkExtent2D extent,
+                                                   std::shared_ptr<const ZelvarEngine::Camera> camera);
+
 struct EditorComparison
 {
     // Throws when the context cannot be created or cannot prepare `scene`.
