@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,22 +101,72 @@ TEST_F(HybridSplineTest, SegmentCountsOutsideTheRangeAreLimitedWithAWarning)
     }
 }
 
-TEST_F(HybridSplineTest, TheWidthIsTakenFromTheRendererOnlyWhenTheCurveIsRegenerated)
+// Draws the line in white scaled by the spline's width over ten.
+const char* const kWidthSource = R"(
+#pragma pack_matrix(row_major)
+struct CameraData
 {
-    const auto renderer = AddSpline(kLeft, kApex, kRight);
-    renderer->width = 3.0f;
-    PrepareAndRender();
-    const VulkanSplinePipelineModule& module = *context->GetSplineModules().front();
-    ASSERT_EQ(module.GetWidth(), 3.0f);
+    float4x4 projection;
+    float4x4 inverseViewProjection;
+    float4x4 view;
+    float3 cameraPosition;
+};
+struct ObjectTransform
+{
+    float4x4 model;
+    float4x4 rotation;
+    float4x4 viewModel;
+};
+[[vk::binding(0, 0)]] ConstantBuffer<CameraData> _CameraData;
+[[vk::binding(1, 0)]] StructuredBuffer<ObjectTransform> _ObjectTransformData;
+struct Values
+{
+    float4 color;
+    float _width;
+};
+[[vk::push_constant]] ConstantBuffer<Values> values;
 
+float4 vs_main([[vk::location(0)]] float3 position : POSITION) : SV_Position
+{
+    return mul(_CameraData.projection, mul(_ObjectTransformData[0].viewModel, float4(position, 1.0)));
+}
+
+float4 ps_main() : SV_Target
+{
+    return float4(values.color.rgb * values._width / 10.0, 1.0);
+}
+)";
+
+int BrightestInColumn(const Engine::Rendering::FramePixels& frame, uint32_t x)
+{
+    int brightest = 0;
+    for (uint32_t y = 0; y < frame.height; ++y)
+    {
+        brightest = std::max(brightest, PixelAt(frame, x, y).r);
+    }
+    return brightest;
+}
+
+TEST_F(HybridSplineTest, TheWidthIsPushedFromTheRendererOnlyWhenTheCurveIsRegenerated)
+{
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("zelvar-spline-" + std::to_string(getpid()));
+    const auto program =
+        CompileSource(scratch, "width.hlsl", kWidthSource, "0a7b4c5d-6e8f-4a9b-8c1d-2e3f4a5b6c7d",
+                      R"("type": "Rasterization", "model": "6_6", "vsMain": "vs_main", "psMain": "ps_main")");
+    std::filesystem::remove_all(scratch);
+    ASSERT_TRUE(program);
+    const auto renderer = AddSpline(kLeft, kApex, kRight);
+    renderer->material = Manager().CreateMaterialFactory()->CreateMaterial(program);
+    renderer->material->SetColor("color", {1.0f, 1.0f, 1.0f, 1.0f});
     renderer->width = 5.0f;
-    RenderAndRead(*context);
-    EXPECT_EQ(module.GetWidth(), 3.0f);
+    EXPECT_NEAR(BrightestInColumn(PrepareAndRender(), kMiddleColumn), 128, 1);
+
+    renderer->width = 10.0f;
+    EXPECT_NEAR(BrightestInColumn(RenderAndRead(*context), kMiddleColumn), 128, 1);
 
     renderer->isChanged = true;
-    RenderAndRead(*context);
-    EXPECT_EQ(module.GetWidth(), 5.0f);
-    EXPECT_EQ(module.GetPushBlock().controlPoint2[1], kApex.y);
+    EXPECT_EQ(BrightestInColumn(RenderAndRead(*context), kMiddleColumn), 255);
 }
 
 TEST_F(HybridSplineTest, SplinesWithoutAUsableMaterialAreLeftOutWithTheReason)

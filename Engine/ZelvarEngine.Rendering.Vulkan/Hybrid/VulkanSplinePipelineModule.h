@@ -66,8 +66,6 @@ public:
 
     uint32_t GetVertexCount() const { return m_vertexCount; }
     const VulkanBuffer& GetVertexBuffer() const { return m_vertexBuffer; }
-    const CurvePushBlock& GetPushBlock() const { return m_pushBlock; }
-    float GetWidth() const { return m_width; }
 
 private:
     // Makes the buffer hold the renderer's current (limited) vertex count; false when a new
