@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TooWide", Arguments("p", kScene, "70000x10", "1", kOut), 2, "--size must be"},
         RefusedCase{"NoFrames", Arguments("p", kScene, "8x8", "0", kOut), 2, "--frames must be"},
         RefusedCase{"UnknownMode", Arguments("p", kScene, "8x8", "1", kOut, "wireframe"), 2,
-                    "unsupported --mode \"wireframe\" (supported: editor, raytracing"},
+                    "unsupported --mode \"wireframe\" (supported: editor, hybrid, raytracing)"},
         RefusedCase{"MissingProject", Arguments("/nonexistent/project", kScene, "8x8", "1", kOut), 1,
                     "project folder /nonexistent/project does not exist"},
         RefusedCase{"FolderWithoutAssets", Arguments("/tmp", kScene, "8x8", "1", kOut), 1,
