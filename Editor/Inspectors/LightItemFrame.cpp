@@ -1,18 +1,12 @@
 #include "LightItemFrame.h"
 
-#include "QColorField.h"
-#include "QFloatField.h"
-#include "QVector3Field.h"
-#include "SceneEdit.h"
+#include "SceneFieldBinding.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
-
-using ZelvarEditor::GUI::QT::ShowSceneEdit;
 
 LightItemFrame::LightItemFrame(QWidget* parent)
     : QWidget(parent),
@@ -38,13 +32,7 @@ void LightItemFrame::AddColorField(const QString& label, const ZelvarEngine::Col
                                    std::function<void(const ZelvarEngine::Color&)> write)
 {
     auto* field = new QColorField(this, label);
-    field->SetValue(value);
-    connect(field, &QColorField::ValueChanged, this,
-            [write = std::move(write)](const ZelvarEngine::Color& color)
-            {
-                write(color);
-                ShowSceneEdit();
-            });
+    BindColorField(*field, value, std::move(write));
     m_layout->addWidget(field);
 }
 
@@ -53,16 +41,7 @@ void LightItemFrame::AddVectorField(const QString& label, const ZelvarEngine::Ve
 {
     auto* field = new QVector3Field(this);
     field->setLabelText(label);
-    {
-        const QSignalBlocker blocker(field);
-        field->SetValue(value);
-    }
-    connect(field, &QVector3Field::ValueChanged, this,
-            [write = std::move(write)](const ZelvarEngine::Vector3& vector)
-            {
-                write(vector);
-                ShowSceneEdit();
-            });
+    BindVectorField(*field, value, std::move(write));
     m_layout->addWidget(field);
 }
 
@@ -70,16 +49,7 @@ void LightItemFrame::AddFloatField(const QString& label, float value, std::funct
 {
     auto* field = new QFloatField(this);
     field->setLabelText(label);
-    {
-        const QSignalBlocker blocker(field);
-        field->setValue(value);
-    }
-    connect(field, &QFloatField::ValueChanged, this,
-            [write = std::move(write)](float number)
-            {
-                write(number);
-                ShowSceneEdit();
-            });
+    BindFloatField(*field, value, std::move(write));
     m_layout->addWidget(field);
 }
 

@@ -119,7 +119,7 @@ TEST_F(InspecterWindowTest, SceneObjectsAreTitledByNameAndShownByTheirInspector)
         {"Light", QStringLiteral("Light"), "SceneLightInspecterWidget"},
         {"Camera", QStringLiteral("Camera"), "PerspectiveCameraWidget"},
         {"RenderSettings", QStringLiteral("Render Settings"), "RenderSettingWidget"},
-        {"Behaviours", QStringLiteral("Behaviours"), "QLabel"},
+        {"Behaviours", QStringLiteral("Behaviours"), "BehaviourListWidget"},
     };
     for (const auto& [selection, title, inspector] : cases)
     {

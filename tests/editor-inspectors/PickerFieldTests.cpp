@@ -163,8 +163,13 @@ TEST_F(TransformFieldTest, SelectsTheEntityOwningTheInitialTransform)
     EXPECT_EQ(Listed(field), QStringList({"First", "Second", "Third"}));
     EXPECT_EQ(Combo(field)->currentText(), QStringLiteral("Second"));
 
+    // A transform no listed entity owns names no entity, so the first one can still be chosen.
     QTransformField unknown(nullptr, QStringLiteral("Target"), std::make_shared<ZelvarEngine::Transform>());
-    EXPECT_EQ(Combo(unknown)->currentIndex(), 0);
+    EXPECT_EQ(Combo(unknown)->currentIndex(), -1);
+    QSignalSpy changed(&unknown, &QTransformField::ValueChanged);
+    Choose(unknown, 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(unknown.GetValue(), m_entities[0]->transform);
 }
 
 TEST_F(TransformFieldTest, ChoosingAnEntityAnnouncesItsTransform)
