@@ -55,3 +55,12 @@ void BindMaterialField(QMaterialField& field, std::shared_ptr<ZelvarEngine::Rend
         { shown.SetValue(material); },
         std::move(write));
 }
+
+void BindMeshField(QMeshField& field, std::shared_ptr<ZelvarEngine::Mesh> value,
+                   std::function<void(const std::shared_ptr<ZelvarEngine::Mesh>&)> write)
+{
+    Bind<QMeshField, std::shared_ptr<ZelvarEngine::Mesh>>(
+        field, value,
+        [](QMeshField& shown, const std::shared_ptr<ZelvarEngine::Mesh>& mesh) { shown.SetValue(mesh); },
+        std::move(write));
+}

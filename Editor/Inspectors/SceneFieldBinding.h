@@ -6,6 +6,7 @@
 #include "QColorField.h"
 #include "QFloatField.h"
 #include "QMaterialField.h"
+#include "QMeshField.h"
 #include "QVector3Field.h"
 
 #include <functional>
@@ -17,3 +18,5 @@ void BindColorField(QColorField& field, const ZelvarEngine::Color& value,
                     std::function<void(const ZelvarEngine::Color&)> write);
 void BindMaterialField(QMaterialField& field, std::shared_ptr<ZelvarEngine::Rendering::Material> value,
                        std::function<void(const std::shared_ptr<ZelvarEngine::Rendering::Material>&)> write);
+void BindMeshField(QMeshField& field, std::shared_ptr<ZelvarEngine::Mesh> value,
+                   std::function<void(const std::shared_ptr<ZelvarEngine::Mesh>&)> write);

@@ -114,6 +114,10 @@ TEST_F(PickerFieldTest, MaterialFieldListsOnlyMaterialsOfItsProgramType)
         }
         QMaterialField field(nullptr, QStringLiteral("Material"), static_cast<int32_t>(type));
         EXPECT_EQ(Listed(field), expected) << static_cast<int>(type);
+        // A form sets the type after construction.
+        QMaterialField formField;
+        formField.setProgramType(static_cast<int>(type));
+        EXPECT_EQ(Listed(formField), expected) << static_cast<int>(type);
     }
     QMaterialField raster(nullptr, QStringLiteral("Material"), 0);
     QMaterialField rayTracing(nullptr, QStringLiteral("Material"), 1);

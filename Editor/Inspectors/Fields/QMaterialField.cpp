@@ -26,6 +26,14 @@ QMaterialField::QMaterialField(QWidget* parent, const QString& label, std::optio
     m_ui->setupUi(this);
     m_ui->label->setText(label);
     PreparePickerCombo(*m_ui->selectBox);
+    ListMaterials();
+    connect(m_ui->selectBox, &QComboBox::currentIndexChanged, this, &QMaterialField::OnIndexChanged,
+            Qt::QueuedConnection);
+}
+
+void QMaterialField::ListMaterials()
+{
+    m_ui->selectBox->clear();
     if (const auto registry = GetAssetManager())
     {
         for (const auto& entry : registry->GetAllMaterialEntries())
@@ -39,8 +47,13 @@ QMaterialField::QMaterialField(QWidget* parent, const QString& label, std::optio
         }
     }
     m_ui->selectBox->setCurrentIndex(-1);
-    connect(m_ui->selectBox, &QComboBox::currentIndexChanged, this, &QMaterialField::OnIndexChanged,
-            Qt::QueuedConnection);
+    m_material.reset();
+}
+
+void QMaterialField::setProgramType(int type)
+{
+    m_programType = type < 0 ? std::nullopt : std::optional<int32_t>(type);
+    ListMaterials();
 }
 
 QMaterialField::~QMaterialField() = default;

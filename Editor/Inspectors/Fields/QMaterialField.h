@@ -19,9 +19,10 @@ class QMaterialField : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString label READ label WRITE setLabel STORED true DESIGNABLE true)
+    Q_PROPERTY(int programType READ programType WRITE setProgramType STORED true DESIGNABLE true)
 
 public:
-    QMaterialField(QWidget* parent, const QString& label);
+    explicit QMaterialField(QWidget* parent = nullptr, const QString& label = {});
     // Lists only materials whose program has the type `programType` (0 rasterization,
     // 1 ray tracing, 2 compute).
     QMaterialField(QWidget* parent, const QString& label, int32_t programType);
@@ -29,6 +30,9 @@ public:
 
     QString label() const;
     void setLabel(const QString& text);
+    // The program type listed, or -1 for every type; setting it lists the materials again.
+    int programType() const { return m_programType.value_or(-1); }
+    void setProgramType(int type);
 
     // Selects a registered material and announces it; an unregistered one is kept as the value
     // but neither shown nor announced.
@@ -41,6 +45,7 @@ signals:
 private:
     QMaterialField(QWidget* parent, const QString& label, std::optional<int32_t> programType);
     void OnIndexChanged(int index);
+    void ListMaterials();
 
     std::unique_ptr<Ui::QMaterialFieldClass> m_ui;
     std::shared_ptr<ZelvarEngine::Rendering::Material> m_material;

@@ -18,7 +18,7 @@ class QMeshField : public QWidget
     Q_PROPERTY(QString label READ label WRITE setLabel STORED true DESIGNABLE true)
 
 public:
-    QMeshField(QWidget* parent, const QString& label);
+    explicit QMeshField(QWidget* parent = nullptr, const QString& label = {});
     ~QMeshField() override;
 
     QString label() const;
