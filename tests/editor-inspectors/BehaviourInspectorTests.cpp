@@ -72,21 +72,6 @@ protected:
         ADD_FAILURE() << "no menu entry " << name.toStdString();
     }
 
-    // The field of type `Field` labelled `label` inside `editor`.
-    template <class Field>
-    static Field* FieldOf(QWidget* editor, const QString& label)
-    {
-        for (auto* field : editor->findChildren<Field*>())
-        {
-            if (field->labelText() == label)
-            {
-                return field;
-            }
-        }
-        ADD_FAILURE() << "no field " << label.toStdString();
-        return nullptr;
-    }
-
     static QComboBox* Combo(QWidget* editor)
     {
         return editor->findChild<QTransformField*>()->findChild<QComboBox*>(QStringLiteral("selectBox"));

@@ -2,6 +2,8 @@
 // whose program is of one type.
 #pragma once
 
+#include "AssetPicker.h"
+
 #include <ZelvarEngine/Rendering/Material.h>
 
 #include <QWidget>
@@ -37,7 +39,7 @@ public:
     // Selects a registered material and announces it; an unregistered one is kept as the value
     // but neither shown nor announced.
     void SetValue(std::shared_ptr<ZelvarEngine::Rendering::Material> material);
-    const std::shared_ptr<ZelvarEngine::Rendering::Material>& GetValue() const { return m_material; }
+    const std::shared_ptr<ZelvarEngine::Rendering::Material>& GetValue() const { return m_picker.Value(); }
 
 signals:
     void ValueChanged(std::shared_ptr<ZelvarEngine::Rendering::Material> newMaterial);
@@ -48,6 +50,6 @@ private:
     void ListMaterials();
 
     std::unique_ptr<Ui::QMaterialFieldClass> m_ui;
-    std::shared_ptr<ZelvarEngine::Rendering::Material> m_material;
     std::optional<int32_t> m_programType;
+    AssetPicker<ZelvarEngine::Rendering::Material> m_picker;
 };
