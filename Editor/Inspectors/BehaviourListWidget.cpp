@@ -11,7 +11,9 @@
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 
+#include <QEvent>
 #include <QMenu>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,6 +26,31 @@ const char* const ToolButtonStyle =
     "background-color: #404040; color: #808080; border-color: #505050; }";
 const char* const MenuStyle =
     "QMenu { background-color: #2b2b2b; color: #ffffff; }QMenu::item:selected { background-color: #3c3c3c; }";
+
+// Holds the items: as tall as they are until the panel is full, then scrolling; and never
+// asking for more width than it needs at the least, since the items wrap to the panel's width.
+class ItemScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const int contentHeight = widget() ? widget()->sizeHint().height() : 0;
+        return {minimumSizeHint().width(), contentHeight + 2 * frameWidth()};
+    }
+
+protected:
+    // Items added or removed change the height the area asks for.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 template <class Behaviour>
 std::shared_ptr<ZelvarEngine::Behaviour> Create()
@@ -62,7 +89,14 @@ BehaviourListWidget::BehaviourListWidget(QWidget* parent, const std::shared_ptr<
     {
         AddItem(behaviour);
     }
-    layout->addWidget(m_container);
+    // The items scroll, so "Add Custom Behaviour" stays in reach however many there are.
+    m_scrollArea = new ItemScrollArea(this);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_scrollArea->setWidget(m_container);
+    layout->addWidget(m_scrollArea);
     layout->addWidget(CreateAddButton());
 }
 
@@ -97,13 +131,14 @@ void BehaviourListWidget::AddBehaviour(std::shared_ptr<ZelvarEngine::Behaviour> 
         navigator->SetCamera(scene->camera);
     }
     scene->behaviours.push_back(behaviour);
-    AddItem(std::move(behaviour));
+    m_scrollArea->ensureWidgetVisible(AddItem(std::move(behaviour)));
     ZelvarEditor::GUI::QT::ShowSceneEdit();
 }
 
-void BehaviourListWidget::AddItem(std::shared_ptr<ZelvarEngine::Behaviour> behaviour)
+QWidget* BehaviourListWidget::AddItem(std::shared_ptr<ZelvarEngine::Behaviour> behaviour)
 {
     auto* item = new BehaviourItemWidget(m_container, std::move(behaviour));
     item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_itemLayout->addWidget(item);
+    return item;
 }

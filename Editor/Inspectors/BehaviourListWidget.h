@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QScrollArea;
 class QVBoxLayout;
 
 class BehaviourListWidget : public QWidget
@@ -19,10 +20,11 @@ public:
     BehaviourListWidget(QWidget* parent, const std::shared_ptr<ZelvarEngine::Scene>& scene);
 
 private:
-    void AddItem(std::shared_ptr<ZelvarEngine::Behaviour> behaviour);
+    QWidget* AddItem(std::shared_ptr<ZelvarEngine::Behaviour> behaviour);
     void AddBehaviour(std::shared_ptr<ZelvarEngine::Behaviour> behaviour);
     QWidget* CreateAddButton();
 
     QWidget* m_container;
     QVBoxLayout* m_itemLayout;
+    QScrollArea* m_scrollArea = nullptr;
 };

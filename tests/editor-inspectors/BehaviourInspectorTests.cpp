@@ -138,6 +138,19 @@ TEST_F(BehaviourInspectorTest, EachMenuEntryAppendsANewBehaviourOfItsTypeToTheOp
         << "two independent movers";
 }
 
+TEST_F(BehaviourInspectorTest, ALongListScrollsInsteadOfGrowingThePanel)
+{
+    for (int i = 0; i < 12; ++i)
+    {
+        Scene()->behaviours.push_back(std::make_shared<EntityMover>());
+    }
+    BehaviourListWidget list(nullptr, Scene());
+    list.show();
+    QCoreApplication::processEvents();
+    // A list that needed all its items' height would push "Add Custom Behaviour" out of the panel.
+    EXPECT_LT(list.minimumSizeHint().height(), 2 * Items(list).front()->sizeHint().height());
+}
+
 TEST_F(BehaviourInspectorTest, ShowingABehaviourDoesNotChangeIt)
 {
     const auto mover = std::make_shared<EntityMover>();
