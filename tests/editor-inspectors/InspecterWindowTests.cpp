@@ -183,7 +183,7 @@ TEST_F(InspecterWindowTest, UnreadableMetadataIsNeverOverwritten)
 TEST_F(InspecterWindowTest, OpeningAnotherSceneClearsInspectorsOfTheOldOne)
 {
     const std::string otherScene = CreateSceneFile("Other");
-    for (const std::string& selection : {EntitySelection(), std::string("Light")})
+    for (const std::string& selection : {EntitySelection(), std::string("Light"), std::string("Behaviours")})
     {
         Select(selection);
         ASSERT_NE(m_window->CurrentInspector(), nullptr);
