@@ -4,9 +4,8 @@
 #include "SceneEdit.h"
 #include "SplineRendererWidget.h"
 #include "TransformWidget.h"
+#include "ui_GameEntityInspecterWidget.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -20,13 +19,6 @@ namespace
 constexpr int SectionTitlePointSize = 14;
 constexpr int32_t RasterizationProgramType = 0;
 constexpr int32_t RayTracingProgramType = 1;
-constexpr int AddRendererMinimumWidth = 150;
-
-const char* const AddRendererStyle =
-    "QToolButton { background-color: #555555; color: white; border: 1px solid #666666; border-radius: 4px; "
-    "padding: 4px 4px; }QToolButton:hover { background-color: #606060; border-color: #2a82da; }"
-    "QToolButton:pressed { background-color: #2a82da; border-color: #2a82da; }QToolButton:disabled { "
-    "background-color: #404040; color: #808080; border-color: #505050; }";
 const char* const RendererMenuStyle =
     "QMenu { background-color: #2b2b2b; color: #ffffff; }QMenu::item:selected { background-color: #3c3c3c; }";
 
@@ -76,50 +68,26 @@ void Discard(QWidget*& content)
 
 GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
                                                      std::shared_ptr<ZelvarEngine::GameEntity> entity)
-    : QWidget(parent), m_entity(std::move(entity))
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::GameEntityInspecterWidgetClass>()),
+      m_entity(std::move(entity))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(CreateTransformPanel());
-    layout->addWidget(CreateRendererPanel());
-    layout->addWidget(CreateRayTracingPanel());
-    layout->addStretch(1);
-}
+    m_ui->setupUi(this);
+    m_ui->transformWidget->SetTransform(m_entity->transform);
+    connect(m_ui->transformWidget, &TransformWidget::ValueChanged, this, [] { ShowSceneEdit(); });
 
-QWidget* GameEntityInspecterWidget::CreateTransformPanel()
-{
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("transformPanel"));
-    panel->setStyleSheet(
-        QStringLiteral("#transformPanel { border: 1px solid #ffffff; border-radius: 5px; padding: 5px; }"));
-    auto* layout = new QVBoxLayout(panel);
-    layout->addWidget(SectionTitle(QStringLiteral("Transform"), panel), 0, Qt::AlignTop);
-    auto* transform = new TransformWidget(panel);
-    transform->SetTransform(m_entity->transform);
-    layout->addWidget(transform, 0, Qt::AlignTop);
-    connect(transform, &TransformWidget::ValueChanged, this, [] { ShowSceneEdit(); });
-    return panel;
-}
+    m_ui->rendererHeaderLayout->setAlignment(Qt::AlignHCenter);
+    m_ui->rendererLayout->setAlignment(m_ui->rendererHeaderLayout, Qt::AlignVCenter);
+    CreateRendererMenu();
+    connect(m_ui->removeRendererButton, &QPushButton::clicked, this, [this] { ReplaceRenderer(nullptr); });
+    RefreshRenderer();
 
-QWidget* GameEntityInspecterWidget::CreateRayTracingPanel()
-{
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("rtPanel"));
-    panel->setStyleSheet(
-        panel->styleSheet() +
-        QStringLiteral("#rtPanel { border: 1px solid #ffffff; border-radius: 5px; padding: 5px; }"));
-    m_rayTracingLayout = new QVBoxLayout(panel);
-    m_rayTracingLayout->setContentsMargins(2, 2, 2, 2);
-    m_rayTracingLayout->setSpacing(2);
-    m_rayTracingToggle = new QPushButton(panel);
-    m_rayTracingLayout->addWidget(m_rayTracingToggle);
-    auto* line = new QFrame(panel);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    m_rayTracingLayout->addWidget(line);
-    connect(m_rayTracingToggle, &QPushButton::clicked, this, &GameEntityInspecterWidget::OnRayTracingToggled);
+    connect(m_ui->rtToggleButton, &QPushButton::clicked, this,
+            &GameEntityInspecterWidget::OnRayTracingToggled);
     RefreshRayTracing();
-    return panel;
 }
+
+GameEntityInspecterWidget::~GameEntityInspecterWidget() = default;
 
 void GameEntityInspecterWidget::OnRayTracingToggled()
 {
@@ -138,41 +106,24 @@ void GameEntityInspecterWidget::OnRayTracingToggled()
 void GameEntityInspecterWidget::RefreshRayTracing()
 {
     Discard(m_rayTracingContent);
-    QWidget* panel = m_rayTracingToggle->parentWidget();
+    QWidget* panel = m_ui->rtPanel;
     if (const auto& component = m_entity->rayTracingComponent)
     {
-        m_rayTracingToggle->setText(QStringLiteral("Remove Ray Tracing Component"));
+        m_ui->rtToggleButton->setText(QStringLiteral("Remove Ray Tracing Component"));
         m_rayTracingContent = Titled(QStringLiteral("Ray Tracing"),
                                      new RTComponentWidget(nullptr, component, RayTracingProgramType), panel);
     }
     else
     {
-        m_rayTracingToggle->setText(QStringLiteral("Add Ray Tracing Component"));
+        m_ui->rtToggleButton->setText(QStringLiteral("Add Ray Tracing Component"));
         m_rayTracingContent = Placeholder(QStringLiteral("No Ray Tracing Component is attached"), panel);
     }
-    m_rayTracingLayout->addWidget(m_rayTracingContent);
+    m_ui->rtLayout->addWidget(m_rayTracingContent);
 }
 
-QWidget* GameEntityInspecterWidget::CreateRendererPanel()
+void GameEntityInspecterWidget::CreateRendererMenu()
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("rendererPanel"));
-    panel->setStyleSheet(panel->styleSheet() + QStringLiteral("#rendererPanel {border: 1px solid #ffffff; "
-                                                              "border-radius: 5px; padding: 5px; }"));
-    m_rendererLayout = new QVBoxLayout(panel);
-    m_rendererLayout->setContentsMargins(2, 2, 2, 2);
-    m_rendererLayout->setSpacing(2);
-
-    auto* header = new QHBoxLayout();
-    header->setContentsMargins(4, 4, 4, 4);
-    header->setAlignment(Qt::AlignHCenter);
-    m_addRenderer = new QToolButton(panel);
-    m_addRenderer->setText(QStringLiteral("Add Renderer"));
-    m_addRenderer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_addRenderer->setMinimumWidth(AddRendererMinimumWidth);
-    m_addRenderer->setPopupMode(QToolButton::MenuButtonPopup);
-    m_addRenderer->setStyleSheet(m_addRenderer->styleSheet() + QString::fromLatin1(AddRendererStyle));
-    auto* menu = new QMenu(m_addRenderer);
+    auto* menu = new QMenu(m_ui->addRendererButton);
     menu->setStyleSheet(QString::fromLatin1(RendererMenuStyle));
     connect(menu->addAction(QStringLiteral("Mesh Renderer")), &QAction::triggered, this,
             [this] { ReplaceRenderer(std::make_shared<ZelvarEngine::MeshRenderer>()); });
@@ -180,15 +131,7 @@ QWidget* GameEntityInspecterWidget::CreateRendererPanel()
             [this] { ReplaceRenderer(std::make_shared<ZelvarEngine::SplineRenderer>()); });
     connect(menu->addAction(QStringLiteral("G Buffer Reflection Renderer")), &QAction::triggered, this,
             [this] { ReplaceRenderer(std::make_shared<ZelvarEngine::GBufferRTReflectionRenderer>()); });
-    m_addRenderer->setMenu(menu);
-    m_removeRenderer = new QPushButton(QStringLiteral("Remove Renderer"), panel);
-    connect(m_removeRenderer, &QPushButton::clicked, this, [this] { ReplaceRenderer(nullptr); });
-    header->addWidget(m_addRenderer);
-    header->addWidget(m_removeRenderer);
-    m_rendererLayout->addLayout(header);
-    m_rendererLayout->setAlignment(header, Qt::AlignVCenter);
-    RefreshRenderer();
-    return panel;
+    m_ui->addRendererButton->setMenu(menu);
 }
 
 void GameEntityInspecterWidget::ReplaceRenderer(std::shared_ptr<ZelvarEngine::Renderer> renderer)
@@ -201,12 +144,12 @@ void GameEntityInspecterWidget::ReplaceRenderer(std::shared_ptr<ZelvarEngine::Re
 void GameEntityInspecterWidget::RefreshRenderer()
 {
     Discard(m_rendererContent);
-    QWidget* panel = m_removeRenderer->parentWidget();
-    m_addRenderer->setVisible(!m_entity->renderer);
-    m_removeRenderer->setVisible(m_entity->renderer != nullptr);
+    QWidget* panel = m_ui->rendererPanel;
+    m_ui->addRendererButton->setVisible(!m_entity->renderer);
+    m_ui->removeRendererButton->setVisible(m_entity->renderer != nullptr);
     m_rendererContent = m_entity->renderer ? CreateRendererContent(panel)
                                            : Placeholder(QStringLiteral("No Renderer is attached"), panel);
-    m_rendererLayout->addWidget(m_rendererContent);
+    m_ui->rendererLayout->addWidget(m_rendererContent);
 }
 
 QWidget* GameEntityInspecterWidget::CreateRendererContent(QWidget* parent)

@@ -1,17 +1,17 @@
-// The inspector of one game entity: its transform, renderer and ray-tracing
-// component, edited in place in
-// the scene's objects.
+// The inspector of one game entity: its transform, renderer and ray-tracing component, edited
+// in place in the scene's objects.
 #pragma once
 
 #include <ZelvarEngine/Scene/GameEntity.h>
 
 #include <QWidget>
 
-class QPushButton;
-class QToolButton;
-class QVBoxLayout;
-
 #include <memory>
+
+namespace Ui
+{
+class GameEntityInspecterWidgetClass;
+}
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -21,11 +21,10 @@ class GameEntityInspecterWidget : public QWidget
 
 public:
     GameEntityInspecterWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::GameEntity> entity);
+    ~GameEntityInspecterWidget() override;
 
 private:
-    QWidget* CreateTransformPanel();
-    QWidget* CreateRendererPanel();
-    QWidget* CreateRayTracingPanel();
+    void CreateRendererMenu();
     // Gives the entity `renderer` (or none) and shows it.
     void ReplaceRenderer(std::shared_ptr<ZelvarEngine::Renderer> renderer);
     void RefreshRenderer();
@@ -34,13 +33,9 @@ private:
     void RefreshRayTracing();
     void OnRayTracingToggled();
 
+    std::unique_ptr<Ui::GameEntityInspecterWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::GameEntity> m_entity;
-    QVBoxLayout* m_rendererLayout = nullptr;
-    QToolButton* m_addRenderer = nullptr;
-    QPushButton* m_removeRenderer = nullptr;
     QWidget* m_rendererContent = nullptr;
-    QVBoxLayout* m_rayTracingLayout = nullptr;
-    QPushButton* m_rayTracingToggle = nullptr;
     QWidget* m_rayTracingContent = nullptr;
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -1,5 +1,6 @@
 #include "InspecterWindow.h"
 
+#include "BehaviourListWidget.h"
 #include "GameEntityInspecterWidget.h"
 #include "PerspectiveCameraWidget.h"
 #include "RenderSettingWidget.h"
@@ -142,6 +143,10 @@ QWidget* InspecterWindow::CreateSceneSettingInspector(const std::string& selecti
     if (selection == Core::Selection::kRenderSettings)
     {
         return new RenderSettingWidget(scene, m_ui->container);
+    }
+    if (selection == Core::Selection::kBehaviours)
+    {
+        return new BehaviourListWidget(m_ui->container, scene);
     }
     return NoInspector();
 }

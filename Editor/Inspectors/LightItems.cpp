@@ -1,53 +1,75 @@
 #include "LightItems.h"
 
+#include "SceneFieldBinding.h"
+#include "ui_DirectionalLightItem.h"
+#include "ui_PointLightItem.h"
+
 #include <QPushButton>
 
+#include <utility>
+
 using ZelvarEngine::Color;
+using ZelvarEngine::DirectionalLight;
+using ZelvarEngine::PointLight;
 using ZelvarEngine::Vector3;
 
-DirectionalLightItem::DirectionalLightItem(ZelvarEngine::DirectionalLight* light, int index, QWidget* parent)
-    : LightItemFrame(parent), m_light(light)
+namespace
 {
+// What every light item does with its form: "Remove" asks to remove the item's record, and the
+// colour and intensity every light has are bound to it. `light` is the item's own record
+// pointer, which follows the record when the array moves.
+template <class Item, class Form, class Record>
+void SetUpLightItem(Item* item, Form& ui, Record* const& light)
+{
+    ui.setupUi(item);
+    QObject::connect(ui.removeButton, &QPushButton::clicked, item,
+                     [item, &light] { emit item->RemoveRequested(light); });
+    BindColorField(*ui.colorField, light->color, [&light](const Color& value) { light->color = value; });
+    BindFloatField(*ui.intensityField, light->intensity, [&light](float value) { light->intensity = value; });
+}
+}  // namespace
+
+DirectionalLightItem::DirectionalLightItem(DirectionalLight* light, int index, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::DirectionalLightItemClass>()), m_light(light)
+{
+    SetUpLightItem(this, *m_ui, m_light);
     SetLight(light, index);
-    connect(RemoveButton(), &QPushButton::clicked, this, [this] { emit RemoveRequested(m_light); });
-    AddColorField(QStringLiteral("Color"), light->color,
-                  [this](const Color& value) { m_light->color = value; });
-    AddVectorField(QStringLiteral("Direction"), light->direction,
-                   [this](const Vector3& value) { m_light->direction = value; });
-    AddFloatField(QStringLiteral("Intensity"), light->intensity,
-                  [this](float value) { m_light->intensity = value; });
-    CloseItem();
+    BindVectorField(*m_ui->directionField, light->direction,
+                    [this](const Vector3& value) { m_light->direction = value; });
 }
 
-void DirectionalLightItem::SetLight(ZelvarEngine::DirectionalLight* light, int index)
+DirectionalLightItem::~DirectionalLightItem() = default;
+
+void DirectionalLightItem::SetLight(DirectionalLight* light, int index)
 {
     m_light = light;
-    SetTitle(QStringLiteral("Directional Light %1").arg(index));
+    m_ui->titleLabel->setText(QStringLiteral("Directional Light %1").arg(index));
 }
 
-PointLightItem::PointLightItem(ZelvarEngine::PointLight* light, int index, QWidget* parent)
-    : LightItemFrame(parent), m_light(light)
+PointLightItem::PointLightItem(PointLight* light, int index, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::PointLightItemClass>()), m_light(light)
 {
+    SetUpLightItem(this, *m_ui, m_light);
     SetLight(light, index);
-    connect(RemoveButton(), &QPushButton::clicked, this, [this] { emit RemoveRequested(m_light); });
-    AddColorField(QStringLiteral("Color"), light->color,
-                  [this](const Color& value) { m_light->color = value; });
-    AddVectorField(QStringLiteral("Position"), light->position,
-                   [this](const Vector3& value) { m_light->position = value; });
-    AddFloatField(QStringLiteral("Intensity"), light->intensity,
-                  [this](float value) { m_light->intensity = value; });
-    AddFloatField(QStringLiteral("Radius"), light->radius, [this](float value) { m_light->radius = value; });
-    AddFloatField(QStringLiteral("Attenuation C0"), light->attenuationC0,
-                  [this](float value) { m_light->attenuationC0 = value; });
-    AddFloatField(QStringLiteral("Attenuation C1"), light->attenuationC1,
-                  [this](float value) { m_light->attenuationC1 = value; });
-    AddFloatField(QStringLiteral("Attenuation C2"), light->attenuationC2,
-                  [this](float value) { m_light->attenuationC2 = value; });
-    CloseItem();
+    BindVectorField(*m_ui->positionField, light->position,
+                    [this](const Vector3& value) { m_light->position = value; });
+    const std::pair<QFloatField*, float PointLight::*> numbers[] = {
+        {m_ui->radiusField, &PointLight::radius},
+        {m_ui->attenuationC0Field, &PointLight::attenuationC0},
+        {m_ui->attenuationC1Field, &PointLight::attenuationC1},
+        {m_ui->attenuationC2Field, &PointLight::attenuationC2},
+    };
+    for (const auto& [field, member] : numbers)
+    {
+        BindFloatField(*field, light->*member,
+                       [this, member = member](float value) { m_light->*member = value; });
+    }
 }
 
-void PointLightItem::SetLight(ZelvarEngine::PointLight* light, int index)
+PointLightItem::~PointLightItem() = default;
+
+void PointLightItem::SetLight(PointLight* light, int index)
 {
     m_light = light;
-    SetTitle(QStringLiteral("Point Light %1").arg(index));
+    m_ui->titleLabel->setText(QStringLiteral("Point Light %1").arg(index));
 }

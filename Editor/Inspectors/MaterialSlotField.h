@@ -5,5 +5,4 @@
 #include "QMaterialField.h"
 
 // `slot` must outlive the field (its owner is kept by the field's parent widget).
-QMaterialField* CreateMaterialSlotField(QWidget* parent, const QString& label, int32_t programType,
-                                        std::shared_ptr<ZelvarEngine::Rendering::Material>& slot);
+void BindMaterialSlotField(QMaterialField& field, std::shared_ptr<ZelvarEngine::Rendering::Material>& slot);

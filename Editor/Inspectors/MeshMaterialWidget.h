@@ -3,13 +3,11 @@
 #pragma once
 
 #include "MaterialSlotField.h"
-#include "QMeshField.h"
-#include "SceneEdit.h"
+#include "SceneFieldBinding.h"
+#include "ui_MeshMaterialWidget.h"
 
 #include <ZelvarEngine/Scene/Renderer.h>
 
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
@@ -22,26 +20,15 @@ public:
     MeshMaterialWidget(QWidget* parent, std::shared_ptr<Component> component, int32_t programType)
         : QWidget(parent), m_component(std::move(component))
     {
-        auto* layout = new QVBoxLayout(this);
-        layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        auto* mesh = new QMeshField(this, QStringLiteral("Mesh"));
-        layout->addWidget(mesh);
-        layout->addWidget(
-            CreateMaterialSlotField(this, QStringLiteral("Material"), programType, m_component->material));
-        {
-            // Showing the component never writes it back.
-            const QSignalBlocker blocker(mesh);
-            mesh->SetValue(m_component->mesh);
-        }
-        connect(mesh, &QMeshField::ValueChanged, this,
-                [this](const std::shared_ptr<ZelvarEngine::Mesh>& value)
-                {
-                    m_component->mesh = value;
-                    ZelvarEditor::GUI::QT::ShowSceneEdit();
-                });
+        m_ui.setupUi(this);
+        m_ui.materialField->setProgramType(programType);
+        BindMaterialSlotField(*m_ui.materialField, m_component->material);
+        BindMeshField(*m_ui.meshField, m_component->mesh,
+                      [this](const std::shared_ptr<ZelvarEngine::Mesh>& mesh) { m_component->mesh = mesh; });
     }
 
 private:
+    Ui::MeshMaterialWidgetClass m_ui;
     std::shared_ptr<Component> m_component;
 };
 

@@ -1,31 +1,26 @@
 #include "PerspectiveCameraWidget.h"
 
-#include "QFloatField.h"
-#include "TransformWidget.h"
+#include "ui_PerspectiveCameraWidget.h"
 
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 PerspectiveCameraWidget::PerspectiveCameraWidget(QWidget* parent)
-    : QWidget(parent), m_transform(new TransformWidget(this))
+    : QWidget(parent), m_ui(std::make_unique<Ui::PerspectiveCameraWidgetClass>())
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setAlignment(Qt::AlignTop);
-    layout->addWidget(m_transform);
-    connect(m_transform, &TransformWidget::ValueChanged, this, &PerspectiveCameraWidget::ValueChanged);
-    m_nearZ = AddField(QStringLiteral("Near Z"), &ZelvarEngine::PerspectiveCamera::SetNearZ);
-    m_farZ = AddField(QStringLiteral("Far Z"), &ZelvarEngine::PerspectiveCamera::SetFarZ);
-    m_fovAngle = AddField(QStringLiteral("FOV Angle"), &ZelvarEngine::PerspectiveCamera::SetFovAngle);
+    m_ui->setupUi(this);
+    m_ui->verticalLayout->setAlignment(Qt::AlignTop);
+    connect(m_ui->transformWidget, &TransformWidget::ValueChanged, this,
+            &PerspectiveCameraWidget::ValueChanged);
+    ConnectField(m_ui->nearZField, &ZelvarEngine::PerspectiveCamera::SetNearZ);
+    ConnectField(m_ui->farZField, &ZelvarEngine::PerspectiveCamera::SetFarZ);
+    ConnectField(m_ui->fovAngleField, &ZelvarEngine::PerspectiveCamera::SetFovAngle);
 }
 
-QFloatField* PerspectiveCameraWidget::AddField(const QString& label,
-                                               void (ZelvarEngine::PerspectiveCamera::*setter)(float))
+PerspectiveCameraWidget::~PerspectiveCameraWidget() = default;
+
+void PerspectiveCameraWidget::ConnectField(QFloatField* field,
+                                           void (ZelvarEngine::PerspectiveCamera::*setter)(float))
 {
-    auto* field = new QFloatField(this);
-    field->setLabelText(label);
-    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    layout()->addWidget(field);
     connect(field, &QFloatField::ValueChanged, this,
             [this, setter](float value)
             {
@@ -35,7 +30,6 @@ QFloatField* PerspectiveCameraWidget::AddField(const QString& label,
                     emit ValueChanged();
                 }
             });
-    return field;
 }
 
 void PerspectiveCameraWidget::SetCamera(std::shared_ptr<ZelvarEngine::PerspectiveCamera> camera)
@@ -45,12 +39,12 @@ void PerspectiveCameraWidget::SetCamera(std::shared_ptr<ZelvarEngine::Perspectiv
     {
         return;
     }
-    m_transform->SetTransform(m_camera->GetTransform());
+    m_ui->transformWidget->SetTransform(m_camera->GetTransform());
     // The fields show six significant digits; announcing them would round the camera.
-    const QSignalBlocker nearZ(m_nearZ);
-    const QSignalBlocker farZ(m_farZ);
-    const QSignalBlocker fovAngle(m_fovAngle);
-    m_nearZ->setValue(m_camera->GetNearZ());
-    m_farZ->setValue(m_camera->GetFarZ());
-    m_fovAngle->setValue(m_camera->GetFovAngle());
+    const QSignalBlocker nearZ(m_ui->nearZField);
+    const QSignalBlocker farZ(m_ui->farZField);
+    const QSignalBlocker fovAngle(m_ui->fovAngleField);
+    m_ui->nearZField->setValue(m_camera->GetNearZ());
+    m_ui->farZField->setValue(m_camera->GetFarZ());
+    m_ui->fovAngleField->setValue(m_camera->GetFovAngle());
 }

@@ -8,7 +8,11 @@
 #include <memory>
 
 class QFloatField;
-class TransformWidget;
+
+namespace Ui
+{
+class PerspectiveCameraWidgetClass;
+}
 
 class PerspectiveCameraWidget : public QWidget
 {
@@ -16,6 +20,7 @@ class PerspectiveCameraWidget : public QWidget
 
 public:
     explicit PerspectiveCameraWidget(QWidget* parent = nullptr);
+    ~PerspectiveCameraWidget() override;
 
     // Shows the camera without writing anything back; an empty camera leaves the fields blank
     // and the edits without effect.
@@ -26,11 +31,8 @@ signals:
     void ValueChanged();
 
 private:
-    QFloatField* AddField(const QString& label, void (ZelvarEngine::PerspectiveCamera::*setter)(float));
+    void ConnectField(QFloatField* field, void (ZelvarEngine::PerspectiveCamera::*setter)(float));
 
-    TransformWidget* m_transform;
-    QFloatField* m_nearZ;
-    QFloatField* m_farZ;
-    QFloatField* m_fovAngle;
+    std::unique_ptr<Ui::PerspectiveCameraWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::PerspectiveCamera> m_camera;
 };

@@ -8,16 +8,24 @@
 
 #include <memory>
 
+class QCheckBox;
+
+namespace Ui
+{
+class RenderSettingWidgetClass;
+}
+
 class RenderSettingWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     RenderSettingWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent);
+    ~RenderSettingWidget() override;
 
 private:
-    void AddBackgroundRow();
-    void AddSupportSwitch(const QString& text, bool checked, void (*apply)(bool));
+    void ConnectSupportSwitch(QCheckBox* box, bool checked, void (*apply)(bool));
 
+    std::unique_ptr<Ui::RenderSettingWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
 };

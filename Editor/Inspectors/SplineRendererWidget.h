@@ -1,5 +1,5 @@
 // A spline renderer's curve, width, segment count, tile factor and material, edited in place;
-// every geometry edit has the renderer rebuild its curve.
+// every geometry edit sets the renderer's rebuild flag so it rebuilds its curve.
 #pragma once
 
 #include <ZelvarEngine/Scene/Renderer.h>
@@ -8,7 +8,12 @@
 
 #include <memory>
 
-class QVector3Field;
+class QFloatField;
+
+namespace Ui
+{
+class SplineRendererWidgetClass;
+}
 
 class SplineRendererWidget : public QWidget
 {
@@ -16,14 +21,13 @@ class SplineRendererWidget : public QWidget
 
 public:
     SplineRendererWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::SplineRenderer> renderer);
+    ~SplineRendererWidget() override;
 
 private:
-    QVector3Field* AddPoint(const QString& label, const ZelvarEngine::Vector3& value);
-    void AddFloat(const QString& label, float ZelvarEngine::SplineRenderer::*member);
-    void AddSegments();
-    // The geometry changed: the renderer rebuilds its curve and the views draw it.
-    void Rebuild();
+    void BindPoints();
+    void BindNumber(QFloatField& field, float ZelvarEngine::SplineRenderer::*member);
+    void BindSegments();
 
+    std::unique_ptr<Ui::SplineRendererWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::SplineRenderer> m_renderer;
-    QVector3Field* m_points[3] = {};
 };

@@ -12,6 +12,8 @@ TransformWidget::TransformWidget(QWidget* parent)
     connect(m_ui->rotationAxisField, &QVector3Field::ValueChanged, this, &TransformWidget::OnRotationChanged);
     connect(m_ui->rotationAngleField, &QFloatField::ValueChanged, this, &TransformWidget::OnRotationChanged);
     connect(m_ui->scaleField, &QVector3Field::ValueChanged, this, &TransformWidget::OnScaleChanged);
+    // A zero scale flattens the entity and leaves its transform without an inverse.
+    m_ui->scaleField->SetValueRule([](double value) { return static_cast<float>(value) != 0.0f; });
 }
 
 TransformWidget::~TransformWidget() = default;

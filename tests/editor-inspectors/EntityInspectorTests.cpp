@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -82,6 +83,26 @@ TEST_F(EntityInspectorTest, TransformEditsReachTheEntityAndTheView)
         EXPECT_TRUE(edit.reached()) << edit.field;
         EXPECT_GT(m_renderRequests, requestsBefore) << edit.field;
     }
+    EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+TEST_F(EntityInspectorTest, AZeroScaleIsRefusedAndTheKeptScaleShown)
+{
+    GameEntityInspecterWidget inspector(nullptr, m_entity);
+    inspector.show();
+    auto* scaleY = inspector.findChild<QVector3Field*>(QStringLiteral("scaleField"))
+                       ->findChild<QFloatField*>(QStringLiteral("yField"));
+    Type(scaleY, QStringLiteral("0"));
+    EXPECT_EQ(m_entity->transform->GetScale().y, 2.0f);
+    EXPECT_EQ(m_renderRequests, 0);
+    EXPECT_FALSE(m_engine->GetSceneManager()->HasUnsavedChanges());
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(Input(scaleY), &leave);
+    EXPECT_EQ(Input(scaleY)->text(), QStringLiteral("2")) << "the field shows the scale kept";
+
+    // On the way to 0.5 the typed "0" and "0." are passed over.
+    Type(scaleY, QStringLiteral("0.5"));
+    EXPECT_EQ(m_entity->transform->GetScale().y, 0.5f);
     EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
 }
 

@@ -119,7 +119,7 @@ TEST_F(InspecterWindowTest, SceneObjectsAreTitledByNameAndShownByTheirInspector)
         {"Light", QStringLiteral("Light"), "SceneLightInspecterWidget"},
         {"Camera", QStringLiteral("Camera"), "PerspectiveCameraWidget"},
         {"RenderSettings", QStringLiteral("Render Settings"), "RenderSettingWidget"},
-        {"Behaviours", QStringLiteral("Behaviours"), "QLabel"},
+        {"Behaviours", QStringLiteral("Behaviours"), "BehaviourListWidget"},
     };
     for (const auto& [selection, title, inspector] : cases)
     {
@@ -183,7 +183,7 @@ TEST_F(InspecterWindowTest, UnreadableMetadataIsNeverOverwritten)
 TEST_F(InspecterWindowTest, OpeningAnotherSceneClearsInspectorsOfTheOldOne)
 {
     const std::string otherScene = CreateSceneFile("Other");
-    for (const std::string& selection : {EntitySelection(), std::string("Light")})
+    for (const std::string& selection : {EntitySelection(), std::string("Light"), std::string("Behaviours")})
     {
         Select(selection);
         ASSERT_NE(m_window->CurrentInspector(), nullptr);

@@ -114,6 +114,10 @@ TEST_F(PickerFieldTest, MaterialFieldListsOnlyMaterialsOfItsProgramType)
         }
         QMaterialField field(nullptr, QStringLiteral("Material"), static_cast<int32_t>(type));
         EXPECT_EQ(Listed(field), expected) << static_cast<int>(type);
+        // A form sets the type after construction.
+        QMaterialField formField;
+        formField.setProgramType(static_cast<int>(type));
+        EXPECT_EQ(Listed(formField), expected) << static_cast<int>(type);
     }
     QMaterialField raster(nullptr, QStringLiteral("Material"), 0);
     QMaterialField rayTracing(nullptr, QStringLiteral("Material"), 1);
@@ -163,8 +167,13 @@ TEST_F(TransformFieldTest, SelectsTheEntityOwningTheInitialTransform)
     EXPECT_EQ(Listed(field), QStringList({"First", "Second", "Third"}));
     EXPECT_EQ(Combo(field)->currentText(), QStringLiteral("Second"));
 
+    // A transform no listed entity owns names no entity, so the first one can still be chosen.
     QTransformField unknown(nullptr, QStringLiteral("Target"), std::make_shared<ZelvarEngine::Transform>());
-    EXPECT_EQ(Combo(unknown)->currentIndex(), 0);
+    EXPECT_EQ(Combo(unknown)->currentIndex(), -1);
+    QSignalSpy changed(&unknown, &QTransformField::ValueChanged);
+    Choose(unknown, 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(unknown.GetValue(), m_entities[0]->transform);
 }
 
 TEST_F(TransformFieldTest, ChoosingAnEntityAnnouncesItsTransform)

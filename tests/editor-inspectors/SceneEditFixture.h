@@ -50,6 +50,21 @@ protected:
         QTest::keyClicks(Input(field), text);
     }
 
+    // The field of type `Field` labelled `label` inside `parent`.
+    template <class Field>
+    static Field* FieldOf(QWidget* parent, const QString& label)
+    {
+        for (auto* field : parent->findChildren<Field*>())
+        {
+            if (field->labelText() == label)
+            {
+                return field;
+            }
+        }
+        ADD_FAILURE() << "no field " << label.toStdString();
+        return nullptr;
+    }
+
     int m_renderRequests = 0;
     ZelvarEditor::Core::CallbackSubscription m_renderSubscription;
 };

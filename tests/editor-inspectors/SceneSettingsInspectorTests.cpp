@@ -23,20 +23,6 @@ protected:
         m_scene = m_engine->GetSceneManager()->GetCurrentScene();
     }
 
-    // The float field labelled `label` inside `parent`.
-    static QFloatField* Field(QWidget* parent, const QString& label)
-    {
-        for (auto* field : parent->findChildren<QFloatField*>())
-        {
-            if (field->labelText() == label)
-            {
-                return field;
-            }
-        }
-        ADD_FAILURE() << "no field " << label.toStdString();
-        return nullptr;
-    }
-
     // The inspector's "+" buttons: directional first, then point.
     static QList<QPushButton*> AddButtons(QWidget& inspector)
     {
@@ -95,7 +81,7 @@ TEST_F(SceneSettingsInspectorTest, DirectionalLightsAreAddedRemovedAndRetitled)
         EXPECT_EQ(Title(items[i]), QStringLiteral("Directional Light %1").arg(i));
     }
     EXPECT_EQ(m_scene->directionalLights[0].direction, ZelvarEngine::Vector3(1.0f, 0.0f, 0.0f));
-    Type(Field(items[2], QStringLiteral("Intensity")), QStringLiteral("7"));
+    Type(FieldOf<QFloatField>(items[2], QStringLiteral("Intensity")), QStringLiteral("7"));
     EXPECT_EQ(m_scene->directionalLights[2].intensity, 7.0f) << "the last item edits the last record";
 
     items[1]->findChild<QPushButton*>()->click();
@@ -104,7 +90,7 @@ TEST_F(SceneSettingsInspectorTest, DirectionalLightsAreAddedRemovedAndRetitled)
     items = Items<DirectionalLightItem>(inspector);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(Title(items[1]), QStringLiteral("Directional Light 1"));
-    Type(Field(items[1], QStringLiteral("Intensity")), QStringLiteral("9"));
+    Type(FieldOf<QFloatField>(items[1], QStringLiteral("Intensity")), QStringLiteral("9"));
     EXPECT_EQ(m_scene->directionalLights[1].intensity, 9.0f) << "the re-titled item edits slot 1";
     EXPECT_EQ(m_scene->directionalLights[0].intensity, 1.0f);
 
@@ -127,8 +113,8 @@ TEST_F(SceneSettingsInspectorTest, ANewPointLightHasTheDefaultAttenuationAndShow
     EXPECT_EQ(light.radius, 1.0f);
     auto* item = Items<PointLightItem>(inspector).at(0);
     EXPECT_EQ(Title(item), QStringLiteral("Point Light 0"));
-    EXPECT_EQ(Field(item, QStringLiteral("Attenuation C2"))->value(), 1.0);
-    Type(Field(item, QStringLiteral("Attenuation C1")), QStringLiteral("0.5"));
+    EXPECT_EQ(FieldOf<QFloatField>(item, QStringLiteral("Attenuation C2"))->value(), 1.0);
+    Type(FieldOf<QFloatField>(item, QStringLiteral("Attenuation C1")), QStringLiteral("0.5"));
     EXPECT_EQ(m_scene->pointLights[0].attenuationC1, 0.5f);
 }
 
@@ -155,7 +141,8 @@ TEST_F(SceneSettingsInspectorTest, CameraIsShownUnchangedAndEditedInPlace)
     inspector.SetCamera(camera);
     EXPECT_EQ(camera->GetNearZ(), 0.12345678f) << "showing the camera does not round it";
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(Input(Field(&inspector, QStringLiteral("Near Z")))->text(), QStringLiteral("0.123457"));
+    EXPECT_EQ(Input(FieldOf<QFloatField>(&inspector, QStringLiteral("Near Z")))->text(),
+              QStringLiteral("0.123457"));
 
     struct Edit
     {
@@ -167,7 +154,7 @@ TEST_F(SceneSettingsInspectorTest, CameraIsShownUnchangedAndEditedInPlace)
                              Edit{"FOV Angle", &ZelvarEngine::PerspectiveCamera::GetFovAngle}})
     {
         const int before = changes;
-        Type(Field(&inspector, QString::fromLatin1(edit.label)), QStringLiteral("50"));
+        Type(FieldOf<QFloatField>(&inspector, QString::fromLatin1(edit.label)), QStringLiteral("50"));
         EXPECT_EQ(((*camera).*edit.get)(), 50.0f) << edit.label;
         EXPECT_GT(changes, before) << edit.label;
     }
@@ -181,6 +168,6 @@ TEST_F(SceneSettingsInspectorTest, WithoutACameraTheFieldsStayBlankAndEditsDoNot
     int changes = 0;
     QObject::connect(&inspector, &PerspectiveCameraWidget::ValueChanged, [&changes] { ++changes; });
     inspector.SetCamera(nullptr);
-    Type(Field(&inspector, QStringLiteral("Far Z")), QStringLiteral("3"));
+    Type(FieldOf<QFloatField>(&inspector, QStringLiteral("Far Z")), QStringLiteral("3"));
     EXPECT_EQ(changes, 0);
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -111,6 +112,44 @@ TEST(FloatFieldTest, TextThatIsNoUsableNumberKeepsTheLastValue)
         EXPECT_DOUBLE_EQ(field.value(), 2.0) << text.toStdString();
         EXPECT_EQ(Input(field)->styleSheet(), NoBorder) << text.toStdString();
     }
+}
+
+TEST(FloatFieldTest, RefusedTextGivesWayToTheKeptValueWhenTheFieldIsLeft)
+{
+    for (const QString& text : {QStringLiteral("-"), QStringLiteral("nan"), QStringLiteral("0")})
+    {
+        QFloatField field;
+        field.SetValueRule([](double value) { return value != 0.0; });
+        field.setValue(2.0);
+        QSignalSpy changed(&field, &QFloatField::ValueChanged);
+        Input(field)->setText(text);
+        EXPECT_EQ(Input(field)->styleSheet(), RedBorder) << text.toStdString();
+
+        QFocusEvent leave(QEvent::FocusOut);
+        QApplication::sendEvent(Input(field), &leave);
+        EXPECT_EQ(Input(field)->text(), QStringLiteral("2")) << text.toStdString();
+        EXPECT_EQ(Input(field)->styleSheet(), NoBorder) << text.toStdString();
+        EXPECT_DOUBLE_EQ(field.value(), 2.0) << text.toStdString();
+        EXPECT_TRUE(changed.isEmpty()) << text.toStdString();
+    }
+}
+
+TEST(FloatFieldTest, ALabelDragSkipsRefusedValues)
+{
+    QFloatField field;
+    field.SetValueRule([](double value) { return value != 0.0; });
+    field.setValue(1.0);
+    QSignalSpy changed(&field, &QFloatField::ValueChanged);
+    auto* label = field.findChild<QLabel*>(QStringLiteral("label"));
+    SendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, 500);
+    SendMouse(label, QEvent::MouseMove, Qt::LeftButton, 490);
+    EXPECT_DOUBLE_EQ(field.value(), 1.0) << "zero is refused";
+    EXPECT_TRUE(changed.isEmpty());
+    SendMouse(label, QEvent::MouseMove, Qt::LeftButton, 485);
+    SendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, 485);
+    EXPECT_DOUBLE_EQ(field.value(), -0.5);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_FLOAT_EQ(changed.last().at(0).toFloat(), -0.5f);
 }
 
 TEST(FloatFieldTest, KeepsTheValueItShows)

@@ -17,13 +17,3 @@ void AddPickerEntry(QComboBox& combo, const std::string& name, const ZelvarEngin
 ZelvarEngine::Guid PickerEntryGuid(const QComboBox& combo, int index);
 // Makes the entry carrying `uuid` current, if there is one.
 void SelectPickerEntry(QComboBox& combo, const ZelvarEngine::Guid& uuid);
-
-// Lists registry entries (anything with `name` and `uuid`) in order.
-template <typename Entries>
-void AddPickerEntries(QComboBox& combo, const Entries& entries)
-{
-    for (const auto& entry : entries)
-    {
-        AddPickerEntry(combo, entry.name, entry.uuid);
-    }
-}

@@ -17,6 +17,16 @@ QColorField::QColorField(QWidget* parent, const QString& label)
 
 QColorField::~QColorField() = default;
 
+QString QColorField::label() const
+{
+    return m_ui->label->text();
+}
+
+void QColorField::setLabel(const QString& text)
+{
+    m_ui->label->setText(text);
+}
+
 void QColorField::SetValue(const ZelvarEngine::Color& color)
 {
     m_color = QColor::fromRgbF(color.r, color.g, color.b, color.a);

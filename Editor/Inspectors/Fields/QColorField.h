@@ -16,10 +16,14 @@ class QColorFieldClass;
 class QColorField : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString label READ label WRITE setLabel STORED true DESIGNABLE true)
 
 public:
     explicit QColorField(QWidget* parent = nullptr, const QString& label = {});
     ~QColorField() override;
+
+    QString label() const;
+    void setLabel(const QString& text);
 
     // Shows the colour without announcing it.
     void SetValue(const ZelvarEngine::Color& color);

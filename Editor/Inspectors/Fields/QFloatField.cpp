@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -21,6 +22,8 @@ QFloatField::QFloatField(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     connect(m_ui->inputText, &QLineEdit::textChanged, this, &QFloatField::OnTextChanged);
     m_ui->label->setCursor(Qt::SizeHorCursor);
     m_ui->label->installEventFilter(this);
+    m_ui->inputText->installEventFilter(this);
+    connect(m_ui->inputText, &QLineEdit::editingFinished, this, &QFloatField::ShowKeptValue);
 }
 
 QFloatField::~QFloatField()
@@ -47,12 +50,39 @@ void QFloatField::setValue(double value)
     m_ui->inputText->setText(QString::number(value, 'g', 6));
 }
 
+void QFloatField::SetValueRule(std::function<bool(double)> accepts)
+{
+    m_accepts = std::move(accepts);
+}
+
+bool QFloatField::Accepts(double value) const
+{
+    // "nan" and "inf" parse, but no engine value can take them.
+    return std::isfinite(value) && (!m_accepts || m_accepts(value));
+}
+
+void QFloatField::ShowKeptValue()
+{
+    const QString text = m_ui->inputText->text();
+    bool parsed = false;
+    const double number = text.toDouble(&parsed);
+    if (text.isEmpty() || (parsed && Accepts(number)))
+    {
+        return;
+    }
+    {
+        // The kept value is already announced; showing it again changes nothing.
+        const QSignalBlocker blocker(m_ui->inputText);
+        m_ui->inputText->setText(QString::number(m_value, 'g', 6));
+    }
+    ShowTextValidity(*m_ui->inputText, true);
+}
+
 void QFloatField::OnTextChanged(const QString& text)
 {
     bool parsed = false;
     const double number = text.toDouble(&parsed);
-    // "nan" and "inf" parse, but no engine value can take them.
-    if (parsed && std::isfinite(number))
+    if (parsed && Accepts(number))
     {
         m_value = number;
         ShowTextValidity(*m_ui->inputText, true);
@@ -67,6 +97,11 @@ bool QFloatField::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_ui->label && HandleLabelMouse(event))
     {
         return true;
+    }
+    // Text the validator finds incomplete ("-") ends no editing, so leaving the field is caught here.
+    if (watched == m_ui->inputText && event->type() == QEvent::FocusOut)
+    {
+        ShowKeptValue();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -96,7 +131,12 @@ bool QFloatField::HandleLabelMouse(QEvent* event)
             }
             auto* mouse = static_cast<QMouseEvent*>(event);
             const int x = static_cast<int>(std::lround(mouse->globalPosition().x()));
-            setValue(m_dragStartValue + DragStepPerPixel * (x - m_dragStartX));
+            const double dragged = m_dragStartValue + DragStepPerPixel * (x - m_dragStartX);
+            if (!Accepts(dragged))
+            {
+                return true;
+            }
+            setValue(dragged);
             emit ValueChanged(static_cast<float>(m_value));
             return true;
         }

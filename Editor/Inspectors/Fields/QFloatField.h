@@ -4,6 +4,7 @@
 #include <QDoubleValidator>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui
@@ -27,6 +28,9 @@ public:
     // Stores the value and shows it with six significant digits; the shown text is parsed
     // back, so the kept value is the one displayed.
     void setValue(double value);
+    // Values `accepts` refuses are treated as text that is no number: the field shows the red
+    // border and keeps its value, and leaving the field shows the kept value again.
+    void SetValueRule(std::function<bool(double)> accepts);
 
 signals:
     void ValueChanged(float newValue);
@@ -37,9 +41,13 @@ protected:
 private:
     void OnTextChanged(const QString& text);
     bool HandleLabelMouse(QEvent* event);
+    bool Accepts(double value) const;
+    // Puts the kept value back in place of refused text.
+    void ShowKeptValue();
 
     std::unique_ptr<Ui::FloatFieldClass> m_ui;
     QDoubleValidator m_validator;
+    std::function<bool(double)> m_accepts;
     double m_value = 0.0;
     bool m_dragging = false;
     int m_dragStartX = 0;

@@ -1,23 +1,12 @@
 #include "QMeshField.h"
 
-#include "PickerCombo.h"
 #include "ui_QMeshField.h"
 
-#include <ZelvarEditor/EngineApplication.h>
-
-using ZelvarEditor::Core::GetAssetManager;
-
 QMeshField::QMeshField(QWidget* parent, const QString& label)
-    : QWidget(parent), m_ui(std::make_unique<Ui::QMeshFieldClass>())
+    : QWidget(parent), m_ui(SetUpPickerForm<Ui::QMeshFieldClass>(this)), m_picker(*m_ui->selectBox)
 {
-    m_ui->setupUi(this);
     m_ui->label->setText(label);
-    PreparePickerCombo(*m_ui->selectBox);
-    if (const auto registry = GetAssetManager())
-    {
-        AddPickerEntries(*m_ui->selectBox, registry->GetAllMeshEntries());
-    }
-    m_ui->selectBox->setCurrentIndex(-1);
+    m_picker.List();
     connect(m_ui->selectBox, &QComboBox::currentIndexChanged, this, &QMeshField::OnIndexChanged,
             Qt::QueuedConnection);
 }
@@ -36,13 +25,7 @@ void QMeshField::setLabel(const QString& text)
 
 void QMeshField::OnIndexChanged(int index)
 {
-    const auto registry = GetAssetManager();
-    if (index < 0 || !registry)
-    {
-        return;
-    }
-    auto mesh = registry->GetMesh(PickerEntryGuid(*m_ui->selectBox, index));
-    if (mesh && mesh != m_mesh)
+    if (auto mesh = m_picker.Chosen(index))
     {
         SetValue(std::move(mesh));
     }
@@ -50,15 +33,9 @@ void QMeshField::OnIndexChanged(int index)
 
 void QMeshField::SetValue(std::shared_ptr<ZelvarEngine::Mesh> mesh)
 {
-    if (mesh == m_mesh)
+    // A mesh without an entry is still the renderer's to draw, so it is announced too.
+    if (m_picker.Store(std::move(mesh)) != AssetPicker<ZelvarEngine::Mesh>::Stored::Unchanged)
     {
-        return;
+        emit ValueChanged(m_picker.Value());
     }
-    m_mesh = std::move(mesh);
-    const auto registry = GetAssetManager();
-    if (const auto entry = registry ? registry->GetMeshEntry(m_mesh) : std::nullopt)
-    {
-        SelectPickerEntry(*m_ui->selectBox, entry->uuid);
-    }
-    emit ValueChanged(m_mesh);
 }

@@ -1,6 +1,8 @@
 // Picks a mesh from the asset registry.
 #pragma once
 
+#include "AssetPicker.h"
+
 #include <ZelvarEngine/Assets/Mesh.h>
 
 #include <QWidget>
@@ -18,7 +20,7 @@ class QMeshField : public QWidget
     Q_PROPERTY(QString label READ label WRITE setLabel STORED true DESIGNABLE true)
 
 public:
-    QMeshField(QWidget* parent, const QString& label);
+    explicit QMeshField(QWidget* parent = nullptr, const QString& label = {});
     ~QMeshField() override;
 
     QString label() const;
@@ -26,7 +28,7 @@ public:
 
     // Keeps and announces the mesh, selecting its entry when the registry knows it.
     void SetValue(std::shared_ptr<ZelvarEngine::Mesh> mesh);
-    const std::shared_ptr<ZelvarEngine::Mesh>& GetValue() const { return m_mesh; }
+    const std::shared_ptr<ZelvarEngine::Mesh>& GetValue() const { return m_picker.Value(); }
 
 signals:
     void ValueChanged(std::shared_ptr<ZelvarEngine::Mesh> newMesh);
@@ -35,5 +37,5 @@ private:
     void OnIndexChanged(int index);
 
     std::unique_ptr<Ui::QMeshFieldClass> m_ui;
-    std::shared_ptr<ZelvarEngine::Mesh> m_mesh;
+    AssetPicker<ZelvarEngine::Mesh> m_picker;
 };

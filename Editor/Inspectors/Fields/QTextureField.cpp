@@ -1,14 +1,10 @@
 #include "QTextureField.h"
 
-#include "PickerCombo.h"
 #include "SwatchStyle.h"
 #include "ui_QTextureField.h"
 
-#include <ZelvarEditor/EngineApplication.h>
-
 #include <QPainter>
 
-using ZelvarEditor::Core::GetAssetManager;
 using ZelvarEngine::Texture2D;
 
 namespace
@@ -31,17 +27,11 @@ QImage PreviewOf(const Texture2D& texture)
 }  // namespace
 
 QTextureField::QTextureField(QWidget* parent, const QString& label)
-    : QWidget(parent), m_ui(std::make_unique<Ui::QTextureFieldClass>())
+    : QWidget(parent), m_ui(SetUpPickerForm<Ui::QTextureFieldClass>(this)), m_picker(*m_ui->selectBox)
 {
-    m_ui->setupUi(this);
     m_ui->label->setText(label);
     ApplySwatchFrame(*m_ui->textureArea);
-    PreparePickerCombo(*m_ui->selectBox);
-    if (const auto registry = GetAssetManager())
-    {
-        AddPickerEntries(*m_ui->selectBox, registry->GetAllTextureEntries());
-    }
-    m_ui->selectBox->setCurrentIndex(-1);
+    m_picker.List();
     connect(m_ui->selectBox, &QComboBox::currentIndexChanged, this, &QTextureField::OnIndexChanged,
             Qt::QueuedConnection);
 }
@@ -50,13 +40,7 @@ QTextureField::~QTextureField() = default;
 
 void QTextureField::OnIndexChanged(int index)
 {
-    const auto registry = GetAssetManager();
-    if (index < 0 || !registry)
-    {
-        return;
-    }
-    auto texture = registry->GetTexture(PickerEntryGuid(*m_ui->selectBox, index));
-    if (texture && texture != m_texture)
+    if (auto texture = m_picker.Chosen(index))
     {
         SetValue(std::move(texture));
     }
@@ -64,21 +48,13 @@ void QTextureField::OnIndexChanged(int index)
 
 void QTextureField::SetValue(std::shared_ptr<Texture2D> texture)
 {
-    if (texture == m_texture)
+    if (m_picker.Store(std::move(texture)) != AssetPicker<Texture2D>::Stored::Registered)
     {
         return;
     }
-    m_texture = std::move(texture);
-    const auto registry = GetAssetManager();
-    const auto entry = registry ? registry->GetTextureEntry(m_texture) : std::nullopt;
-    if (!entry)
-    {
-        return;
-    }
-    m_preview = PreviewOf(*m_texture);
-    SelectPickerEntry(*m_ui->selectBox, entry->uuid);
+    m_preview = PreviewOf(*m_picker.Value());
     update();
-    emit ValueChanged(m_texture);
+    emit ValueChanged(m_picker.Value());
 }
 
 void QTextureField::paintEvent(QPaintEvent* event)

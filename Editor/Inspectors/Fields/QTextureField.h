@@ -1,6 +1,8 @@
 // Picks a texture from the asset registry and shows a preview of it.
 #pragma once
 
+#include "AssetPicker.h"
+
 #include <ZelvarEngine/Assets/Texture2D.h>
 
 #include <QImage>
@@ -24,7 +26,7 @@ public:
     // Shows a registered texture and announces it; a texture the registry does not know is
     // kept as the value but neither shown nor announced.
     void SetValue(std::shared_ptr<ZelvarEngine::Texture2D> texture);
-    const std::shared_ptr<ZelvarEngine::Texture2D>& GetValue() const { return m_texture; }
+    const std::shared_ptr<ZelvarEngine::Texture2D>& GetValue() const { return m_picker.Value(); }
     const QImage& GetPreview() const { return m_preview; }
 
 signals:
@@ -37,6 +39,6 @@ private:
     void OnIndexChanged(int index);
 
     std::unique_ptr<Ui::QTextureFieldClass> m_ui;
-    std::shared_ptr<ZelvarEngine::Texture2D> m_texture;
+    AssetPicker<ZelvarEngine::Texture2D> m_picker;
     QImage m_preview;
 };

@@ -17,7 +17,9 @@ QTransformField::QTransformField(QWidget* parent, const QString& label,
     m_ui->setupUi(this);
     m_ui->label->setText(label);
     PreparePickerCombo(*m_ui->selectBox);
-    int selected = 0;
+    // An initial transform of no listed entity (none yet, or a deleted entity's) selects nothing,
+    // so the field never names an entity it does not stand for and every entity can be chosen.
+    int selected = -1;
     if (const auto scene = GetSceneManager())
     {
         for (const auto& entry : scene->GetEntityList())
@@ -33,7 +35,7 @@ QTransformField::QTransformField(QWidget* parent, const QString& label,
             AddPickerEntry(*m_ui->selectBox, entry.entity->name, entry.uuid);
         }
     }
-    m_ui->selectBox->setCurrentIndex(m_ui->selectBox->count() > 0 ? selected : -1);
+    m_ui->selectBox->setCurrentIndex(selected);
     connect(m_ui->selectBox, &QComboBox::currentIndexChanged, this, &QTransformField::OnIndexChanged,
             Qt::QueuedConnection);
 }

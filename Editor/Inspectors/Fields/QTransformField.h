@@ -18,8 +18,8 @@ class QTransformField : public QWidget
     Q_PROPERTY(QString label READ label WRITE setLabel STORED true DESIGNABLE true)
 
 public:
-    // Lists the open scene's entities and selects the one whose transform is `initial`
-    // (the first entity when none is); construction announces nothing.
+    // Lists the open scene's entities and selects the one whose transform is `initial` (none
+    // when no listed entity owns it); construction announces nothing.
     QTransformField(QWidget* parent, const QString& label, std::shared_ptr<ZelvarEngine::Transform> initial);
     ~QTransformField() override;
 

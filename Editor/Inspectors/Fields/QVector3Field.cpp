@@ -67,3 +67,11 @@ ZelvarEngine::Vector3 QVector3Field::GetValue() const
 {
     return {static_cast<float>(valueX()), static_cast<float>(valueY()), static_cast<float>(valueZ())};
 }
+
+void QVector3Field::SetValueRule(const std::function<bool(double)>& accepts)
+{
+    for (QFloatField* field : {m_ui->xField, m_ui->yField, m_ui->zField})
+    {
+        field->SetValueRule(accepts);
+    }
+}

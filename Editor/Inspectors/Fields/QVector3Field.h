@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui
@@ -35,6 +36,8 @@ public:
 
     void SetValue(const ZelvarEngine::Vector3& value);
     ZelvarEngine::Vector3 GetValue() const;
+    // The rule of each component (see QFloatField::SetValueRule).
+    void SetValueRule(const std::function<bool(double)>& accepts);
 
 signals:
     void ValueChanged(ZelvarEngine::Vector3 newValue);
