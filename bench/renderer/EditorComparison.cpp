@@ -51,6 +51,20 @@ MinimalDevice MinimalDeviceOf(const Vulkan::VulkanDeviceManager& device)
             device.GetGraphicsQueueFamily()};
 }
 
+std::vector<MinimalDraw> TracedInstancesOf(const ZelvarEngine::Scene& scene)
+{
+    std::vector<MinimalDraw> instances;
+    for (const auto& entity : scene.entities)
+    {
+        const auto& traced = entity->rayTracingComponent;
+        if (traced && traced->mesh && traced->material && traced->mesh->GetIndexCount() >= 3)
+        {
+            instances.push_back({traced->mesh, entity->transform});
+        }
+    }
+    return instances;
+}
+
 double Milliseconds(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();

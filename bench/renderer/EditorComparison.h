@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace RendererBenchmarks
 {
@@ -30,6 +31,8 @@ BenchmarkRenderer& SharedRenderer();
 
 // The renderer's device, for the minimal loops.
 MinimalDevice MinimalDeviceOf(const ZelvarEngine::Rendering::Vulkan::VulkanDeviceManager& device);
+// Each entity of `scene` with a ray-tracing component that can be traced: its mesh and transform.
+std::vector<MinimalDraw> TracedInstancesOf(const ZelvarEngine::Scene& scene);
 // Wall time of `work`.
 double Milliseconds(const std::function<void()>& work);
 // The minimal raster loop drawing `scene`'s meshes at `extent` with the preview material's shader

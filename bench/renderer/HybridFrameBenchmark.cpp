@@ -1,15 +1,19 @@
-// The hybrid context's frame on the sample scene at 640 x 360 from the scene's camera: the
-// curve pass of the spline when it changes, the G-buffer of the two reflective spheres, one
-// trace over it and the main pass. Reported per iteration: hybrid_ms, and for scale
-// raster_only_ms, the minimal raster loop drawing the same meshes from the same camera with
-// the preview shader (no G-buffer, no trace): what the frame costs without its reflections.
+// The hybrid context's frame on the sample scene at 640 x 360 from the scene's camera (the curve
+// pass of the spline when it changes, the G-buffer of the reflective entities, one trace over it
+// and the main pass) against a minimal hybrid loop (MinimalHybridLoop.h) drawing the same meshes
+// with the preview shader, the same reflective meshes into its G-buffer and tracing the same
+// traced instances, alternating frame by frame in one run. Both present to a headless surface
+// and wait for every frame. Reported per iteration: hybrid_ms, minimal_ms, ratio = hybrid_ms /
+// minimal_ms (goal: at most 1.3), and the reflective and traced entity counts.
 #include "EditorComparison.h"
+#include "MinimalHybridLoop.h"
 
 #include "Core/VulkanGraphicContext.h"
 
+#include <ZelvarEngine/Scene/Renderer.h>
+
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <stdexcept>
 
 namespace RendererBenchmarks
@@ -20,9 +24,25 @@ namespace Vulkan = ZelvarEngine::Rendering::Vulkan;
 constexpr VkExtent2D kExtent{640, 360};
 constexpr int kWarmUpFrames = 3;
 
-struct HybridSetup
+// The entities drawn into the G-buffer and again with their reflections.
+std::vector<MinimalDraw> ReflectiveDrawsOf(const ZelvarEngine::Scene& scene)
 {
-    explicit HybridSetup(BenchmarkRenderer& renderer)
+    std::vector<MinimalDraw> draws;
+    for (const auto& entity : scene.entities)
+    {
+        const auto reflective =
+            std::dynamic_pointer_cast<ZelvarEngine::GBufferRTReflectionRenderer>(entity->renderer);
+        if (reflective && reflective->mesh && reflective->mesh->GetIndexCount() > 0)
+        {
+            draws.push_back({reflective->mesh, entity->transform});
+        }
+    }
+    return draws;
+}
+
+struct HybridComparison
+{
+    explicit HybridComparison(BenchmarkRenderer& renderer)
     {
         const std::shared_ptr<ZelvarEngine::Scene>& scene = renderer.sample.scene;
         context = std::dynamic_pointer_cast<Vulkan::VulkanGraphicContext>(
@@ -35,40 +55,48 @@ struct HybridSetup
         }
         // A native window's frames are not read back; measure the same.
         context->SetFrameCapture(false);
+        std::vector<MinimalDraw> reflective = ReflectiveDrawsOf(*scene);
+        const std::vector<MinimalDraw> traced = TracedInstancesOf(*scene);
+        reflectiveCount = reflective.size();
+        tracedCount = traced.size();
+        if (reflective.empty() || traced.empty())
+        {
+            throw std::runtime_error("the sample scene has nothing to reflect or nothing to trace");
+        }
+        minimal =
+            std::make_unique<MinimalHybridLoop>(MinimalDeviceOf(*renderer.manager), kExtent,
+                                                MakeMinimalLoop(renderer, *scene, kExtent, scene->camera),
+                                                std::move(reflective), traced, scene->camera);
         for (int frame = 0; frame < kWarmUpFrames; ++frame)
         {
             context->Render();
+            minimal->RenderFrame();
         }
-        rasterOnly = MakeMinimalLoop(renderer, *scene, kExtent, scene->camera);
     }
 
     std::shared_ptr<Vulkan::VulkanGraphicContext> context;
-    std::unique_ptr<MinimalRasterLoop> rasterOnly;
+    std::unique_ptr<MinimalHybridLoop> minimal;
+    size_t reflectiveCount = 0;
+    size_t tracedCount = 0;
 };
 
-double Milliseconds(std::chrono::steady_clock::time_point start)
+void HybridFrameVersusMinimalHybrid(benchmark::State& state)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void HybridFrame(benchmark::State& state)
-{
-    static HybridSetup setup(SharedRenderer());
+    static HybridComparison comparison(SharedRenderer());
     double hybridMs = 0.0;
-    double rasterOnlyMs = 0.0;
+    double minimalMs = 0.0;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
-        setup.context->Render();
-        hybridMs += Milliseconds(start);
-        start = std::chrono::steady_clock::now();
-        setup.rasterOnly->RenderFrame();
-        rasterOnlyMs += Milliseconds(start);
+        hybridMs += Milliseconds([] { comparison.context->Render(); });
+        minimalMs += Milliseconds([] { comparison.minimal->RenderFrame(); });
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["hybrid_ms"] = hybridMs / iterations;
-    state.counters["raster_only_ms"] = rasterOnlyMs / iterations;
+    state.counters["minimal_ms"] = minimalMs / iterations;
+    state.counters["ratio"] = hybridMs / minimalMs;
+    state.counters["reflective"] = static_cast<double>(comparison.reflectiveCount);
+    state.counters["traced"] = static_cast<double>(comparison.tracedCount);
 }
-BENCHMARK(HybridFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(HybridFrameVersusMinimalHybrid)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 }  // namespace
 }  // namespace RendererBenchmarks

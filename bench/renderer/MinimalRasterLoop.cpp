@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstring>
-#include <map>
 
 namespace RendererBenchmarks
 {
@@ -40,7 +39,7 @@ MinimalRasterLoop::MinimalRasterLoop(const MinimalDevice& device, VkExtent2D ext
     CreateImageViews();
     CreateRenderPass();
     CreateDepthAndFramebuffers();
-    CreateGeometry();
+    m_meshes = CreateMeshBuffers(m_device, m_draws);
     CreateUniforms();
     CreatePipeline(vertex, pixel);
 }
@@ -89,21 +88,7 @@ void MinimalRasterLoop::CreateRenderPass()
     }};
     const VkAttachmentReference color{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
     const VkAttachmentReference depth{1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
-    const VkSubpassDescription subpass{
-        .pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS,
-        .colorAttachmentCount = 1,
-        .pColorAttachments = &color,
-        .pDepthStencilAttachment = &depth,
-    };
-    const VkRenderPassCreateInfo info{
-        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO,
-        .attachmentCount = static_cast<uint32_t>(attachments.size()),
-        .pAttachments = attachments.data(),
-        .subpassCount = 1,
-        .pSubpasses = &subpass,
-    };
-    m_renderPass =
-        Created<OwnedRenderPass>(vkCreateRenderPass, m_device.device, info, "render pass creation");
+    m_renderPass = CreateMeshRenderPass(m_device, attachments, {&color, 1}, depth, {});
 }
 
 void MinimalRasterLoop::CreateDepthAndFramebuffers()
@@ -114,53 +99,7 @@ void MinimalRasterLoop::CreateDepthAndFramebuffers()
     for (const OwnedImageView& view : m_imageViews)
     {
         const std::array<VkImageView, 2> attachments{view.Get(), m_depth.view.Get()};
-        const VkFramebufferCreateInfo info{
-            .sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO,
-            .renderPass = m_renderPass.Get(),
-            .attachmentCount = static_cast<uint32_t>(attachments.size()),
-            .pAttachments = attachments.data(),
-            .width = m_extent.width,
-            .height = m_extent.height,
-            .layers = 1,
-        };
-        m_framebuffers.push_back(
-            Created<OwnedFramebuffer>(vkCreateFramebuffer, m_device.device, info, "framebuffer creation"));
-    }
-}
-
-void MinimalRasterLoop::CreateGeometry()
-{
-    // Each distinct mesh once; draws of the same mesh share its range.
-    std::map<const ZelvarEngine::Mesh*, size_t> firstDrawOf;
-    VkDeviceSize vertexBytes = 0;
-    VkDeviceSize indexBytes = 0;
-    for (size_t i = 0; i < m_draws.size(); ++i)
-    {
-        if (firstDrawOf.emplace(m_draws[i].mesh.get(), i).second)
-        {
-            vertexBytes += m_draws[i].mesh->GetVertexCount() * sizeof(ZelvarEngine::Vertex);
-            indexBytes += m_draws[i].mesh->GetIndexCount() * sizeof(uint32_t);
-        }
-    }
-    m_vertices = CreateHostBuffer(m_device, vertexBytes, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT);
-    m_indices = CreateHostBuffer(m_device, indexBytes, VK_BUFFER_USAGE_INDEX_BUFFER_BIT);
-    uint32_t vertexCount = 0;
-    uint32_t indexCount = 0;
-    for (size_t i = 0; i < m_draws.size(); ++i)
-    {
-        const ZelvarEngine::Mesh& mesh = *m_draws[i].mesh;
-        if (const size_t first = firstDrawOf.at(&mesh); first != i)
-        {
-            m_vertexOffsets.push_back(m_vertexOffsets[first]);
-            m_firstIndices.push_back(m_firstIndices[first]);
-            continue;
-        }
-        mesh.CopyVertexData(static_cast<ZelvarEngine::Vertex*>(m_vertices.mapped) + vertexCount);
-        mesh.CopyIndexData(static_cast<uint32_t*>(m_indices.mapped) + indexCount);
-        m_vertexOffsets.push_back(static_cast<int32_t>(vertexCount));
-        m_firstIndices.push_back(indexCount);
-        vertexCount += mesh.GetVertexCount();
-        indexCount += mesh.GetIndexCount();
+        m_framebuffers.push_back(CreateFramebuffer(m_device, m_renderPass.Get(), attachments, m_extent));
     }
 }
 
@@ -211,89 +150,12 @@ void MinimalRasterLoop::CreateUniforms()
 
 void MinimalRasterLoop::CreatePipeline(const MinimalShaderStage& vertex, const MinimalShaderStage& pixel)
 {
-    const MinimalStages stages =
-        CreateStages(m_device, {{reinterpret_cast<const uint32_t*>(vertex.code.data()), vertex.code.size(),
-                                 vertex.entry.c_str(), VK_SHADER_STAGE_VERTEX_BIT},
-                                {reinterpret_cast<const uint32_t*>(pixel.code.data()), pixel.code.size(),
-                                 pixel.entry.c_str(), VK_SHADER_STAGE_FRAGMENT_BIT}});
-
-    const VkVertexInputBindingDescription binding{0, sizeof(ZelvarEngine::Vertex),
-                                                  VK_VERTEX_INPUT_RATE_VERTEX};
-    const std::array<VkVertexInputAttributeDescription, 3> attributes{{
-        {0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
-        {1, 0, VK_FORMAT_R32G32_SFLOAT, 12},
-        {2, 0, VK_FORMAT_R32G32B32_SFLOAT, 20},
-    }};
-    const VkPipelineVertexInputStateCreateInfo vertexInput{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO,
-        .vertexBindingDescriptionCount = 1,
-        .pVertexBindingDescriptions = &binding,
-        .vertexAttributeDescriptionCount = static_cast<uint32_t>(attributes.size()),
-        .pVertexAttributeDescriptions = attributes.data(),
-    };
-    const VkPipelineInputAssemblyStateCreateInfo inputAssembly{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO,
-        .topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST,
-    };
-    const VkPipelineViewportStateCreateInfo viewport{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO,
-        .viewportCount = 1,
-        .scissorCount = 1,
-    };
-    const VkPipelineRasterizationStateCreateInfo rasterization{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO,
-        .polygonMode = VK_POLYGON_MODE_FILL,
-        .cullMode = VK_CULL_MODE_NONE,
-        .frontFace = VK_FRONT_FACE_COUNTER_CLOCKWISE,
-        .lineWidth = 1.0f,
-    };
-    const VkPipelineMultisampleStateCreateInfo multisample{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO,
-        .rasterizationSamples = VK_SAMPLE_COUNT_1_BIT,
-        .minSampleShading = 1.0f,
-    };
-    const VkPipelineDepthStencilStateCreateInfo depthStencil{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO,
-        .depthTestEnable = VK_TRUE,
-        .depthWriteEnable = VK_TRUE,
-        .depthCompareOp = VK_COMPARE_OP_LESS,
-        .maxDepthBounds = 1.0f,
-    };
-    const VkPipelineColorBlendAttachmentState blendAttachment{
-        .colorWriteMask = VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT |
-                          VK_COLOR_COMPONENT_A_BIT,
-    };
-    const VkPipelineColorBlendStateCreateInfo colorBlend{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO,
-        .attachmentCount = 1,
-        .pAttachments = &blendAttachment,
-    };
-    const std::array<VkDynamicState, 2> dynamicStates{VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
-    const VkPipelineDynamicStateCreateInfo dynamicState{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO,
-        .dynamicStateCount = static_cast<uint32_t>(dynamicStates.size()),
-        .pDynamicStates = dynamicStates.data(),
-    };
-    const VkGraphicsPipelineCreateInfo info{
-        .sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO,
-        .stageCount = static_cast<uint32_t>(stages.infos.size()),
-        .pStages = stages.infos.data(),
-        .pVertexInputState = &vertexInput,
-        .pInputAssemblyState = &inputAssembly,
-        .pViewportState = &viewport,
-        .pRasterizationState = &rasterization,
-        .pMultisampleState = &multisample,
-        .pDepthStencilState = &depthStencil,
-        .pColorBlendState = &colorBlend,
-        .pDynamicState = &dynamicState,
-        .layout = m_layout.pipelineLayout.Get(),
-        .renderPass = m_renderPass.Get(),
-        .basePipelineIndex = -1,
-    };
-    VkPipeline pipeline = VK_NULL_HANDLE;
-    Check(vkCreateGraphicsPipelines(m_device.device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline),
-          "pipeline creation");
-    m_pipeline = OwnedPipeline(m_device.device, pipeline);
+    m_pipeline = CreateMeshPipeline(m_device,
+                                    {{reinterpret_cast<const uint32_t*>(vertex.code.data()),
+                                      vertex.code.size(), vertex.entry.c_str(), VK_SHADER_STAGE_VERTEX_BIT},
+                                     {reinterpret_cast<const uint32_t*>(pixel.code.data()), pixel.code.size(),
+                                      pixel.entry.c_str(), VK_SHADER_STAGE_FRAGMENT_BIT}},
+                                    m_layout.pipelineLayout.Get(), m_renderPass.Get(), 1);
 }
 
 void MinimalRasterLoop::WriteFrameData()
@@ -319,28 +181,12 @@ void MinimalRasterLoop::WriteFrameData()
     }
 }
 
-void MinimalRasterLoop::Record(VkCommandBuffer commandBuffer, uint32_t imageIndex)
+void MinimalRasterLoop::RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex)
 {
     const std::array<VkClearValue, 2> clear{
         {{.color = {{0.2f, 0.4f, 0.6f, 1.0f}}}, {.depthStencil = {1.0f, 0}}}};
-    const VkRenderPassBeginInfo pass{
-        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO,
-        .renderPass = m_renderPass.Get(),
-        .framebuffer = m_framebuffers[imageIndex].Get(),
-        .renderArea = {{0, 0}, m_extent},
-        .clearValueCount = static_cast<uint32_t>(clear.size()),
-        .pClearValues = clear.data(),
-    };
-    vkCmdBeginRenderPass(commandBuffer, &pass, VK_SUBPASS_CONTENTS_INLINE);
-    const VkViewport viewport{
-        0.0f, 0.0f, static_cast<float>(m_extent.width), static_cast<float>(m_extent.height), 0.0f, 1.0f};
-    const VkRect2D scissor{{0, 0}, m_extent};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
-    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipeline.Get());
-    const VkDeviceSize offset = 0;
-    vkCmdBindVertexBuffers(commandBuffer, 0, 1, m_vertices.buffer.GetAddress(), &offset);
-    vkCmdBindIndexBuffer(commandBuffer, m_indices.buffer.Get(), 0, VK_INDEX_TYPE_UINT32);
+    BeginMeshPass(commandBuffer, {m_renderPass.Get(), m_framebuffers[imageIndex].Get(), m_extent}, clear,
+                  m_pipeline.Get(), m_meshes);
     vkCmdPushConstants(commandBuffer, m_layout.pipelineLayout.Get(), VK_SHADER_STAGE_ALL_GRAPHICS, 0,
                        static_cast<uint32_t>(m_materialValues.size()), m_materialValues.data());
     for (size_t i = 0; i < m_draws.size(); ++i)
@@ -349,16 +195,23 @@ void MinimalRasterLoop::Record(VkCommandBuffer commandBuffer, uint32_t imageInde
         vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_layout.pipelineLayout.Get(),
                                 0, 1, &m_layout.set, static_cast<uint32_t>(dynamicOffsets.size()),
                                 dynamicOffsets.data());
-        vkCmdDrawIndexed(commandBuffer, m_draws[i].mesh->GetIndexCount(), 1, m_firstIndices[i],
-                         m_vertexOffsets[i], 0);
+        vkCmdDrawIndexed(commandBuffer, m_draws[i].mesh->GetIndexCount(), 1, m_meshes.firstIndices[i],
+                         m_meshes.vertexOffsets[i], 0);
     }
     vkCmdEndRenderPass(commandBuffer);
 }
 
-void MinimalRasterLoop::RenderFrame()
+void MinimalRasterLoop::RenderFrame(const std::function<void(VkCommandBuffer)>& beforeMainPass)
 {
     WriteFrameData();
-    m_presenter.Frame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
-                      { Record(commandBuffer, imageIndex); });
+    m_presenter.Frame(
+        [&](VkCommandBuffer commandBuffer, uint32_t imageIndex)
+        {
+            if (beforeMainPass)
+            {
+                beforeMainPass(commandBuffer);
+            }
+            RecordMainPass(commandBuffer, imageIndex);
+        });
 }
 }  // namespace RendererBenchmarks

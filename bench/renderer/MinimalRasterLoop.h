@@ -16,6 +16,7 @@
 #include <vulkan/vulkan.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,18 +41,18 @@ public:
     MinimalRasterLoop(const MinimalRasterLoop&) = delete;
     MinimalRasterLoop& operator=(const MinimalRasterLoop&) = delete;
 
-    // Draws one frame and waits for it.
-    void RenderFrame();
+    // Draws one frame and waits for it; `beforeMainPass`, when given, records work into the
+    // frame's command buffer ahead of the render pass.
+    void RenderFrame(const std::function<void(VkCommandBuffer)>& beforeMainPass = nullptr);
 
 private:
     void CreateImageViews();
     void CreateDepthAndFramebuffers();
     void CreateRenderPass();
-    void CreateGeometry();
     void CreateUniforms();
     void CreatePipeline(const MinimalShaderStage& vertex, const MinimalShaderStage& pixel);
     void WriteFrameData();
-    void Record(VkCommandBuffer commandBuffer, uint32_t imageIndex);
+    void RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
 
     MinimalDevice m_device;
     VkExtent2D m_extent;
@@ -65,10 +66,7 @@ private:
     ZelvarEngine::Rendering::Vulkan::OwnedRenderPass m_renderPass;
     std::vector<ZelvarEngine::Rendering::Vulkan::OwnedFramebuffer> m_framebuffers;
 
-    MinimalBuffer m_vertices;
-    MinimalBuffer m_indices;
-    std::vector<uint32_t> m_firstIndices;
-    std::vector<int32_t> m_vertexOffsets;
+    MinimalMeshBuffers m_meshes;
     MinimalBuffer m_cameraBlock;
     MinimalBuffer m_lights;
     MinimalBuffer m_transforms;

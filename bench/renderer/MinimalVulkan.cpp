@@ -1,6 +1,8 @@
 #include "MinimalVulkan.h"
 
+#include <array>
 #include <limits>
+#include <map>
 #include <stdexcept>
 
 namespace RendererBenchmarks
@@ -167,6 +169,206 @@ MinimalStages CreateStages(const MinimalDevice& device, const std::vector<Minima
                                  .pName = stage.entry});
     }
     return created;
+}
+
+OwnedPipeline CreateMeshPipeline(const MinimalDevice& device, const std::vector<MinimalStageCode>& stages,
+                                 VkPipelineLayout layout, VkRenderPass renderPass, uint32_t colorAttachments)
+{
+    const MinimalStages created = CreateStages(device, stages);
+    const VkVertexInputBindingDescription binding{0, sizeof(ZelvarEngine::Vertex),
+                                                  VK_VERTEX_INPUT_RATE_VERTEX};
+    const std::array<VkVertexInputAttributeDescription, 3> attributes{{
+        {0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
+        {1, 0, VK_FORMAT_R32G32_SFLOAT, 12},
+        {2, 0, VK_FORMAT_R32G32B32_SFLOAT, 20},
+    }};
+    const VkPipelineVertexInputStateCreateInfo vertexInput{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO,
+        .vertexBindingDescriptionCount = 1,
+        .pVertexBindingDescriptions = &binding,
+        .vertexAttributeDescriptionCount = static_cast<uint32_t>(attributes.size()),
+        .pVertexAttributeDescriptions = attributes.data(),
+    };
+    const VkPipelineInputAssemblyStateCreateInfo inputAssembly{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO,
+        .topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST,
+    };
+    const VkPipelineViewportStateCreateInfo viewport{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO,
+        .viewportCount = 1,
+        .scissorCount = 1,
+    };
+    const VkPipelineRasterizationStateCreateInfo rasterization{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO,
+        .polygonMode = VK_POLYGON_MODE_FILL,
+        .cullMode = VK_CULL_MODE_NONE,
+        .frontFace = VK_FRONT_FACE_COUNTER_CLOCKWISE,
+        .lineWidth = 1.0f,
+    };
+    const VkPipelineMultisampleStateCreateInfo multisample{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO,
+        .rasterizationSamples = VK_SAMPLE_COUNT_1_BIT,
+        .minSampleShading = 1.0f,
+    };
+    const VkPipelineDepthStencilStateCreateInfo depthStencil{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO,
+        .depthTestEnable = VK_TRUE,
+        .depthWriteEnable = VK_TRUE,
+        .depthCompareOp = VK_COMPARE_OP_LESS,
+        .maxDepthBounds = 1.0f,
+    };
+    const std::vector<VkPipelineColorBlendAttachmentState> blendAttachments(
+        colorAttachments, {.colorWriteMask = VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT |
+                                             VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT});
+    const VkPipelineColorBlendStateCreateInfo colorBlend{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO,
+        .attachmentCount = colorAttachments,
+        .pAttachments = blendAttachments.data(),
+    };
+    const std::array<VkDynamicState, 2> dynamicStates{VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
+    const VkPipelineDynamicStateCreateInfo dynamicState{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO,
+        .dynamicStateCount = static_cast<uint32_t>(dynamicStates.size()),
+        .pDynamicStates = dynamicStates.data(),
+    };
+    const VkGraphicsPipelineCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO,
+        .stageCount = static_cast<uint32_t>(created.infos.size()),
+        .pStages = created.infos.data(),
+        .pVertexInputState = &vertexInput,
+        .pInputAssemblyState = &inputAssembly,
+        .pViewportState = &viewport,
+        .pRasterizationState = &rasterization,
+        .pMultisampleState = &multisample,
+        .pDepthStencilState = &depthStencil,
+        .pColorBlendState = &colorBlend,
+        .pDynamicState = &dynamicState,
+        .layout = layout,
+        .renderPass = renderPass,
+        .basePipelineIndex = -1,
+    };
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    Check(vkCreateGraphicsPipelines(device.device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline),
+          "pipeline creation");
+    return OwnedPipeline(device.device, pipeline);
+}
+
+MinimalMeshBuffers CreateMeshBuffers(const MinimalDevice& device, const std::vector<MinimalDraw>& draws)
+{
+    MinimalMeshBuffers created;
+    std::map<const ZelvarEngine::Mesh*, size_t> firstDrawOf;
+    VkDeviceSize vertexBytes = 0;
+    VkDeviceSize indexBytes = 0;
+    for (size_t i = 0; i < draws.size(); ++i)
+    {
+        if (firstDrawOf.emplace(draws[i].mesh.get(), i).second)
+        {
+            vertexBytes += draws[i].mesh->GetVertexCount() * sizeof(ZelvarEngine::Vertex);
+            indexBytes += draws[i].mesh->GetIndexCount() * sizeof(uint32_t);
+        }
+    }
+    created.vertices = CreateHostBuffer(device, vertexBytes, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT);
+    created.indices = CreateHostBuffer(device, indexBytes, VK_BUFFER_USAGE_INDEX_BUFFER_BIT);
+    uint32_t vertexCount = 0;
+    uint32_t indexCount = 0;
+    for (size_t i = 0; i < draws.size(); ++i)
+    {
+        const ZelvarEngine::Mesh& mesh = *draws[i].mesh;
+        if (const size_t first = firstDrawOf.at(&mesh); first != i)
+        {
+            created.vertexOffsets.push_back(created.vertexOffsets[first]);
+            created.firstIndices.push_back(created.firstIndices[first]);
+            continue;
+        }
+        mesh.CopyVertexData(static_cast<ZelvarEngine::Vertex*>(created.vertices.mapped) + vertexCount);
+        mesh.CopyIndexData(static_cast<uint32_t*>(created.indices.mapped) + indexCount);
+        created.vertexOffsets.push_back(static_cast<int32_t>(vertexCount));
+        created.firstIndices.push_back(indexCount);
+        vertexCount += mesh.GetVertexCount();
+        indexCount += mesh.GetIndexCount();
+    }
+    return created;
+}
+
+OwnedRenderPass CreateMeshRenderPass(const MinimalDevice& device,
+                                     std::span<const VkAttachmentDescription> attachments,
+                                     std::span<const VkAttachmentReference> colors,
+                                     const VkAttachmentReference& depth,
+                                     std::span<const VkSubpassDependency> dependencies)
+{
+    const VkSubpassDescription subpass{
+        .pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS,
+        .colorAttachmentCount = static_cast<uint32_t>(colors.size()),
+        .pColorAttachments = colors.data(),
+        .pDepthStencilAttachment = &depth,
+    };
+    const VkRenderPassCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO,
+        .attachmentCount = static_cast<uint32_t>(attachments.size()),
+        .pAttachments = attachments.data(),
+        .subpassCount = 1,
+        .pSubpasses = &subpass,
+        .dependencyCount = static_cast<uint32_t>(dependencies.size()),
+        .pDependencies = dependencies.data(),
+    };
+    return Created<OwnedRenderPass>(vkCreateRenderPass, device.device, info, "render pass creation");
+}
+
+OwnedFramebuffer CreateFramebuffer(const MinimalDevice& device, VkRenderPass renderPass,
+                                   std::span<const VkImageView> attachments, VkExtent2D extent)
+{
+    const VkFramebufferCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO,
+        .renderPass = renderPass,
+        .attachmentCount = static_cast<uint32_t>(attachments.size()),
+        .pAttachments = attachments.data(),
+        .width = extent.width,
+        .height = extent.height,
+        .layers = 1,
+    };
+    return Created<OwnedFramebuffer>(vkCreateFramebuffer, device.device, info, "framebuffer creation");
+}
+
+void BeginMeshPass(VkCommandBuffer commandBuffer, const MinimalTarget& target,
+                   std::span<const VkClearValue> clear, VkPipeline pipeline, const MinimalMeshBuffers& meshes)
+{
+    const VkRenderPassBeginInfo pass{
+        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO,
+        .renderPass = target.renderPass,
+        .framebuffer = target.framebuffer,
+        .renderArea = {{0, 0}, target.extent},
+        .clearValueCount = static_cast<uint32_t>(clear.size()),
+        .pClearValues = clear.data(),
+    };
+    vkCmdBeginRenderPass(commandBuffer, &pass, VK_SUBPASS_CONTENTS_INLINE);
+    const VkViewport viewport{
+        0.0f, 0.0f, static_cast<float>(target.extent.width), static_cast<float>(target.extent.height),
+        0.0f, 1.0f};
+    const VkRect2D scissor{{0, 0}, target.extent};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    const VkDeviceSize offset = 0;
+    vkCmdBindVertexBuffers(commandBuffer, 0, 1, meshes.vertices.buffer.GetAddress(), &offset);
+    vkCmdBindIndexBuffer(commandBuffer, meshes.indices.buffer.Get(), 0, VK_INDEX_TYPE_UINT32);
+}
+
+void ImageBarrier(VkCommandBuffer commandBuffer, VkImage image, VkImageLayout from, VkImageLayout to,
+                  VkAccessFlags srcAccess, VkAccessFlags dstAccess, VkPipelineStageFlags srcStage,
+                  VkPipelineStageFlags dstStage)
+{
+    const VkImageMemoryBarrier barrier{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER,
+        .srcAccessMask = srcAccess,
+        .dstAccessMask = dstAccess,
+        .oldLayout = from,
+        .newLayout = to,
+        .srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED,
+        .dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED,
+        .image = image,
+        .subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1},
+    };
+    vkCmdPipelineBarrier(commandBuffer, srcStage, dstStage, 0, 0, nullptr, 0, nullptr, 1, &barrier);
 }
 
 MinimalPresenter::MinimalPresenter(const MinimalDevice& device, VkExtent2D extent,

@@ -1,7 +1,7 @@
 // What the benchmarks' hand-written loops share, written directly against Vulkan with no
-// renderer code besides the handle owners: the device they run on, the meshes they draw,
-// checked object creation, mapped host buffers, and a headless swapchain with the frame protocol (acquire,
-// record, submit, present, wait for the frame).
+// renderer code besides the handle owners: the device they run on, the meshes they draw and
+// their buffers and pipeline, checked object creation, mapped host buffers, and a headless swapchain with the
+// frame protocol (acquire, record, submit, present, wait for the frame).
 #pragma once
 
 #include "Core/Resources/VulkanHandle.h"
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,56 @@ struct MinimalStages
     std::vector<VkPipelineShaderStageCreateInfo> infos;
 };
 MinimalStages CreateStages(const MinimalDevice& device, const std::vector<MinimalStageCode>& stages);
+
+// A pipeline drawing triangle lists of mesh vertices (position, texture coordinates, normal) with
+// depth test and write, no culling, no blending, dynamic viewport and scissor, into the
+// `colorAttachments` colour attachments of subpass 0 of `renderPass`.
+ZelvarEngine::Rendering::Vulkan::OwnedPipeline CreateMeshPipeline(const MinimalDevice& device,
+                                                                  const std::vector<MinimalStageCode>& stages,
+                                                                  VkPipelineLayout layout,
+                                                                  VkRenderPass renderPass,
+                                                                  uint32_t colorAttachments);
+
+// Every distinct mesh of some draws once in one vertex and one index buffer; draws of the same
+// mesh share its range.
+struct MinimalMeshBuffers
+{
+    MinimalBuffer vertices;
+    MinimalBuffer indices;
+    std::vector<uint32_t> firstIndices;  // per draw
+    std::vector<int32_t> vertexOffsets;  // per draw
+};
+MinimalMeshBuffers CreateMeshBuffers(const MinimalDevice& device, const std::vector<MinimalDraw>& draws);
+
+// A render pass of one graphics subpass writing `colors` and `depth` of `attachments`.
+ZelvarEngine::Rendering::Vulkan::OwnedRenderPass CreateMeshRenderPass(
+    const MinimalDevice& device, std::span<const VkAttachmentDescription> attachments,
+    std::span<const VkAttachmentReference> colors, const VkAttachmentReference& depth,
+    std::span<const VkSubpassDependency> dependencies);
+
+// A framebuffer of `renderPass` over `attachments` at `extent`, one layer.
+ZelvarEngine::Rendering::Vulkan::OwnedFramebuffer CreateFramebuffer(const MinimalDevice& device,
+                                                                    VkRenderPass renderPass,
+                                                                    std::span<const VkImageView> attachments,
+                                                                    VkExtent2D extent);
+
+// What a render pass instance draws into.
+struct MinimalTarget
+{
+    VkRenderPass renderPass;
+    VkFramebuffer framebuffer;
+    VkExtent2D extent;
+};
+// Begins `target`'s pass over its whole extent with `clear`, sets the viewport and scissor to
+// the extent, and binds `pipeline` (made by CreateMeshPipeline) with `meshes`.
+void BeginMeshPass(VkCommandBuffer commandBuffer, const MinimalTarget& target,
+                   std::span<const VkClearValue> clear, VkPipeline pipeline,
+                   const MinimalMeshBuffers& meshes);
+
+// A barrier moving the colour aspect of `image` from layout `from` to `to`.
+void ImageBarrier(VkCommandBuffer commandBuffer, VkImage image, VkImageLayout from, VkImageLayout to,
+                  VkAccessFlags srcAccess, VkAccessFlags dstAccess, VkPipelineStageFlags srcStage,
+                  VkPipelineStageFlags dstStage);
 
 // A swapchain of a headless surface, its images used as `imageUsage`, and one frame in flight.
 class MinimalPresenter

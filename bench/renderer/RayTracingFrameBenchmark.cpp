@@ -22,20 +22,6 @@ namespace Vulkan = ZelvarEngine::Rendering::Vulkan;
 constexpr VkExtent2D kExtent{640, 360};
 constexpr int kWarmUpFrames = 3;
 
-std::vector<MinimalDraw> TracedInstancesOf(const ZelvarEngine::Scene& scene)
-{
-    std::vector<MinimalDraw> instances;
-    for (const auto& entity : scene.entities)
-    {
-        const auto& traced = entity->rayTracingComponent;
-        if (traced && traced->mesh && traced->material && traced->mesh->GetIndexCount() >= 3)
-        {
-            instances.push_back({traced->mesh, entity->transform});
-        }
-    }
-    return instances;
-}
-
 struct TraceComparison
 {
     explicit TraceComparison(BenchmarkRenderer& renderer)
@@ -55,10 +41,10 @@ struct TraceComparison
         }
         // A native window's frames are not read back; measure the same.
         context->SetFrameCapture(false);
-        std::vector<MinimalDraw> traced = TracedInstancesOf(*scene);
+        const std::vector<MinimalDraw> traced = TracedInstancesOf(*scene);
         instances = traced.size();
-        minimal = std::make_unique<MinimalTraceLoop>(MinimalDeviceOf(*renderer.manager), kExtent,
-                                                     std::move(traced), scene->camera);
+        minimal = std::make_unique<MinimalTraceLoop>(MinimalDeviceOf(*renderer.manager), kExtent, traced,
+                                                     scene->camera);
         for (int frame = 0; frame < kWarmUpFrames; ++frame)
         {
             context->Render();
