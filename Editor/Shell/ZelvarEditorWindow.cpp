@@ -12,6 +12,8 @@
 #include "OpenSceneSaving.h"
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
+#include "ShaderCreationWindow.h"
+#include "ShaderInspectors.h"
 #include "TextureInspectors.h"
 
 #include <ZelvarEditor/EngineApplication.h>
@@ -92,6 +94,12 @@ void ZelvarEditorWindow::ConnectActions()
             [this]
             {
                 CreateSceneWindow dialog(this);
+                dialog.exec();
+            });
+    connect(m_ui->createShaderMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                ShaderCreationWindow dialog(this);
                 dialog.exec();
             });
     // "Run" gets its handler together with the game window it opens; the other creation dialogs
@@ -175,6 +183,7 @@ void ZelvarEditorWindow::CreatePanels()
                               new AssetBrowserWindow(assets, assets, &ResolveUnsavedChanges, m_dockManager));
     AssetInspectorTable assetInspectors;
     AddTextureInspectors(assetInspectors);
+    AddShaderInspectors(assetInspectors);
     m_inspecterDock =
         dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, std::move(assetInspectors)));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
