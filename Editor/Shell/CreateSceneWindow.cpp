@@ -21,15 +21,6 @@ QString ToText(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
 }
-
-// Whether `folder` is the Assets folder or lies inside it, once links and ".." are resolved.
-bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& assets)
-{
-    std::error_code error;
-    const auto relative = std::filesystem::weakly_canonical(folder, error)
-                              .lexically_relative(std::filesystem::weakly_canonical(assets, error));
-    return !error && !relative.empty() && *relative.begin() != "..";
-}
 }  // namespace
 
 CreateSceneWindow::CreateSceneWindow(QWidget* parent)
@@ -83,11 +74,9 @@ void CreateSceneWindow::OnNameValidationChanged(bool isValid)
 void CreateSceneWindow::ChooseFolder(const std::filesystem::path& folder)
 {
     const auto assets = m_projectPath / "Assets";
-    if (!IsInside(folder, assets))
+    const QString message = ZelvarEditor::GUI::QT::FolderRefusal(folder, assets, QStringLiteral("scene"));
+    if (!message.isEmpty())
     {
-        const QString message =
-            QStringLiteral("The scene folder %1 is not inside the project's Assets folder %2.")
-                .arg(ToText(folder), ToText(assets));
         ZelvarEngine::Logger::LogError(message.toStdString());
         QMessageBox::warning(this, QStringLiteral("Create Scene"), message);
         return;

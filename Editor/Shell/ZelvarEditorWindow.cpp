@@ -9,6 +9,8 @@
 #include "EditorDockWidget.h"
 #include "EditorLook.h"
 #include "InspecterWindow.h"
+#include "MaterialCreationWindow.h"
+#include "MaterialInspectors.h"
 #include "OpenSceneSaving.h"
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
@@ -102,8 +104,13 @@ void ZelvarEditorWindow::ConnectActions()
                 ShaderCreationWindow dialog(this);
                 dialog.exec();
             });
-    // "Run" gets its handler together with the game window it opens; the other creation dialogs
-    // of the Edit menu likewise (their items stay disabled in the form until then).
+    connect(m_ui->createMaterialMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                MaterialCreationWindow dialog(this);
+                dialog.exec();
+            });
+    // "Run" gets its handler together with the game window it opens.
 }
 
 void ZelvarEditorWindow::SetEditorTitle(const QString& title)
@@ -184,6 +191,7 @@ void ZelvarEditorWindow::CreatePanels()
     AssetInspectorTable assetInspectors;
     AddTextureInspectors(assetInspectors);
     AddShaderInspectors(assetInspectors);
+    AddMaterialInspectors(assetInspectors);
     m_inspecterDock =
         dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, std::move(assetInspectors)));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
