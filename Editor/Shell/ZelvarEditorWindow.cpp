@@ -11,6 +11,7 @@
 #include "InspecterWindow.h"
 #include "MaterialCreationWindow.h"
 #include "MaterialInspectors.h"
+#include "ModelInspectors.h"
 #include "OpenSceneSaving.h"
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
@@ -192,6 +193,7 @@ void ZelvarEditorWindow::CreatePanels()
     AddTextureInspectors(assetInspectors);
     AddShaderInspectors(assetInspectors);
     AddMaterialInspectors(assetInspectors);
+    AddModelInspectors(assetInspectors);
     m_inspecterDock =
         dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, std::move(assetInspectors)));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
