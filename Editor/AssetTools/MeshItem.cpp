@@ -1,5 +1,6 @@
 #include "MeshItem.h"
 
+#include "MeshViewWindow.h"
 #include "ui_MeshItem.h"
 
 #include <QPainter>
@@ -37,6 +38,7 @@ MeshItem::MeshItem(QWidget* parent, const ZelvarEngine::SerializationStream& ent
     m_ui->meshName->setText(QString::fromStdString(name));
     m_ui->importNameField->SetText(ImportName(entry));
     connect(m_ui->importNameField, &QTextField::ValueChanged, this, &MeshItem::OnNameChanged);
+    connect(m_ui->viewButton, &QPushButton::clicked, this, &MeshItem::View);
 }
 
 MeshItem::~MeshItem() = default;
@@ -52,6 +54,14 @@ void MeshItem::OnNameChanged()
     const char* text = m_ui->importNameField->GetValue();
     m_working.SetString(ImportedNameKey,
                         text != nullptr ? std::string(text) : m_ui->meshName->text().toStdString());
+}
+
+void MeshItem::View()
+{
+    auto* viewer = new MeshViewWindow(this, m_working);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setWindowTitle(QStringLiteral("Mesh Viewer - ") + m_ui->meshName->text());
+    viewer->exec();
 }
 
 void MeshItem::paintEvent(QPaintEvent* event)

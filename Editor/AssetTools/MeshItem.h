@@ -1,6 +1,6 @@
 // One mesh of a model in the model inspector: its name in the model file and the name it is
 // imported under, which the user edits. It keeps the entry being edited and the entry last
-// applied by a re-import, which Revert returns to.
+// applied by a re-import, which Revert returns to. View opens the mesh in the mesh viewer.
 #pragma once
 
 #include <ZelvarEngine/Serialization/SerializationStream.h>
@@ -37,6 +37,8 @@ protected:
 
 private:
     void OnNameChanged();
+    // Opens the mesh viewer modally; it is deleted when closed.
+    void View();
 
     std::unique_ptr<Ui::MeshItemClass> m_ui;
     ZelvarEngine::SerializationStream m_working;
