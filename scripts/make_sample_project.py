@@ -23,6 +23,7 @@ SURFACE_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:rt_surface"))
 TEXTURED_SURFACE_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:rt_textured"))
 # The sample scene's global ray-tracing library: camera rays, its miss shader.
 SCENE_RT_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:rt_scene"))
+REFLECTIVE_SHADER_UUID = str(uuid.uuid5(NAMESPACE, "shader:reflective"))
 
 
 def uid(name):
@@ -250,7 +251,8 @@ def main():
     for shader, shader_uuid in (("lit.hlsl", LIT_SHADER_UUID), ("lit_textured.hlsl", TEXTURED_SHADER_UUID),
                                 ("rt_surface.lib.glsl", SURFACE_SHADER_UUID),
                                 ("rt_textured.lib.glsl", TEXTURED_SURFACE_SHADER_UUID),
-                                ("rt_scene.lib.glsl", SCENE_RT_SHADER_UUID)):
+                                ("rt_scene.lib.glsl", SCENE_RT_SHADER_UUID),
+                                ("reflective.hlsl", REFLECTIVE_SHADER_UUID)):
         metadata = assets / "Shaders" / (shader + ".json")
         if not metadata.exists():
             sys.exit(f"{metadata} is missing: shader metadata is written by hand")
@@ -280,6 +282,11 @@ def main():
                    {"mainTexture": FLOOR_TEXTURE_UUID})
     write_material(materials / "RayBricks.zmat", TEXTURED_SURFACE_SHADER_UUID, {"color": [1.0, 1.0, 1.0, 1.0]},
                    {"mainTexture": uid("texture:Bricks")})
+    # The reflective spheres' surfaces blend in what their reflection rays hit.
+    write_material(materials / "RedReflective.zmat", REFLECTIVE_SHADER_UUID,
+                   dict(lit((0.85, 0.1, 0.1, 1.0)), reflectivity=[0.5]))
+    write_material(materials / "GoldReflective.zmat", REFLECTIVE_SHADER_UUID,
+                   dict(lit((1.0, 0.75, 0.2, 1.0), specular=0.9), reflectivity=[0.5]))
 
     def material(name):
         return uid("material:" + name)
@@ -297,11 +304,11 @@ def main():
     entities = [
         entity("Ground", (0.0, 0.0, 0.0), mesh_renderer("MeshRenderer", "Ground", "Ground"),
                traced("Ground", "RayGround")),
-        entity("Red Sphere", (-3.0, 1.0, 0.0), mesh_renderer("GBufferRTReflectionRenderer", "Sphere", "Red"),
+        entity("Red Sphere", (-3.0, 1.0, 0.0), mesh_renderer("GBufferRTReflectionRenderer", "Sphere", "RedReflective"),
                traced("Sphere", "RayRed")),
         entity("Blue Sphere", (0.0, 1.0, -2.0), mesh_renderer("MeshRenderer", "Sphere", "Blue"),
                traced("Sphere", "RayBlue")),
-        entity("Gold Sphere", (3.0, 1.0, 0.0), mesh_renderer("GBufferRTReflectionRenderer", "Sphere", "Gold"),
+        entity("Gold Sphere", (3.0, 1.0, 0.0), mesh_renderer("GBufferRTReflectionRenderer", "Sphere", "GoldReflective"),
                traced("Sphere", "RayGold")),
         entity("Crystal", (0.0, 0.0, 3.0), mesh_renderer("MeshRenderer", "Crystal", "Crystal"),
                traced("Crystal", "Mirror")),

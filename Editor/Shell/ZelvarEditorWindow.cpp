@@ -8,6 +8,7 @@
 #include "DockProportions.h"
 #include "EditorDockWidget.h"
 #include "EditorLook.h"
+#include "GameWindow.h"
 #include "InspecterWindow.h"
 #include "MaterialCreationWindow.h"
 #include "MaterialInspectors.h"
@@ -32,12 +33,6 @@ namespace ZelvarEditor::GUI::QT
 {
 namespace
 {
-enum RenderMode : int
-{
-    RenderModeHybrid = 1,
-    RenderModeRayTracing = 2,
-};
-
 constexpr int kAssetPollIntervalMs = 1000;
 
 // Thin dark handles between the docked panels.
@@ -111,7 +106,13 @@ void ZelvarEditorWindow::ConnectActions()
                 MaterialCreationWindow dialog(this);
                 dialog.exec();
             });
-    // "Run" gets its handler together with the game window it opens.
+    connect(m_ui->runButton, &QPushButton::clicked, this,
+            [this]
+            {
+                auto* game = new GameWindow(this, Core::GetSceneManager()->GetCurrentScene(),
+                                            m_ui->renderModeBox->currentData().toInt());
+                game->show();
+            });
 }
 
 void ZelvarEditorWindow::SetEditorTitle(const QString& title)
@@ -150,11 +151,11 @@ void ZelvarEditorWindow::RefreshRenderModes()
     box->clear();
     if (scene->hybridSupportEnabled)
     {
-        box->addItem(QStringLiteral("Hybrid"), RenderModeHybrid);
+        box->addItem(QStringLiteral("Hybrid"), GameRenderModeHybrid);
     }
     if (scene->rayTracingSupportEnabled)
     {
-        box->addItem(QStringLiteral("Ray Tracing"), RenderModeRayTracing);
+        box->addItem(QStringLiteral("Ray Tracing"), GameRenderModeRayTracing);
     }
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
     m_ui->runButton->setEnabled(box->count() > 0);

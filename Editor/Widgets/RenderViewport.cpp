@@ -196,6 +196,7 @@ void RenderViewport::ShowProblem(const QString& message)
     m_message->show();
     // A native window would cover the message.
     m_surface->hide();
+    emit RendererFailed(message);
 }
 
 void RenderViewport::ClearProblem()

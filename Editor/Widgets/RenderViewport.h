@@ -71,6 +71,8 @@ signals:
     void Resized(QSize size);
     // A new context exists and has not drawn yet: the owner prepares what it draws.
     void ContextCreated();
+    // Drawing stopped: no device, no context, or a renderer fault; `message` is the one shown.
+    void RendererFailed(const QString& message);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

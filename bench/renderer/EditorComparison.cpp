@@ -75,6 +75,23 @@ BenchmarkRenderer& SharedRenderer()
     return renderer;
 }
 
+std::unique_ptr<MinimalRasterLoop> MakeMinimalLoop(BenchmarkRenderer& renderer,
+                                                   const ZelvarEngine::Scene& scene, VkExtent2D extent,
+                                                   std::shared_ptr<const ZelvarEngine::Camera> camera)
+{
+    const ZelvarEngine::Rendering::Material& material = *renderer.sample.preview.material;
+    const auto& program =
+        dynamic_cast<const Vulkan::Rasterization::SPIRVRasterizationProgram&>(*material.program);
+    auto minimal = std::make_unique<MinimalRasterLoop>(
+        MinimalDeviceOf(*renderer.manager), extent, StageOf(program.GetVertexShader()),
+        StageOf(program.GetPixelShader()), DrawsOf(scene), std::move(camera), MaterialValues(material));
+    for (int frame = 0; frame < kWarmUpFrames; ++frame)
+    {
+        minimal->RenderFrame();
+    }
+    return minimal;
+}
+
 EditorComparison::EditorComparison(BenchmarkRenderer& renderer,
                                    const std::shared_ptr<ZelvarEngine::Scene>& scene, VkExtent2D extent)
 {
@@ -103,18 +120,8 @@ EditorComparison::EditorComparison(BenchmarkRenderer& renderer,
     // Before the minimal loop exists, the process's peak is the editor's.
     editorPeakMegabytes = PeakResidentMegabytes();
 
-    const auto& program =
-        dynamic_cast<const Vulkan::Rasterization::SPIRVRasterizationProgram&>(*preview.material->program);
-    std::vector<MinimalDraw> sceneDraws = DrawsOf(*scene);
-    draws = sceneDraws.size();
-    minimal = std::make_unique<MinimalRasterLoop>(MinimalDeviceOf(*renderer.manager), extent,
-                                                  StageOf(program.GetVertexShader()),
-                                                  StageOf(program.GetPixelShader()), std::move(sceneDraws),
-                                                  preview.camera, MaterialValues(*preview.material));
-    for (int frame = 0; frame < kWarmUpFrames; ++frame)
-    {
-        minimal->RenderFrame();
-    }
+    draws = DrawsOf(*scene).size();
+    minimal = MakeMinimalLoop(renderer, *scene, extent, preview.camera);
 }
 
 void EditorComparison::Measure(benchmark::State& state)

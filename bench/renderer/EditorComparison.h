@@ -32,6 +32,11 @@ BenchmarkRenderer& SharedRenderer();
 MinimalDevice MinimalDeviceOf(const ZelvarEngine::Rendering::Vulkan::VulkanDeviceManager& device);
 // Wall time of `work`.
 double Milliseconds(const std::function<void()>& work);
+// The minimal raster loop drawing `scene`'s meshes at `extent` with the preview material's shader
+// and values, seen by `camera`; warmed up.
+std::unique_ptr<MinimalRasterLoop> MakeMinimalLoop(BenchmarkRenderer& renderer,
+                                                   const ZelvarEngine::Scene& scene, VkExtent2D extent,
+                                                   std::shared_ptr<const ZelvarEngine::Camera> camera);
 
 struct EditorComparison
 {

@@ -101,7 +101,7 @@ TEST(Application, StartsWithoutTheRendererAndReportsOnlyThat)
     EXPECT_TRUE(log.HasError({"Renderer library not found", programFolder.Root().string()}));
     EXPECT_EQ(GetSceneManager()->GetCurrentScenePath(), "Assets/Scenes/Main.zscene");
     EXPECT_EQ(GetSceneManager()->GetEntityList().size(), 7u);
-    EXPECT_EQ(GetShaderRegistry()->GetAllShaderEntries().size(), 5u);
+    EXPECT_EQ(GetShaderRegistry()->GetAllShaderEntries().size(), 6u);
     EXPECT_FALSE(GetAssetManager()->GetAllMaterialEntries().empty());
 }
 

@@ -57,7 +57,7 @@ TEST(AssetRegistry, LoadsTheSampleProjectInAStableOrderWithoutTouchingItsMetadat
     EXPECT_EQ(Names(registry.GetAllTextureEntries()), (std::vector<std::string>{"Bricks", "Checker"}));
     EXPECT_EQ(Names(registry.GetAllMeshEntries()),
               (std::vector<std::string>{"Crystal", "CrystalPedestal", "Ground", "Sphere"}));
-    EXPECT_EQ(registry.GetAllMaterialEntries().size(), 14u);
+    EXPECT_EQ(registry.GetAllMaterialEntries().size(), 16u);
     EXPECT_EQ(MetadataFiles(project.Assets()), before) << "metadata is never rewritten when nothing changed";
 
     const auto checker =

@@ -3,10 +3,12 @@
 // edits reach the material and Save writes them, failed writes are reported, and a material whose
 // shader is unknown says so.
 #include "EditorCoreFixture.h"
+#include "FrameShares.h"
 #include "MaterialCreationWindow.h"
 #include "MaterialInspecterWidget.h"
 #include "MaterialInspectors.h"
 #include "MaterialPreview.h"
+#include "RenderSurfaceWidget.h"
 #include "RenderViewport.h"
 
 #include <QColorField.h>
@@ -28,6 +30,8 @@
 #include <QTimer>
 
 #include <fstream>
+
+#include <unistd.h>
 #include <memory>
 
 using ZelvarEditor::GUI::QT::AssetInspectorRequest;
@@ -298,16 +302,53 @@ TEST_F(MaterialToolsTest, EditingTheColourChangesThePreviewPixels)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
     auto* preview = static_cast<MaterialInspecterWidget*>(inspector.get())->Preview();
     const auto context = preview->Viewport()->GetGraphicContext();
-    if (!context)
-    {
-        GTEST_SKIP() << "the device gives no hybrid context, so the preview draws nothing";
-    }
-    ZelvarEngine::Rendering::FramePixels red;
-    ASSERT_TRUE(context->ReadLastFrame(red));
+    ASSERT_NE(context, nullptr) << "the preview has its hybrid context";
+    const QWidget& surface = *preview->Viewport()->GetSurface();
+    const QImage red =
+        ShownFrameOnce(surface, [](const QImage& frame) { return ShareOfDrawnPixels(frame) > 0.05; });
+    ASSERT_GT(ShareOfDrawnPixels(red), 0.05) << "the sphere covers part of the preview";
     auto* colour = Child<QWidget>(*inspector, "dataFields")->findChildren<QColorField*>().front();
     emit colour->ValueChanged({0.1f, 0.1f, 0.9f, 1.0f});
-    ZelvarEngine::Rendering::FramePixels blue;
-    ASSERT_TRUE(context->ReadLastFrame(blue));
-    EXPECT_NE(red.rgba, blue.rgba);
+    const QImage blue =
+        ShownFrameOnce(surface, [&](const QImage& frame) { return ShareOfChangedPixels(red, frame) > 0.02; });
+    EXPECT_GT(ShareOfChangedPixels(red, blue), 0.02) << "the sphere turned blue";
+}
+
+// Resident memory of this process in bytes.
+size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(MaterialToolsTest, OpeningAndClosingTheInspectorFreesItsPreview)
+{
+    const auto openAndClose = [this]
+    {
+        const auto inspector = Inspect(Assets() / "Materials" / "Red.zmat");
+        inspector->resize(400, 700);
+        inspector->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
+        ASSERT_NE(static_cast<MaterialInspecterWidget*>(inspector.get())
+                      ->Preview()
+                      ->Viewport()
+                      ->GetGraphicContext(),
+                  nullptr);
+    };
+    // The first rounds fill the caches that stay (pipelines, the driver's pools).
+    for (int round = 0; round < 5; ++round)
+    {
+        openAndClose();
+    }
+    const size_t before = ResidentBytes();
+    for (int round = 0; round < 50; ++round)
+    {
+        openAndClose();
+    }
+    const size_t after = ResidentBytes();
+    EXPECT_LT(after, before + 48u * 1024u * 1024u) << before << " -> " << after;
 }
 }  // namespace

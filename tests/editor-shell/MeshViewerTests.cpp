@@ -2,7 +2,9 @@
 // a right-button drag turns its camera and W/S move it, a left-button drag does nothing, and with
 // a hybrid context it draws the mesh over the background.
 #include "EditorCoreFixture.h"
+#include "FrameShares.h"
 #include "MeshViewWindow.h"
+#include "RenderSurfaceWidget.h"
 #include "RenderViewport.h"
 
 #include <ZelvarEditor/AssetRegistry.h>
@@ -94,24 +96,15 @@ TEST_F(MeshViewerTest, DrawsTheMeshAndADragChangesTheImage)
     viewer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     const auto context = viewer.Viewport()->GetGraphicContext();
-    if (!context)
-    {
-        GTEST_SKIP() << "the device gives no hybrid context, so the viewer draws nothing";
-    }
-    viewer.Viewport()->RenderFrame();
-    ZelvarEngine::Rendering::FramePixels first;
-    ASSERT_TRUE(context->ReadLastFrame(first));
-    // The background is (0.33, 0.33, 0.5): the mesh and the floor are other colours.
-    size_t drawn = 0;
-    for (size_t i = 0; i + 3 < first.rgba.size(); i += 4)
-    {
-        drawn += std::abs(first.rgba[i + 2] - 128) > 8 || std::abs(first.rgba[i] - 84) > 8;
-    }
-    EXPECT_GT(drawn, first.rgba.size() / 40);
+    ASSERT_NE(context, nullptr) << "the preview has its hybrid context";
+    const QWidget& surface = *viewer.Viewport()->GetSurface();
+    const QImage first =
+        ShownFrameOnce(surface, [](const QImage& frame) { return ShareOfDrawnPixels(frame) > 0.05; });
+    EXPECT_GT(ShareOfDrawnPixels(first), 0.05) << "the mesh and the floor cover part of the view";
     const QPoint centre = viewer.Viewport()->mapTo(&viewer, viewer.Viewport()->rect().center());
     Drag(viewer, Qt::RightButton, centre, centre + QPoint(120, 0));
-    ZelvarEngine::Rendering::FramePixels turned;
-    ASSERT_TRUE(context->ReadLastFrame(turned));
-    EXPECT_NE(first.rgba, turned.rgba);
+    const QImage turned = ShownFrameOnce(
+        surface, [&](const QImage& frame) { return ShareOfChangedPixels(first, frame) > 0.05; });
+    EXPECT_GT(ShareOfChangedPixels(first, turned), 0.05) << "the camera turned";
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // The scene view on the real renderer: it draws the sample scene after its first resize and
 // re-prepares on scene loads without changing the scenes' own camera and material.
 #include "EditorCoreFixture.h"
+#include "FrameShares.h"
 #include "SceneEditorWindow.h"
 
 #include <ZelvarEngine/Rendering/GraphicContext.h>
@@ -10,7 +11,6 @@
 #include <QScreen>
 #include <QTest>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -20,47 +20,6 @@ namespace
 {
 const char* const kSampleScene = "Assets/Scenes/Main.zscene";
 
-bool ClearlyDiffer(const QColor& a, const QColor& b)
-{
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24;
-}
-
-// Share of pixels that differ clearly from the frame's top-left pixel (the background).
-double ShareOfDrawnPixels(const QImage& frame)
-{
-    if (frame.isNull())
-    {
-        return 0.0;
-    }
-    const QColor background = frame.pixelColor(0, 0);
-    qsizetype drawn = 0;
-    for (int y = 0; y < frame.height(); ++y)
-    {
-        for (int x = 0; x < frame.width(); ++x)
-        {
-            drawn += ClearlyDiffer(frame.pixelColor(x, y), background) ? 1 : 0;
-        }
-    }
-    return static_cast<double>(drawn) / static_cast<double>(frame.width() * frame.height());
-}
-
-// Share of pixels that differ clearly between two frames of the same size.
-double ShareOfChangedPixels(const QImage& before, const QImage& after)
-{
-    if (before.isNull() || before.size() != after.size())
-    {
-        return 1.0;
-    }
-    qsizetype changed = 0;
-    for (int y = 0; y < before.height(); ++y)
-    {
-        for (int x = 0; x < before.width(); ++x)
-        {
-            changed += ClearlyDiffer(before.pixelColor(x, y), after.pixelColor(x, y)) ? 1 : 0;
-        }
-    }
-    return static_cast<double>(changed) / static_cast<double>(before.width() * before.height());
-}
 class SceneViewRenderTest : public EditorCoreFixture
 {
 protected:

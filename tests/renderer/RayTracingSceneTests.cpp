@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -173,16 +172,8 @@ protected:
                                                               const std::string& uuid,
                                                               const std::string& entries)
     {
-        std::filesystem::create_directories(Scratch());
-        const std::filesystem::path path = Scratch() / fileName;
-        std::ofstream(path) << source;
-        std::ofstream(path.string() + ".json")
-            << R"({"uuid": ")" + uuid + R"(", "data": {"type": "RayTracing", "model": "6_6", )" + entries +
-                   "}}";
-        std::string error;
-        auto program = Manager().GetShaderRegistery()->CompileProgram(path.wstring(), error);
-        EXPECT_TRUE(program) << error;
-        return program;
+        return CompileSource(Scratch(), fileName, source, uuid,
+                             R"("type": "RayTracing", "model": "6_6", )" + entries);
     }
 
     std::shared_ptr<Engine::Rendering::Material> ColorMaterial(const Engine::Color& color)

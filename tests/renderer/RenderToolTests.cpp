@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -218,6 +219,28 @@ TEST(RenderToolTest, TracesTheSampleSceneFromItsOwnCamera)
     }
     EXPECT_GT(light, 10);
     EXPECT_GT(dark, 10);
+}
+
+TEST(RenderToolTest, RendersTheSampleSceneThroughTheHybridContextFromItsCamera)
+{
+    const Image image = RenderSample("hybrid");
+    ASSERT_FALSE(image.pixels.empty());
+
+    // The scene's own colour (0.1, 0.1, 0.15) above the horizon.
+    const Rgba corner = image.At(0, 0);
+    EXPECT_TRUE(std::abs(corner.r - 26) <= 1 && std::abs(corner.g - 26) <= 1 && std::abs(corner.b - 38) <= 1)
+        << corner;
+    // The white arc of the spline spans the sky over the spheres.
+    int arcPixels = 0;
+    for (int y = 0; y < image.height / 2; ++y)
+    {
+        for (int x = 0; x < image.width; ++x)
+        {
+            const Rgba pixel = image.At(x, y);
+            arcPixels += std::min({pixel.r, pixel.g, pixel.b}) > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(arcPixels, 20);
 }
 }  // namespace
 }  // namespace RendererTests

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace RendererTests
@@ -93,6 +94,21 @@ std::shared_ptr<Engine::GameEntity> AddSphere(Engine::Scene& scene, const Engine
     entity->renderer = renderer;
     scene.entities.push_back(entity);
     return entity;
+}
+
+std::shared_ptr<Engine::Rendering::ShaderProgram> CompileSource(const std::filesystem::path& folder,
+                                                                const std::string& fileName,
+                                                                const char* source, const std::string& uuid,
+                                                                const std::string& data)
+{
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / fileName;
+    std::ofstream(path) << source;
+    std::ofstream(path.string() + ".json") << R"({"uuid": ")" + uuid + R"(", "data": {)" + data + "}}";
+    std::string error;
+    auto program = Manager().GetShaderRegistery()->CompileProgram(path.wstring(), error);
+    EXPECT_TRUE(program) << error;
+    return program;
 }
 
 std::ostream& operator<<(std::ostream& stream, const Rgba& pixel)

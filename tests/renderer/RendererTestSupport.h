@@ -59,6 +59,13 @@ std::shared_ptr<Engine::Scene> MakeScene(float aspect = 1.0f);
 std::shared_ptr<Engine::GameEntity> AddSphere(Engine::Scene& scene, const Engine::Vector3& position,
                                               float radius = 0.5f);
 
+// Writes `source` to `folder`/`fileName` with its metadata ({"uuid": uuid, "data": {data}}) and
+// compiles it through the registry; fails the test (and returns null) when it does not compile.
+std::shared_ptr<Engine::Rendering::ShaderProgram> CompileSource(const std::filesystem::path& folder,
+                                                                const std::string& fileName,
+                                                                const char* source, const std::string& uuid,
+                                                                const std::string& data);
+
 struct Rgba
 {
     int r = 0;

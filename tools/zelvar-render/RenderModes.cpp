@@ -14,6 +14,10 @@ const std::array kModes{
                [](GPUDeviceManager& device, const std::shared_ptr<GraphicWindow>& window)
                { return device.CreateEditorGraphicContext(window); },
                true},
+    RenderMode{"hybrid",
+               [](GPUDeviceManager& device, const std::shared_ptr<GraphicWindow>& window)
+               { return device.CreateHybridContext(window); },
+               false},
     RenderMode{"raytracing",
                [](GPUDeviceManager& device, const std::shared_ptr<GraphicWindow>& window)
                { return device.CreateRayTracingContext(window); },

@@ -27,6 +27,6 @@ struct RenderMode
 
 // Null when no mode has that name.
 const RenderMode* FindRenderMode(std::string_view name);
-// Every mode's name, in the table's order, between separators: "editor|raytracing".
+// Every mode's name, in the table's order, between separators: "editor|hybrid|raytracing".
 std::string RenderModeNames(std::string_view separator);
 }  // namespace ZelvarRender

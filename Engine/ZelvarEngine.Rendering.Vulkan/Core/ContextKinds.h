@@ -15,6 +15,10 @@ namespace ZelvarEngine::Rendering::Vulkan
 // The scene view's forward rasterizer for `window`; null when a set-up step fails.
 std::shared_ptr<VulkanGraphicContext> CreateEditorContext(const ContextDevice& device,
                                                           std::shared_ptr<Platform::GraphicWindow> window);
+// The rasterizer with splines and ray-traced reflections for `window`; null when a set-up step
+// fails.
+std::shared_ptr<VulkanGraphicContext> CreateHybridContext(const ContextDevice& device,
+                                                          std::shared_ptr<Platform::GraphicWindow> window);
 // The fully ray-traced context for `window`; null when a set-up step fails.
 std::shared_ptr<VulkanGraphicContext> CreateRayTracingContext(
     const ContextDevice& device, std::shared_ptr<Platform::GraphicWindow> window);

@@ -98,9 +98,13 @@ void VulkanDeviceManager::QueryDeviceProperties()
 }
 
 std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateHybridContext(
-    const std::shared_ptr<Platform::GraphicWindow>& /*window*/)
+    const std::shared_ptr<Platform::GraphicWindow>& window)
 {
-    return nullptr;
+    if (!window || m_device == VK_NULL_HANDLE)
+    {
+        return nullptr;
+    }
+    return Vulkan::CreateHybridContext(GetContextDevice(), window);
 }
 
 std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateRayTracingContext(

@@ -31,7 +31,6 @@ public:
 
     // Throws when a built-in program's metadata is missing or malformed.
     bool Initialize() override;
-    // Not built yet: these return an empty pointer.
     std::shared_ptr<GraphicContext> CreateHybridContext(
         const std::shared_ptr<Platform::GraphicWindow>& window) override;
     std::shared_ptr<GraphicContext> CreateRayTracingContext(

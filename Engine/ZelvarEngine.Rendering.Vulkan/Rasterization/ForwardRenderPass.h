@@ -9,6 +9,7 @@
 
 #include <vulkan/vulkan.h>
 
+#include <span>
 #include <vector>
 
 namespace ZelvarEngine::Rendering::Vulkan::Rasterization
@@ -18,8 +19,16 @@ inline constexpr VkFormat kDepthFormat = VK_FORMAT_D32_SFLOAT;
 // A device-local depth image of `extent` with its view; empty when either cannot be created.
 VulkanImage CreateDepthAttachment(const VulkanBufferFactory& factory, VkExtent2D extent);
 
+// The D32 depth attachment the rasterizing passes clear and leave for the next pass to clear.
+VkAttachmentDescription DepthAttachmentDescription();
+
 // Empty when creation fails.
 OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat);
+
+// Begins `renderPass` on `framebuffer` over all of `extent` with `clearValues`, with the full
+// extent as the dynamic viewport and scissor.
+void BeginPassOverExtent(VkCommandBuffer commandBuffer, VkRenderPass renderPass, VkFramebuffer framebuffer,
+                         VkExtent2D extent, std::span<const VkClearValue> clearValues);
 
 // One framebuffer per colour view, each with the shared depth view; empty when one fails.
 std::vector<OwnedFramebuffer> CreateFramebuffers(VkDevice device, VkRenderPass renderPass,

@@ -193,22 +193,9 @@ int VulkanEditorGraphicContext::Render()
 
 void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, uint32_t imageIndex)
 {
-    const VkExtent2D extent = GetExtent();
     const std::array<VkClearValue, 2> clearValues{{{.color = kClearColor}, {.depthStencil = {1.0f, 0}}}};
-    const VkRenderPassBeginInfo begin{
-        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO,
-        .renderPass = m_renderPass.Get(),
-        .framebuffer = m_framebuffers[imageIndex].Get(),
-        .renderArea = {{0, 0}, extent},
-        .clearValueCount = static_cast<uint32_t>(clearValues.size()),
-        .pClearValues = clearValues.data(),
-    };
-    vkCmdBeginRenderPass(commandBuffer, &begin, VK_SUBPASS_CONTENTS_INLINE);
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height),
-                              0.0f, 1.0f};
-    const VkRect2D scissor{{0, 0}, extent};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    BeginPassOverExtent(commandBuffer, m_renderPass.Get(), m_framebuffers[imageIndex].Get(), GetExtent(),
+                        clearValues);
     BoundDrawState bound;
     for (const std::shared_ptr<VulkanRasterizationPipelineModule>& module : m_pipelineModules)
     {

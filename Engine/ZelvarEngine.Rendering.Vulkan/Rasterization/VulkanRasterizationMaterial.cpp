@@ -191,4 +191,15 @@ void VulkanRasterizationMaterial::UpdateAndPush(VkCommandBuffer commandBuffer)
                            range.data);
     }
 }
+
+void VulkanRasterizationMaterial::BindDescriptorSets(VkCommandBuffer commandBuffer,
+                                                     const std::vector<uint32_t>& dynamicOffsets) const
+{
+    if (!m_descriptorSets.empty())
+    {
+        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, m_pipelineLayout, 0,
+                                static_cast<uint32_t>(m_descriptorSets.size()), m_descriptorSets.data(),
+                                static_cast<uint32_t>(dynamicOffsets.size()), dynamicOffsets.data());
+    }
+}
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

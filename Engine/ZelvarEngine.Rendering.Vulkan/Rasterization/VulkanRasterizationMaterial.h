@@ -33,6 +33,8 @@ public:
     void BindImage(const std::string& name, VkImageView view);
     // Writes newly assigned textures, clears the material's change sets and pushes its values.
     void UpdateAndPush(VkCommandBuffer commandBuffer);
+    // Binds every set from set 0 for graphics with one offset per dynamic binding, in order.
+    void BindDescriptorSets(VkCommandBuffer commandBuffer, const std::vector<uint32_t>& dynamicOffsets) const;
 
     const std::shared_ptr<Material>& GetMaterial() const { return m_material; }
     const std::shared_ptr<SPIRVRasterizationProgram>& GetProgram() const { return m_program; }

@@ -1,5 +1,7 @@
 #include "Rasterization/VulkanRasterizationPipelineModule.h"
 
+#include "Rasterization/OpaquePipeline.h"
+
 #include <array>
 
 namespace ZelvarEngine::Rendering::Vulkan::Rasterization
@@ -17,12 +19,12 @@ constexpr std::array<VkVertexInputAttributeDescription, 3> kVertexAttributes{{
     {2, 0, VK_FORMAT_R32G32B32_SFLOAT, 20},
 }};
 // The engine vertex layout with the opaque, depth-tested states below.
-constexpr const char* kRecipe = "engine vertices, opaque, depth test less-than";
+constexpr const char* kRecipe = "engine vertices, opaque, depth test less-than, ";
 }  // namespace
 
 bool VulkanRasterizationPipelineModule::Create(std::shared_ptr<Mesh> mesh,
                                                std::shared_ptr<VulkanRasterizationMaterial> material,
-                                               VkRenderPass renderPass)
+                                               VkRenderPass renderPass, uint32_t colorAttachmentCount)
 {
     m_mesh = std::move(mesh);
     if (!m_mesh || !material)
@@ -37,113 +39,24 @@ bool VulkanRasterizationPipelineModule::Create(std::shared_ptr<Mesh> mesh,
     {
         return false;
     }
-    m_pipeline = m_pipelines->GetOrCreate({m_program, kRecipe, renderPass, 0},
-                                          [&] { return CreatePipeline(renderPass); });
-    return m_pipeline != nullptr;
-}
-
-OwnedPipeline VulkanRasterizationPipelineModule::CreatePipeline(VkRenderPass renderPass) const
-{
-    const VkPipelineVertexInputStateCreateInfo vertexInput{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO,
-        .vertexBindingDescriptionCount = 1,
-        .pVertexBindingDescriptions = &kVertexBinding,
-        .vertexAttributeDescriptionCount = static_cast<uint32_t>(kVertexAttributes.size()),
-        .pVertexAttributeDescriptions = kVertexAttributes.data(),
-    };
-    const VkPipelineInputAssemblyStateCreateInfo inputAssembly{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO,
+    const std::string recipe = kRecipe + std::to_string(colorAttachmentCount) + " colour attachment(s)";
+    const OpaquePipelineShape shape{
+        .vertexBinding = kVertexBinding,
+        .vertexAttributes = kVertexAttributes,
         .topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST,
-        .primitiveRestartEnable = VK_FALSE,
+        .colorAttachmentCount = colorAttachmentCount,
     };
-    const VkPipelineViewportStateCreateInfo viewport{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO,
-        .viewportCount = 1,
-        .scissorCount = 1,
-    };
-    const VkPipelineRasterizationStateCreateInfo rasterization{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO,
-        .polygonMode = VK_POLYGON_MODE_FILL,
-        .cullMode = VK_CULL_MODE_NONE,
-        .frontFace = VK_FRONT_FACE_COUNTER_CLOCKWISE,
-        .depthBiasEnable = VK_FALSE,
-        .lineWidth = 1.0f,
-    };
-    const VkPipelineMultisampleStateCreateInfo multisample{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO,
-        .rasterizationSamples = VK_SAMPLE_COUNT_1_BIT,
-        .sampleShadingEnable = VK_FALSE,
-        .minSampleShading = 1.0f,
-    };
-    const VkPipelineDepthStencilStateCreateInfo depthStencil{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO,
-        .depthTestEnable = VK_TRUE,
-        .depthWriteEnable = VK_TRUE,
-        .depthCompareOp = VK_COMPARE_OP_LESS,
-        .depthBoundsTestEnable = VK_FALSE,
-        .stencilTestEnable = VK_FALSE,
-        .minDepthBounds = -1.0f,
-        .maxDepthBounds = 1.0f,
-    };
-    const VkPipelineColorBlendAttachmentState blendAttachment{
-        .blendEnable = VK_FALSE,
-        .srcColorBlendFactor = VK_BLEND_FACTOR_ONE,
-        .dstColorBlendFactor = VK_BLEND_FACTOR_ZERO,
-        .colorBlendOp = VK_BLEND_OP_ADD,
-        .srcAlphaBlendFactor = VK_BLEND_FACTOR_ONE,
-        .dstAlphaBlendFactor = VK_BLEND_FACTOR_ZERO,
-        .alphaBlendOp = VK_BLEND_OP_ADD,
-        .colorWriteMask = VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT |
-                          VK_COLOR_COMPONENT_A_BIT,
-    };
-    const VkPipelineColorBlendStateCreateInfo colorBlend{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO,
-        .logicOpEnable = VK_FALSE,
-        .logicOp = VK_LOGIC_OP_COPY,
-        .attachmentCount = 1,
-        .pAttachments = &blendAttachment,
-    };
-    const std::array<VkDynamicState, 2> dynamicStates{VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
-    const VkPipelineDynamicStateCreateInfo dynamicState{
-        .sType = VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO,
-        .dynamicStateCount = static_cast<uint32_t>(dynamicStates.size()),
-        .pDynamicStates = dynamicStates.data(),
-    };
-    const std::vector<VkPipelineShaderStageCreateInfo>& stages = m_program->GetStageCreateInfos();
-    const VkGraphicsPipelineCreateInfo info{
-        .sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO,
-        .stageCount = static_cast<uint32_t>(stages.size()),
-        .pStages = stages.data(),
-        .pVertexInputState = &vertexInput,
-        .pInputAssemblyState = &inputAssembly,
-        .pTessellationState = nullptr,
-        .pViewportState = &viewport,
-        .pRasterizationState = &rasterization,
-        .pMultisampleState = &multisample,
-        .pDepthStencilState = &depthStencil,
-        .pColorBlendState = &colorBlend,
-        .pDynamicState = &dynamicState,
-        .layout = m_program->GetPipelineLayout(),
-        .renderPass = renderPass,
-        .subpass = 0,
-        .basePipelineHandle = VK_NULL_HANDLE,
-        .basePipelineIndex = -1,
-    };
-    VkPipeline pipeline = VK_NULL_HANDLE;
-    if (vkCreateGraphicsPipelines(m_device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline) != VK_SUCCESS)
-    {
-        return OwnedPipeline();
-    }
-    return OwnedPipeline(m_device, pipeline);
+    m_pipeline =
+        m_pipelines->GetOrCreate({m_program, recipe, renderPass, 0}, [&]
+                                 { return CreateOpaquePipeline(m_device, *m_program, renderPass, shape); });
+    return m_pipeline != nullptr;
 }
 
 void VulkanRasterizationPipelineModule::SetDynamicOffset(const std::string& bindingName, uint32_t value)
 {
-    const BindingRecord* record = m_program ? m_program->GetLayout().FindBinding(bindingName) : nullptr;
-    if (record != nullptr && record->dynamicOffsetIndex >= 0 &&
-        static_cast<size_t>(record->dynamicOffsetIndex) < m_dynamicOffsets.size())
+    if (m_program)
     {
-        m_dynamicOffsets[record->dynamicOffsetIndex] = value;
+        m_program->GetLayout().SetDynamicOffset(m_dynamicOffsets, bindingName, value);
     }
 }
 
@@ -176,14 +89,7 @@ void VulkanRasterizationPipelineModule::Draw(VkCommandBuffer commandBuffer, Boun
         m_material->UpdateAndPush(commandBuffer);
         bound.material = m_material.get();
     }
-    const std::vector<VkDescriptorSet>& sets = m_material->GetDescriptorSets();
-    if (!sets.empty())
-    {
-        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS,
-                                m_material->GetPipelineLayout(), 0, static_cast<uint32_t>(sets.size()),
-                                sets.data(), static_cast<uint32_t>(m_dynamicOffsets.size()),
-                                m_dynamicOffsets.data());
-    }
+    m_material->BindDescriptorSets(commandBuffer, m_dynamicOffsets);
     vkCmdDrawIndexed(commandBuffer, m_meshController->GetIndexCount(), 1, 0, 0, 0);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

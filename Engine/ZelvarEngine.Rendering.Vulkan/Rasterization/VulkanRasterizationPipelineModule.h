@@ -39,9 +39,10 @@ public:
     VulkanRasterizationPipelineModule& operator=(const VulkanRasterizationPipelineModule&) = delete;
 
     // False when the mesh or material is missing, the mesh has no drawable GPU copy, or the
-    // pipeline cannot be created.
+    // pipeline cannot be created. The render pass's subpass writes `colorAttachmentCount`
+    // colour attachments.
     bool Create(std::shared_ptr<Mesh> mesh, std::shared_ptr<VulkanRasterizationMaterial> material,
-                VkRenderPass renderPass);
+                VkRenderPass renderPass, uint32_t colorAttachmentCount = 1);
     // Sets the dynamic offset of the named binding; names without a dynamic binding are ignored.
     void SetDynamicOffset(const std::string& bindingName, uint32_t value);
     // Binds everything and draws.
@@ -56,8 +57,6 @@ public:
     const std::vector<uint32_t>& GetDynamicOffsets() const { return m_dynamicOffsets; }
 
 private:
-    OwnedPipeline CreatePipeline(VkRenderPass renderPass) const;
-
     VkDevice m_device;
     PipelineCache* m_pipelines;
     PipelineCache::SharedPipeline m_pipeline;

@@ -42,8 +42,14 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/VulkanDeviceManager.cpp
   ${renderer_dir}/Core/VulkanGraphicContext.cpp
   ${renderer_dir}/Core/VulkanMaterialFactory.cpp
+  ${renderer_dir}/Hybrid/ReflectionPass.cpp
+  ${renderer_dir}/Hybrid/SceneMaterialWrappers.cpp
+  ${renderer_dir}/Hybrid/VulkanGBufferPipelineModule.cpp
+  ${renderer_dir}/Hybrid/VulkanHybridContext.cpp
+  ${renderer_dir}/Hybrid/VulkanSplinePipelineModule.cpp
   ${renderer_dir}/Rasterization/DrawOrder.cpp
   ${renderer_dir}/Rasterization/ForwardRenderPass.cpp
+  ${renderer_dir}/Rasterization/OpaquePipeline.cpp
   ${renderer_dir}/Rasterization/SceneDrawState.cpp
   ${renderer_dir}/Rasterization/VulkanEditorGraphicContext.cpp
   ${renderer_dir}/Rasterization/VulkanRasterizationMaterial.cpp

@@ -14,7 +14,24 @@ namespace ZelvarEditor::Core
 namespace
 {
 using ZelvarEngine::Rendering::Vulkan::kCreateApplicationSymbol;
+using ZelvarEngine::Rendering::Vulkan::kForwardLogSymbol;
 using ZelvarEngine::Rendering::Vulkan::kRendererLibraryFile;
+
+// The renderer keeps a log of its own (why a scene cannot be prepared, a context that cannot be
+// created); its entries join the editor's log, and so reach the console.
+void AppendToEditorLog(const char* message, int32_t level)
+{
+    ZelvarEngine::Logger::Append(message, level);
+}
+
+void ForwardRendererLog(void* handle)
+{
+    using Sink = void (*)(const char*, int32_t);
+    if (void* symbol = dlsym(handle, kForwardLogSymbol))
+    {
+        reinterpret_cast<void (*)(Sink)>(symbol)(&AppendToEditorLog);
+    }
+}
 
 ZelvarEngine::Rendering::GPUDeviceManager* OpenAndCreate(const std::filesystem::path& library)
 {
@@ -33,6 +50,7 @@ ZelvarEngine::Rendering::GPUDeviceManager* OpenAndCreate(const std::filesystem::
                          (reason != nullptr ? reason : "unknown error"));
         return nullptr;
     }
+    ForwardRendererLog(handle);
     void* symbol = dlsym(handle, kCreateApplicationSymbol);
     if (symbol == nullptr)
     {

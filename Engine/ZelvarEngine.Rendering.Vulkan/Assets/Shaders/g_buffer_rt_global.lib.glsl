@@ -37,8 +37,18 @@ layout(set = 0, binding = 2, r32ui) uniform readonly uimage2D _MaskTexture;
 
 layout(location = 0) rayPayloadEXT ReflectionPayload payload;
 
-const float kRayOffset = 0.001;
 const float kRayLength = 10000.0;
+// Positions come from a half-float image: each component is off by up to 2^-11 of its
+// magnitude. Rays leave the surface by several times that error (and never by less than a
+// hundredth), so a surface never hits itself.
+const float kMinRayOffset = 0.01;
+const float kRelativeRayOffset = 0.004;
+
+float RayOffset(vec3 position)
+{
+    const vec3 magnitude = abs(position);
+    return kMinRayOffset + kRelativeRayOffset * max(magnitude.x, max(magnitude.y, magnitude.z));
+}
 
 void main()
 {
@@ -54,7 +64,7 @@ void main()
     const vec3 direction = reflect(view, normal);
 
     payload.color = vec3(0.0);
-    traceRayEXT(_RTScene, gl_RayFlagsOpaqueEXT, 0xFF, 0, 1, 0, position + normal * kRayOffset, 0.0, direction,
+    traceRayEXT(_RTScene, gl_RayFlagsOpaqueEXT, 0xFF, 0, 1, 0, position + normal * RayOffset(position), 0.0, direction,
                 kRayLength, 0);
     imageStore(_OutputTexture, pixel, vec4(payload.color, 1.0));
 }

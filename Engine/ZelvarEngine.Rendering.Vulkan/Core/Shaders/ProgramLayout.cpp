@@ -127,6 +127,17 @@ const BindingRecord* ProgramLayout::FindBinding(const std::string& name) const
     return found == bindings.end() ? nullptr : &*found;
 }
 
+void ProgramLayout::SetDynamicOffset(std::vector<uint32_t>& offsets, const std::string& name,
+                                     uint32_t value) const
+{
+    const BindingRecord* record = FindBinding(name);
+    if (record != nullptr && record->dynamicOffsetIndex >= 0 &&
+        static_cast<size_t>(record->dynamicOffsetIndex) < offsets.size())
+    {
+        offsets[record->dynamicOffsetIndex] = value;
+    }
+}
+
 ProgramPropertyList ProgramLayout::BuildPropertyList() const
 {
     static constexpr size_t kArraySuffixLength = 5;  // "Array"

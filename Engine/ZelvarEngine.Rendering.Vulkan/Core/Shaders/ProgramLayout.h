@@ -77,6 +77,9 @@ public:
     uint32_t GetDynamicOffsetCount() const;
     // First record of `bindings` with exactly this name (samplers are not searched), or null.
     const BindingRecord* FindBinding(const std::string& name) const;
+    // Writes `value` into the element of `offsets` (sized to GetDynamicOffsetCount) that the
+    // named binding takes; names without a dynamic binding are ignored.
+    void SetDynamicOffset(std::vector<uint32_t>& offsets, const std::string& name, uint32_t value) const;
     // The push-constant values and textures a material may edit ("_" names are the engine's).
     ProgramPropertyList BuildPropertyList() const;
 };

@@ -1,0 +1,88 @@
+// The hybrid renderer: rasterizes the scene with the scene's own lights and colour, draws its
+// splines from curves a compute pass regenerates when they change, and adds ray-traced
+// reflections to the entities that ask for them. Each frame: the curve passes, the reflection
+// pass (G-buffer of the reflective entities, then one trace over it), then the main pass of the
+// mesh, spline and reflection modules. Unlike the editor context it draws the entity list it was
+// prepared with.
+#pragma once
+
+#include "Core/Resources/VulkanImage.h"
+#include "Core/Scene/ObjectTransformBuffer.h"
+#include "Core/Scene/TrackedEntities.h"
+#include "Core/VulkanGraphicContext.h"
+#include "Hybrid/ReflectionPass.h"
+#include "Hybrid/SceneMaterialWrappers.h"
+#include "Hybrid/VulkanSplinePipelineModule.h"
+#include "Rasterization/VulkanRasterizationPipelineModule.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZelvarEngine::Rendering::Vulkan::Hybrid
+{
+class VulkanHybridContext : public VulkanGraphicContext
+{
+public:
+    using RasterModules = std::vector<std::shared_ptr<Rasterization::VulkanRasterizationPipelineModule>>;
+
+    VulkanHybridContext(const ContextDevice& device, std::shared_ptr<Platform::GraphicWindow> window);
+    ~VulkanHybridContext() override;
+
+    int Render() override;
+    // False when the camera or light block, the transform buffer or the descriptor pool cannot
+    // be made, or the reflective entities' scene cannot be traced. Entities that cannot be drawn
+    // are left out with the reason logged; without the reflection pass (a built-in program
+    // missing) the reflective entities are left out.
+    bool PrepareScene(const std::shared_ptr<Scene>& scene) override;
+    // Rebuilds every target at the surface's size (the arguments are not used).
+    void Resize(uint32_t width, uint32_t height) override;
+
+    // The set-up after the context is made: surface, swapchain, depth, main render pass and
+    // framebuffers, command buffer and synchronisation.
+    bool CreateHybridTargets();
+
+    const std::vector<OwnedFramebuffer>& GetFramebuffers() const { return m_framebuffers; }
+    const VulkanImage& GetDepthImage() const { return m_depth; }
+    const RasterModules& GetMeshModules() const { return m_meshModules; }
+    const std::vector<std::shared_ptr<VulkanSplinePipelineModule>>& GetSplineModules() const
+    {
+        return m_splineModules;
+    }
+    const RasterModules& GetReflectionModules() const { return m_reflectionModules; }
+    // Null when the scene has no drawable reflective entity.
+    const ReflectionPass* GetReflectionPass() const { return m_reflection.get(); }
+    const SceneMaterialWrappers& GetMaterialWrappers() const { return m_materials; }
+    const std::array<VkClearValue, 2>& GetClearValues() const { return m_clearValues; }
+
+private:
+    bool CreateDepthAndFramebuffers();
+    void CollectMaterials();
+    bool CreateDescriptorPool();
+    void CreateModules();
+    bool CreateReflectionPass();
+    void AddMeshModule(const TrackedEntity& tracked, std::shared_ptr<Mesh> mesh, RasterModules& modules);
+    void AddSplineModule(const TrackedEntity& tracked, std::shared_ptr<SplineRenderer> renderer);
+    void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
+    void RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
+
+    ContextDevice m_contextDevice;
+    std::shared_ptr<Scene> m_scene;
+    ObjectTransformBuffer m_transforms;
+    OwnedRenderPass m_renderPass;
+    std::vector<OwnedFramebuffer> m_framebuffers;
+    VulkanImage m_depth;
+    TrackedEntities m_trackedEntities;
+    std::shared_ptr<Compute::SPIRVComputeProgram> m_curveProgram;
+    RasterModules m_meshModules;
+    std::vector<std::shared_ptr<VulkanSplinePipelineModule>> m_splineModules;
+    std::vector<TrackedEntity> m_reflectiveEntities;
+    RasterModules m_reflectionModules;
+    std::unique_ptr<ReflectionPass> m_reflection;
+    SceneMaterialWrappers m_materials;
+    OwnedDescriptorPool m_descriptorPool;
+    std::array<VkClearValue, 2> m_clearValues{};
+    bool m_prepared = false;
+};
+}  // namespace ZelvarEngine::Rendering::Vulkan::Hybrid

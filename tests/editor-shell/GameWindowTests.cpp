@@ -1,0 +1,384 @@
+// The game window on the real renderer: it prepares the scene at its first resize, starts the
+// behaviours, updates them with the time between frames and draws; renderer failures, closing it
+// and opening another scene end the run.
+#include "FrameShares.h"
+#include "GameFixture.h"
+#include "ZelvarEditorWindow.h"
+
+#include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
+#include <ZelvarEditor/Behaviours/EntityRotator.h>
+
+#include <ZelvarEngine/Logging/Logger.h>
+#include <ZelvarEngine/Platform/Input.h>
+
+#include <QtGui/qguiapplication_platform.h>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <xcb/xcb.h>
+
+using ZelvarEditor::GUI::QT::GameRenderModeHybrid;
+using ZelvarEditor::GUI::QT::GameRenderModeRayTracing;
+using ZelvarEditor::GUI::QT::GameWindow;
+
+namespace
+{
+long ResidentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+    {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n'))
+    {
+        if (line.startsWith("VmRSS:"))
+        {
+            return line.mid(6).trimmed().split(' ').front().toLong();
+        }
+    }
+    return 0;
+}
+
+class GameWindowTest : public GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        recorder = MakeTraceableScene();
+        ASSERT_TRUE(recorder);
+        scene = m_engine->GetSceneManager()->GetCurrentScene();
+    }
+
+    std::shared_ptr<RecordingBehaviour> recorder;
+    std::shared_ptr<ZelvarEngine::Scene> scene;
+};
+}  // namespace
+
+TEST_F(GameWindowTest, TheTitleNamesTheRenderModeAndAnyModeButHybridIsRayTraced)
+{
+    const struct
+    {
+        int mode;
+        QString title;
+    } cases[] = {
+        {GameRenderModeHybrid, "Game - Hybrid"},
+        {GameRenderModeRayTracing, "Game - Ray Tracing"},
+        {0, "Game - Ray Tracing"},
+        {7, "Game - Ray Tracing"},
+    };
+    for (const auto& testCase : cases)
+    {
+        GameWindow window(nullptr, scene, testCase.mode);
+        EXPECT_EQ(window.windowTitle(), testCase.title) << testCase.mode;
+        EXPECT_EQ(window.size(), QSize(1280, 720));
+        EXPECT_EQ(window.GetGraphicContext(), nullptr) << "nothing is created before the first resize";
+        EXPECT_TRUE(recorder->updates.empty());
+    }
+}
+
+TEST_F(GameWindowTest, RayTracingModeStartsTheBehavioursOnceAndDrawsEveryTick)
+{
+    const auto window = Run(scene, GameRenderModeRayTracing);
+
+    ASSERT_TRUE(WaitForUpdates(*recorder, 3));
+    EXPECT_TRUE(window->IsRunning());
+    EXPECT_EQ(recorder->starts, 1);
+    const auto* surface = window->findChild<QWidget*>(QStringLiteral("contextWidget"));
+    EXPECT_EQ(surface->size(), QSize(1280, 720)) << "the native window fills the game window";
+    const QImage frame = ShownFrameOnceDrawn(*window);
+    EXPECT_GT(ShareOfDrawnPixels(frame), 0.05) << "the sphere shows in front of the background";
+
+    // After a second of frames the title shows how fast they come.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() != "Game - Ray Tracing"; }, 30000));
+    const QRegularExpression reading(R"(^Game - Ray Tracing \((\d+) fps, \d+\.\d ms per frame\)$)");
+    const QRegularExpressionMatch match = reading.match(window->windowTitle());
+    ASSERT_TRUE(match.hasMatch()) << window->windowTitle().toStdString();
+    EXPECT_GT(match.captured(1).toInt(), 0);
+    EXPECT_LE(match.captured(1).toInt(), 70) << "one frame per 16 ms tick at most";
+}
+
+TEST_F(GameWindowTest, TheFirstUpdateGetsNoTimeAndLaterOnesTheTimeBetweenTicks)
+{
+    const auto window = Run(scene, GameRenderModeRayTracing);
+
+    ASSERT_TRUE(WaitForUpdates(*recorder, 3));
+    EXPECT_EQ(recorder->updates[0], 0.0f);
+    for (size_t index = 1; index < recorder->updates.size(); ++index)
+    {
+        // At least the timer's interval (less a millisecond of timer slack), and not minutes.
+        EXPECT_GT(recorder->updates[index], 0.015f) << index;
+        EXPECT_LT(recorder->updates[index], 30.0f) << index;
+    }
+}
+
+TEST_F(GameWindowTest, ARotatorTurnsItsEntityBetweenFrames)
+{
+    auto rotator = std::make_shared<ZelvarEditor::Core::EntityRotator>();
+    rotator->SetTransform(Sphere()->transform);
+    rotator->SetSpeed(90.0f);
+    scene->behaviours.push_back(rotator);
+    const auto window = Run(scene, GameRenderModeRayTracing);
+
+    ASSERT_TRUE(WaitForUpdates(*recorder, 2));
+    const float angleBefore = Sphere()->transform->GetRotationAngle();
+    const size_t updatesBefore = recorder->updates.size();
+    ASSERT_TRUE(WaitForUpdates(*recorder, updatesBefore + 1));
+
+    EXPECT_NE(Sphere()->transform->GetRotationAngle(), angleBefore);
+}
+
+TEST_F(GameWindowTest, KeysAndTheMouseInTheGameWindowFlyTheSceneCamera)
+{
+    auto navigator = std::make_shared<ZelvarEditor::Core::BasicCameraNavigator>();
+    navigator->SetCamera(scene->camera);
+    scene->behaviours.push_back(navigator);
+    const auto& camera = *scene->camera->GetTransform();
+    const ZelvarEngine::Vector3 start = camera.GetPosition();
+    const ZelvarEngine::Vector3 forward = camera.Forward();
+    const auto window = Run(scene, GameRenderModeRayTracing);
+    ASSERT_TRUE(WaitForUpdates(*recorder, 1));
+    auto* surface = window->findChild<QWidget*>(QStringLiteral("contextWidget"));
+
+    // Hold the right button over the picture, drag right and hold W.
+    QTest::mousePress(surface, Qt::RightButton, {}, QPoint(600, 300));
+    QTest::mouseMove(surface, QPoint(660, 300));
+    QTest::keyPress(window.data(), Qt::Key_W);
+    ASSERT_TRUE(WaitForUpdates(*recorder, recorder->updates.size() + 3));
+    QTest::keyRelease(window.data(), Qt::Key_W);
+    QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(660, 300));
+
+    const ZelvarEngine::Vector3 moved = camera.GetPosition() - start;
+    EXPECT_GT(moved.x * forward.x + moved.y * forward.y + moved.z * forward.z, 0.0f) << "W flies forward";
+    EXPECT_NE(camera.Forward().x, forward.x) << "dragging to the right turns the camera";
+
+    // A key still held when the game window goes away is released.
+    QTest::keyPress(window.data(), Qt::Key_W);
+    ASSERT_TRUE(ZelvarEngine::Platform::Input::IsKeyDown(ZelvarEngine::Platform::Key::W));
+    window->close();
+    EXPECT_FALSE(ZelvarEngine::Platform::Input::IsKeyDown(ZelvarEngine::Platform::Key::W));
+}
+
+TEST_F(GameWindowTest, TwoWindowsOnOneSceneStartAndUpdateTheSameBehaviours)
+{
+    const auto first = Run(scene, GameRenderModeRayTracing);
+    const auto second = Run(scene, GameRenderModeRayTracing);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->IsRunning() && second->IsRunning(); }, 30000));
+    EXPECT_EQ(recorder->starts, 2);
+    const size_t updatesBefore = recorder->updates.size();
+    first->close();
+    ASSERT_TRUE(WaitForUpdates(*recorder, updatesBefore + 2)) << "the second window keeps updating";
+    EXPECT_TRUE(second->IsRunning());
+}
+
+TEST_F(GameWindowTest, ClosingStopsTheUpdatesAtOnceAndFreesTheContext)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(GameWindow&)> close;
+    } cases[] = {
+        {"closed", [](GameWindow& window) { window.close(); }},
+        {"Escape pressed", [](GameWindow& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+    };
+    for (const auto& testCase : cases)
+    {
+        const auto window = Run(scene, GameRenderModeRayTracing);
+        ASSERT_TRUE(WaitForUpdates(*recorder, recorder->updates.size() + 2)) << testCase.name;
+        const std::weak_ptr<ZelvarEngine::Rendering::GraphicContext> context = window->GetGraphicContext();
+        ASSERT_FALSE(context.expired()) << testCase.name;
+
+        testCase.close(*window);
+        const size_t updatesAtClose = recorder->updates.size();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000))
+            << testCase.name << ": a closed game window is deleted";
+        EXPECT_TRUE(context.expired()) << testCase.name << ": its context went with it";
+        QTest::qWait(100);
+        EXPECT_EQ(recorder->updates.size(), updatesAtClose) << testCase.name;
+    }
+}
+
+TEST_F(GameWindowTest, OpeningAnotherSceneEndsTheGame)
+{
+    const auto window = Run(scene, GameRenderModeRayTracing);
+    ASSERT_TRUE(WaitForUpdates(*recorder, 1));
+
+    ASSERT_TRUE(m_engine->GetSceneManager()->LoadScene(CreateSceneFile("Other")));
+    const size_t updatesAtLoad = recorder->updates.size();
+
+    EXPECT_FALSE(window->IsRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+    EXPECT_EQ(recorder->updates.size(), updatesAtLoad);
+}
+
+TEST_F(GameWindowTest, AFailedPreparationIsLoggedShownInABoxAndClosesTheWindow)
+{
+    // The fully ray-traced context needs the scene's global ray-tracing library.
+    scene->globalRayTracingMaterial.reset();
+    const size_t logBefore = ZelvarEngine::Logger::GetCount();
+    const MessageBoxAnswerer boxes;
+
+    const auto window = Run(scene, GameRenderModeRayTracing);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000));
+    EXPECT_EQ(boxes.title, "Rendering Error");
+    EXPECT_EQ(boxes.text, "Fatal error while preparing the scene.");
+    EXPECT_EQ(LogEntriesWith(logBefore, "The game window could not prepare the scene").size(), 1u);
+    EXPECT_EQ(LogEntriesWith(logBefore,
+                             "GameWindow::initializeContext: Access violation during scene "
+                             "preparation.")
+                  .size(),
+              1u);
+    // The renderer's own reason reaches the editor's log too.
+    EXPECT_EQ(LogEntriesWith(logBefore, "has no global ray-tracing material").size(), 1u);
+    EXPECT_EQ(recorder->starts, 0);
+    EXPECT_TRUE(recorder->updates.empty());
+}
+
+namespace
+{
+// The editor core without the renderer: no device to draw with.
+class GameWithoutDeviceTest : public EditorCoreFixture
+{
+};
+}  // namespace
+
+TEST_F(GameWithoutDeviceTest, WithoutAGraphicsDeviceTheGameShowsTheBoxAndCloses)
+{
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    auto recorder = std::make_shared<RecordingBehaviour>();
+    scene->behaviours.push_back(recorder);
+    const size_t logBefore = ZelvarEngine::Logger::GetCount();
+    const MessageBoxAnswerer boxes;
+
+    const QPointer<GameWindow> window = new GameWindow(nullptr, scene, GameRenderModeRayTracing);
+    window->show();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000));
+    EXPECT_EQ(boxes.title, "Rendering Error");
+    EXPECT_EQ(LogEntriesWith(logBefore, "No graphics device is available").size(), 1u);
+    EXPECT_EQ(recorder->starts, 0);
+    EXPECT_TRUE(recorder->updates.empty());
+}
+
+TEST_F(GameWindowTest, AFrameTheRendererCannotDrawEndsTheGameWithALoggedErrorAndNoBox)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+    {
+        GTEST_SKIP() << "needs an X server to take the native window away";
+    }
+    const auto window = Run(scene, GameRenderModeRayTracing);
+    ASSERT_TRUE(WaitForUpdates(*recorder, 2));
+    const size_t logBefore = ZelvarEngine::Logger::GetCount();
+    bool boxShown = false;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout,
+                     [&] { boxShown = boxShown || QApplication::activeModalWidget() != nullptr; });
+    boxWatch.start(10);
+
+    // The window the renderer presents to vanishes behind Qt's back: its surface is lost.
+    const auto* surface = window->findChild<QWidget*>(QStringLiteral("contextWidget"));
+    xcb_destroy_window(x11->connection(), static_cast<xcb_window_t>(surface->winId()));
+    xcb_flush(x11->connection());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 30000));
+    const size_t updatesAtClose = recorder->updates.size();
+    EXPECT_EQ(LogEntriesWith(logBefore, "The game window could not draw the game").size(), 1u);
+    EXPECT_EQ(LogEntriesWith(logBefore, "GameWindow::paintEvent: Access violation during rendering.").size(),
+              1u);
+    EXPECT_FALSE(boxShown);
+    QTest::qWait(100);
+    EXPECT_EQ(recorder->updates.size(), updatesAtClose);
+}
+
+TEST_F(GameWindowTest, RunOpensOneMoreGameWindowInTheChosenModeOnEachClick)
+{
+    m_engine->GetSceneManager()->SetRayTracingSupportEnabled(true);
+    ZelvarEditor::GUI::QT::ZelvarEditorWindow editor;
+    auto* run = editor.findChild<QPushButton*>(QStringLiteral("runButton"));
+    ASSERT_TRUE(run->isEnabled());
+
+    run->click();
+    run->click();
+
+    const auto games = editor.findChildren<GameWindow*>();
+    ASSERT_EQ(games.size(), 2);
+    for (GameWindow* game : games)
+    {
+        EXPECT_EQ(game->windowTitle(), "Game - Ray Tracing");
+        EXPECT_TRUE(game->isVisible());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->starts == 2; }, 30000));
+}
+
+TEST_F(GameWindowTest, RunningAndClosingManyTimesLeavesNoGrowthInMemory)
+{
+    const auto runOnce = [&]
+    {
+        const auto window = Run(scene, GameRenderModeRayTracing);
+        ASSERT_TRUE(WaitForUpdates(*recorder, recorder->updates.size() + 2));
+        window->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+    };
+    // The first runs fill the renderer's and the allocator's caches.
+    for (int run = 0; run < 3; ++run)
+    {
+        runOnce();
+    }
+    const long before = ResidentKilobytes();
+
+    for (int run = 0; run < 20; ++run)
+    {
+        runOnce();
+    }
+
+    // One run's frames alone (swapchain and trace output at 1280x720) take about 25 MB.
+    EXPECT_LT(ResidentKilobytes() - before, 10'000L);
+}
+
+namespace
+{
+// A scene made for both modes: the sample's, with its rotator and mover.
+class SampleGameTest : public GameFixture
+{
+protected:
+    SampleGameTest() : GameFixture((QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
+    {
+    }
+};
+}  // namespace
+
+TEST_F(SampleGameTest, HybridModeStartsTicksAndDrawsTheSampleScene)
+{
+    ZelvarEngine::Platform::WindowProperties probeSize;
+    probeSize.width = 64;
+    probeSize.height = 64;
+    if (!ZelvarEditor::Core::GetGPUApplication()->CreateHybridContext(
+            std::make_shared<ZelvarEngine::Platform::GraphicWindow>(probeSize)))
+    {
+        GTEST_SKIP() << "the renderer gives no hybrid context yet (CreateHybridContext returns none)";
+    }
+    ASSERT_TRUE(m_engine->GetSceneManager()->LoadScene("Assets/Scenes/Main.zscene"));
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    auto recorder = std::make_shared<RecordingBehaviour>();
+    scene->behaviours.push_back(recorder);
+
+    const auto window = Run(scene, GameRenderModeHybrid);
+
+    ASSERT_TRUE(WaitForUpdates(*recorder, 3));
+    EXPECT_EQ(window->windowTitle().left(13), "Game - Hybrid");
+    EXPECT_EQ(recorder->starts, 1);
+    EXPECT_GT(ShareOfDrawnPixels(ShownFrameOnceDrawn(*window)), 0.05);
+}

@@ -1,0 +1,365 @@
+// Reflections in the hybrid context, read back from the frame: a mirror sphere ahead of the
+// camera shows what its reflection rays hit, and the context's passes, materials and targets
+// follow the scene and the window.
+#include "HybridTestSupport.h"
+
+#include "Core/Shaders/VulkanShaderRegistery.h"
+
+#include <ZelvarEngine/Assets/ShapeBuilder.h>
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+namespace RendererTests
+{
+namespace
+{
+using Vulkan::VulkanShaderRegistery;
+
+// Shows the traced reflection at each of its pixels.
+const char* const kMirrorSource = R"(
+#pragma pack_matrix(row_major)
+struct CameraData
+{
+    float4x4 projection;
+    float4x4 inverseViewProjection;
+    float4x4 view;
+    float3 cameraPosition;
+};
+struct ObjectTransform
+{
+    float4x4 model;
+    float4x4 rotation;
+    float4x4 viewModel;
+};
+[[vk::binding(0, 0)]] ConstantBuffer<CameraData> _CameraData;
+[[vk::binding(1, 0)]] StructuredBuffer<ObjectTransform> _ObjectTransformData;
+[[vk::binding(2, 0)]] Texture2D<float4> _OutputTexture;
+
+struct VertexInput
+{
+    [[vk::location(0)]] float3 position : POSITION;
+};
+
+float4 vs_main(VertexInput input) : SV_Position
+{
+    return mul(_CameraData.projection, mul(_ObjectTransformData[0].viewModel, float4(input.position, 1.0)));
+}
+
+float4 ps_main(float4 position : SV_Position) : SV_Target
+{
+    return float4(_OutputTexture.Load(int3(position.xy, 0)).rgb, 1.0);
+}
+)";
+
+// A G-buffer program that knows nothing of the per-object transforms.
+const char* const kUntransformedSource = R"(
+struct VertexInput
+{
+    [[vk::location(0)]] float3 position : POSITION;
+};
+float4 vs_main(VertexInput input) : SV_Position
+{
+    return float4(input.position, 1.0);
+}
+struct GBufferOutput
+{
+    float4 position : SV_Target0;
+    float4 normal : SV_Target1;
+    uint mask : SV_Target2;
+};
+GBufferOutput ps_main(float4 position : SV_Position)
+{
+    GBufferOutput output;
+    output.position = position;
+    output.normal = float4(0.0, 0.0, 0.0, 1.0);
+    output.mask = 1;
+    return output;
+}
+)";
+
+// What a reflection ray that hits an entity with this material sees: the record's colour.
+const char* const kHitColourSource = R"(
+#version 460
+#extension GL_EXT_ray_tracing : require
+struct ReflectionPayload
+{
+    vec3 color;
+};
+layout(shaderRecordEXT, std430) buffer Record
+{
+    vec4 color;
+} record;
+layout(location = 0) rayPayloadInEXT ReflectionPayload payload;
+
+#ifdef ZELVAR_CLOSEST_HIT
+void main()
+{
+    payload.color = record.color.rgb;
+}
+#endif
+)";
+
+constexpr const char* kRasterEntries =
+    R"("type": "Rasterization", "model": "6_6", "vsMain": "vs_main", "psMain": "ps_main")";
+constexpr uint32_t kCentre = 16;
+
+class HybridReflectionTest : public HybridContextTest
+{
+protected:
+    void SetUp() override
+    {
+        HybridContextTest::SetUp();
+        mirrorProgram =
+            Compile("mirror.hlsl", kMirrorSource, "7d4e1a2b-3c5f-4a6b-8e9d-0f1a2b3c4d5e", kRasterEntries);
+        hitProgram = Compile("colour.lib.glsl", kHitColourSource, "8e5f2b3c-4d6a-4b7c-9f0e-1a2b3c4d5e6f",
+                             R"("type": "RayTracing", "model": "6_6", "closestHit": "colourHit")");
+        ASSERT_TRUE(mirrorProgram && hitProgram);
+        scene->color = {0.0f, 0.0f, 1.0f, 1.0f};
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::remove_all(Scratch());
+        HybridContextTest::TearDown();
+    }
+
+    static std::filesystem::path Scratch()
+    {
+        return std::filesystem::temp_directory_path() / ("zelvar-hybrid-" + std::to_string(getpid()));
+    }
+
+    std::shared_ptr<Engine::Rendering::ShaderProgram> Compile(const std::string& fileName, const char* source,
+                                                              const std::string& uuid,
+                                                              const std::string& data)
+    {
+        return CompileSource(Scratch(), fileName, source, uuid, data);
+    }
+
+    std::shared_ptr<Engine::Rendering::Material> HitColour(const Engine::Color& color)
+    {
+        auto material = Manager().CreateMaterialFactory()->CreateMaterial(hitProgram);
+        material->SetColor("color", color);
+        return material;
+    }
+
+    // Traced only: the reflection rays see it, the camera does not.
+    void AddTracedSphere(const Engine::Vector3& position, float radius, const Engine::Color& color)
+    {
+        auto entity = std::make_shared<Engine::GameEntity>("Traced");
+        entity->transform->SetPosition(position);
+        entity->rayTracingComponent = std::make_shared<Engine::RayTracingComponent>();
+        entity->rayTracingComponent->mesh = Engine::ShapeBuilder::CreateSphere(radius);
+        entity->rayTracingComponent->material = HitColour(color);
+        scene->entities.push_back(entity);
+    }
+
+    // A mirror that is traced too, in green: a ray that hit the mirror itself would show green.
+    std::shared_ptr<Engine::GBufferRTReflectionRenderer> AddMirror(const Engine::Vector3& position,
+                                                                   float radius)
+    {
+        auto entity = std::make_shared<Engine::GameEntity>("Mirror");
+        entity->transform->SetPosition(position);
+        auto renderer = std::make_shared<Engine::GBufferRTReflectionRenderer>();
+        renderer->mesh = Engine::ShapeBuilder::CreateSphere(radius);
+        renderer->material = Manager().CreateMaterialFactory()->CreateMaterial(mirrorProgram);
+        entity->renderer = renderer;
+        entity->rayTracingComponent = std::make_shared<Engine::RayTracingComponent>();
+        entity->rayTracingComponent->mesh = renderer->mesh;
+        entity->rayTracingComponent->material = HitColour({0.0f, 1.0f, 0.0f, 1.0f});
+        scene->entities.push_back(entity);
+        return renderer;
+    }
+
+    // A mirror far enough ahead that its half-float positions are off by a few hundredths, and
+    // behind the camera a red sphere its middle reflects.
+    void BuildMirrorScene()
+    {
+        AddMirror({0.0f, 0.0f, 80.0f}, 16.0f);
+        AddTracedSphere({0.0f, 0.0f, -40.0f}, 30.0f, {1.0f, 0.0f, 0.0f, 1.0f});
+    }
+
+    std::shared_ptr<Engine::Rendering::ShaderProgram> mirrorProgram;
+    std::shared_ptr<Engine::Rendering::ShaderProgram> hitProgram;
+};
+
+bool IsGreen(const Rgba& pixel)
+{
+    return pixel.g > 128 && pixel.r < 64 && pixel.b < 64;
+}
+
+TEST_F(HybridReflectionTest, AMirrorSphereShowsWhatItsReflectionMustShowAndNeverItself)
+{
+    BuildMirrorScene();
+    const Engine::Rendering::FramePixels frame = PrepareAndRender();
+
+    EXPECT_EQ(PixelAt(frame, kCentre, kCentre), (Rgba{255, 0, 0, 255}));
+    // Around the centre the reflections leave the scene and show its colour, as does the background.
+    EXPECT_EQ(PixelAt(frame, kCentre + 4, kCentre), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(frame, 0, 0), (Rgba{0, 0, 255, 255}));
+    for (uint32_t y = 0; y < frame.height; ++y)
+    {
+        for (uint32_t x = 0; x < frame.width; ++x)
+        {
+            EXPECT_FALSE(IsGreen(PixelAt(frame, x, y))) << "the mirror reflects itself at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(HybridReflectionTest, ASceneWithoutReflectiveEntitiesIsClearedToItsColourWithoutTracing)
+{
+    scene->color = {0.2f, 0.4f, 0.6f, 1.0f};
+    AddTracedSphere({0.0f, 0.0f, 5.0f}, 1.0f, {1.0f, 0.0f, 0.0f, 1.0f});
+    const Engine::Rendering::FramePixels frame = PrepareAndRender();
+
+    EXPECT_EQ(context->GetReflectionPass(), nullptr);
+    EXPECT_TRUE(IsClearColor(PixelAt(frame, kCentre, kCentre))) << PixelAt(frame, kCentre, kCentre);
+}
+
+TEST_F(HybridReflectionTest, ABlackSceneClearsToBlackAndItsRaysMissToBlack)
+{
+    scene->color = {0.0f, 0.0f, 0.0f, 1.0f};
+    BuildMirrorScene();
+    const Engine::Rendering::FramePixels frame = PrepareAndRender();
+
+    ASSERT_NE(context->GetReflectionPass(), nullptr);
+    Engine::Color missColor{1.0f, 1.0f, 1.0f, 0.0f};
+    ASSERT_TRUE(context->GetReflectionPass()->GetGlobalMaterial()->GetColor("missColor", missColor));
+    EXPECT_EQ(std::tuple(missColor.r, missColor.g, missColor.b, missColor.a),
+              std::tuple(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(PixelAt(frame, 0, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(frame, kCentre + 4, kCentre), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(frame, kCentre, kCentre), (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(HybridReflectionTest, RenderersSharingAMaterialShareOneWrapper)
+{
+    AddSphere(*scene, {-1.0f, 0.0f, 5.0f});
+    AddSphere(*scene, {1.0f, 0.0f, 5.0f});
+    const auto shared = MakePreviewMaterial();
+    for (const auto& entity : scene->entities)
+    {
+        entity->renderer->material = shared;
+    }
+    PrepareAndRender();
+
+    EXPECT_EQ(context->GetMeshModules().size(), 2u);
+    EXPECT_EQ(context->GetMaterialWrappers().Size(), 1u);
+    EXPECT_EQ(context->GetMeshModules()[0]->GetMaterial(), context->GetMeshModules()[1]->GetMaterial());
+}
+
+TEST_F(HybridReflectionTest, EverySwapchainImageGetsAFramebuffer)
+{
+    PrepareAndRender();
+
+    EXPECT_GE(context->GetSwapchain().GetImageViews().size(), 2u);
+    EXPECT_EQ(context->GetFramebuffers().size(), context->GetSwapchain().GetImageViews().size());
+}
+
+TEST_F(HybridReflectionTest, ANewWindowSizeRebuildsEveryTargetAndTheReflectionsFollow)
+{
+    BuildMirrorScene();
+    PrepareAndRender();
+
+    window->SetSize(64, 32);
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+
+    ASSERT_EQ(std::tuple(frame.width, frame.height), std::tuple(64u, 32u));
+    const VkExtent3D depth = context->GetDepthImage().GetExtent();
+    EXPECT_EQ(std::tuple(depth.width, depth.height), std::tuple(64u, 32u));
+    const VkExtent2D gBuffer = context->GetReflectionPass()->GetGBuffer().GetExtent();
+    EXPECT_EQ(std::tuple(gBuffer.width, gBuffer.height), std::tuple(64u, 32u));
+    EXPECT_EQ(context->GetFramebuffers().size(), context->GetSwapchain().GetImageViews().size());
+    // The trace covers the new size: the reflection sits at the new centre.
+    EXPECT_EQ(PixelAt(frame, 32, kCentre), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(frame, 1, 1), (Rgba{0, 0, 255, 255}));
+}
+TEST_F(HybridReflectionTest, WithoutABuiltInProgramItsPassIsLeftOutWithTheReason)
+{
+    BuildMirrorScene();
+    AddSpline({-1.0f, 1.0f, 5.0f}, {0.0f, 2.0f, 5.0f}, {1.0f, 1.0f, 5.0f});
+    auto& programs =
+        std::dynamic_pointer_cast<VulkanShaderRegistery>(Manager().GetShaderRegistery())->internalPrograms;
+    const auto untransformed = std::dynamic_pointer_cast<Vulkan::SPIRVShaderProgram>(Compile(
+        "untransformed.hlsl", kUntransformedSource, "9f6a3c4d-5e7b-4c8d-a01f-2b3c4d5e6f70", kRasterEntries));
+    ASSERT_TRUE(untransformed);
+    const struct
+    {
+        const char* program;
+        std::shared_ptr<Vulkan::SPIRVShaderProgram> replacement;
+        std::string reason;
+        bool mirrorDrawn;
+        bool splineDrawn;
+    } cases[] = {
+        {VulkanShaderRegistery::kGBufferProgramName, nullptr, "\"G_Buffer_Program\" is missing", false, true},
+        {VulkanShaderRegistery::kGBufferProgramName, untransformed, "does not read \"_ObjectTransformData\"",
+         false, true},
+        {VulkanShaderRegistery::kGBufferRayTracingProgramName, nullptr,
+         "\"G_Buffer_RT_Global_Program\" is missing", false, true},
+        {VulkanShaderRegistery::kBezierCurveProgramName, nullptr,
+         "\"Bezier_Curve_Compute_Program\" is missing", true, false},
+    };
+    for (const auto& testCase : cases)
+    {
+        const auto original = programs.at(testCase.program);
+        if (testCase.replacement)
+        {
+            programs[testCase.program] = testCase.replacement;
+        }
+        else
+        {
+            programs.erase(testCase.program);
+        }
+        const size_t logBefore = Engine::Logger::GetCount();
+
+        const Engine::Rendering::FramePixels frame = PrepareAndRender();
+        programs[testCase.program] = original;
+
+        EXPECT_TRUE(LoggedSince(logBefore, testCase.reason)) << testCase.reason;
+        EXPECT_EQ(context->GetReflectionModules().size(), testCase.mirrorDrawn ? 1u : 0u) << testCase.reason;
+        EXPECT_EQ(context->GetSplineModules().size(), testCase.splineDrawn ? 1u : 0u) << testCase.reason;
+        EXPECT_EQ(PixelAt(frame, kCentre, kCentre) == (Rgba{255, 0, 0, 255}), testCase.mirrorDrawn)
+            << testCase.reason;
+    }
+}
+
+TEST_F(HybridReflectionTest, AReflectiveRendererWithoutAMeshOrMaterialIsLeftOutWithTheReason)
+{
+    const struct
+    {
+        bool hasMesh;
+        bool hasMaterial;
+        std::string reason;
+    } cases[] = {{false, true, "has no mesh"}, {true, false, "has no material"}};
+    for (const auto& testCase : cases)
+    {
+        scene->entities.clear();
+        const auto mirror = AddMirror({0.0f, 0.0f, 10.0f}, 2.0f);
+        if (!testCase.hasMesh)
+        {
+            mirror->mesh = nullptr;
+        }
+        if (!testCase.hasMaterial)
+        {
+            mirror->material = nullptr;
+        }
+        const size_t logBefore = Engine::Logger::GetCount();
+
+        const Engine::Rendering::FramePixels frame = PrepareAndRender();
+
+        EXPECT_EQ(context->GetReflectionPass(), nullptr);
+        EXPECT_TRUE(context->GetReflectionModules().empty());
+        EXPECT_EQ(PixelAt(frame, kCentre, kCentre), (Rgba{0, 0, 255, 255}));
+        ASSERT_EQ(Engine::Logger::GetCount(), logBefore + 1);
+        EXPECT_NE(Engine::Logger::GetEntry(logBefore).message.find(testCase.reason), std::string::npos)
+            << Engine::Logger::GetEntry(logBefore).message;
+    }
+}
+}  // namespace
+}  // namespace RendererTests
