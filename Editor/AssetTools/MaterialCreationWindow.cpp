@@ -1,5 +1,6 @@
 #include "MaterialCreationWindow.h"
 
+#include "AssetFolderDialog.h"
 #include "AssetNames.h"
 #include "MaterialFiles.h"
 #include "ui_MaterialCreationWindow.h"
@@ -11,7 +12,6 @@
 #include <ZelvarEditor/Importers/MaterialImporter.h>
 #include <ZelvarEngine/Logging/Logger.h>
 
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace ZelvarEditor::GUI::QT
@@ -125,11 +125,8 @@ void MaterialCreationWindow::OnProgramIndexChanged(int index)
 
 void MaterialCreationWindow::ChooseFolder(const std::filesystem::path& folder)
 {
-    const QString message = FolderRefusal(folder, m_assetsFolder, QStringLiteral("material"));
-    if (!message.isEmpty())
+    if (!AcceptAssetFolder(this, windowTitle(), folder, m_assetsFolder, QStringLiteral("material")))
     {
-        ZelvarEngine::Logger::LogError(message.toStdString());
-        QMessageBox::warning(this, windowTitle(), message);
         return;
     }
     m_targetFolder = folder;
@@ -139,13 +136,9 @@ void MaterialCreationWindow::ChooseFolder(const std::filesystem::path& folder)
 
 void MaterialCreationWindow::OnBrowse()
 {
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    dialog.setDirectory(ToText(m_targetFolder));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    if (const auto folder = AskForFolder(m_targetFolder))
     {
-        ChooseFolder(dialog.selectedFiles().first().toStdString());
+        ChooseFolder(*folder);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "CreateSceneWindow.h"
 
+#include "AssetFolderDialog.h"
 #include "AssetNames.h"
 #include "OpenSceneSaving.h"
 #include "ui_CreateSceneWindow.h"
@@ -7,9 +8,6 @@
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 
-#include <ZelvarEngine/Logging/Logger.h>
-
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -73,12 +71,9 @@ void CreateSceneWindow::OnNameValidationChanged(bool isValid)
 
 void CreateSceneWindow::ChooseFolder(const std::filesystem::path& folder)
 {
-    const auto assets = m_projectPath / "Assets";
-    const QString message = ZelvarEditor::GUI::QT::FolderRefusal(folder, assets, QStringLiteral("scene"));
-    if (!message.isEmpty())
+    if (!ZelvarEditor::GUI::QT::AcceptAssetFolder(this, QStringLiteral("Create Scene"), folder,
+                                                  m_projectPath / "Assets", QStringLiteral("scene")))
     {
-        ZelvarEngine::Logger::LogError(message.toStdString());
-        QMessageBox::warning(this, QStringLiteral("Create Scene"), message);
         return;
     }
     m_targetFolder = folder;
@@ -88,13 +83,9 @@ void CreateSceneWindow::ChooseFolder(const std::filesystem::path& folder)
 
 void CreateSceneWindow::OnBrowseButtonClicked()
 {
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    dialog.setDirectory(ToText(m_targetFolder));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    if (const auto folder = ZelvarEditor::GUI::QT::AskForFolder(m_targetFolder))
     {
-        ChooseFolder(dialog.selectedFiles().first().toStdString());
+        ChooseFolder(*folder);
     }
 }
 

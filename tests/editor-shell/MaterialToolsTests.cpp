@@ -2,6 +2,7 @@
 // the real renderer: creation writes and registers, bad names, folders and programs are refused,
 // edits reach the material and Save writes them, failed writes are reported, and a material whose
 // shader is unknown says so.
+#include "ChildLookup.h"
 #include "EditorCoreFixture.h"
 #include "FrameShares.h"
 #include "MaterialCreationWindow.h"
@@ -41,14 +42,6 @@ using ZelvarEditor::GUI::QT::MaterialInspecterWidget;
 
 namespace
 {
-template <typename T>
-T* Child(const QWidget& parent, const char* name)
-{
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
-
 void TypeName(const QWidget& dialog, const QString& text)
 {
     QLineEdit* line = Child<QWidget>(dialog, "nameField")->findChild<QLineEdit*>();

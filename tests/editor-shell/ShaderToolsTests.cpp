@@ -1,6 +1,7 @@
 // The "Create Shader" dialog and the shader inspector on a real editor core and renderer: new
 // shaders of each program type compile, names are checked, and Compile saves the metadata,
 // recompiles, and shows the compiler's complaint while the shader keeps its last good program.
+#include "ChildLookup.h"
 #include "EditorCoreFixture.h"
 #include "ShaderCreationWindow.h"
 #include "ShaderInspectors.h"
@@ -28,14 +29,6 @@ using ZelvarEditor::GUI::QT::ShaderCreationWindow;
 
 namespace
 {
-template <typename T>
-T* Child(const QWidget& parent, const char* name)
-{
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
-
 void Type(const QWidget& parent, const char* field, const QString& text)
 {
     QLineEdit* line = Child<QWidget>(parent, field)->findChild<QLineEdit*>();
