@@ -37,6 +37,8 @@ MaterialInspecterWidget::MaterialInspecterWidget(QWidget* parent,
     : QWidget(parent), m_ui(std::make_unique<Ui::MaterialInspecterWidgetClass>()), m_path(std::move(path))
 {
     m_ui->setupUi(this);
+    // The inspector window centres its inspector; this one takes the panel's whole width.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_ui->dataFieldsLayout->setAlignment(Qt::AlignTop);
     m_ui->splitter->setStretchFactor(1, 1);
     const auto registry = Core::GetAssetManager();

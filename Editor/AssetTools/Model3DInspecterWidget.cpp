@@ -22,6 +22,8 @@ Model3DInspecterWidget::Model3DInspecterWidget(QWidget* parent,
         m_metadata = *metadata;
     }
     m_ui->setupUi(this);
+    // The inspector window centres its inspector; this one takes the panel's whole width.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     ShowTransform();
     for (const ZelvarEngine::SerializationStream& entry : m_metadata.Array(MeshesKey))
     {

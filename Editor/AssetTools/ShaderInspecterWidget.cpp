@@ -15,6 +15,8 @@ ShaderInspecterWidget::ShaderInspecterWidget(QWidget* parent, ZelvarEngine::Seri
       m_shader(shader)
 {
     m_ui->setupUi(this);
+    // The inspector window centres its inspector; this one takes the panel's whole width.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (m_data == nullptr)
     {
         m_ui->buttonPanel->setEnabled(false);
