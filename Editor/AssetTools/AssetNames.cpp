@@ -28,4 +28,18 @@ QString RenameRefusal(const QString& name, const QFileInfo& entry)
     }
     return {};
 }
+
+QString FolderRefusal(const std::filesystem::path& folder, const std::filesystem::path& assets,
+                      const QString& kind)
+{
+    std::error_code error;
+    const auto relative = std::filesystem::weakly_canonical(folder, error)
+                              .lexically_relative(std::filesystem::weakly_canonical(assets, error));
+    if (!error && !relative.empty() && *relative.begin() != "..")
+    {
+        return {};
+    }
+    return QStringLiteral("The %1 folder %2 is not inside the project's Assets folder %3.")
+        .arg(kind, QString::fromStdString(folder.string()), QString::fromStdString(assets.string()));
+}
 }  // namespace ZelvarEditor::GUI::QT

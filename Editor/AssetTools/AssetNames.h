@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <filesystem>
+
 namespace ZelvarEditor::GUI::QT
 {
 // The name the browser shows and edits: a folder's whole name, a file's name without its last
@@ -14,4 +16,10 @@ QString EditableName(const QFileInfo& entry);
 // when it can: it must be non-empty, hold no "/", "\" or "..", and not name an existing entry
 // of the same folder once the entry's extension is added.
 QString RenameRefusal(const QString& name, const QFileInfo& entry);
+
+// Why new assets of `kind` ("scene", "material") cannot go into `folder`, or an empty string
+// when they can: the folder must be the project's `assets` folder or lie inside it, once links
+// and ".." are resolved.
+QString FolderRefusal(const std::filesystem::path& folder, const std::filesystem::path& assets,
+                      const QString& kind);
 }  // namespace ZelvarEditor::GUI::QT

@@ -1,5 +1,6 @@
 #include "CreateSceneWindow.h"
 
+#include "AssetFolderDialog.h"
 #include "AssetNames.h"
 #include "OpenSceneSaving.h"
 #include "ui_CreateSceneWindow.h"
@@ -7,9 +8,6 @@
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 
-#include <ZelvarEngine/Logging/Logger.h>
-
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -20,15 +18,6 @@ const char* const SceneExtension = ".zscene";
 QString ToText(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
-}
-
-// Whether `folder` is the Assets folder or lies inside it, once links and ".." are resolved.
-bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& assets)
-{
-    std::error_code error;
-    const auto relative = std::filesystem::weakly_canonical(folder, error)
-                              .lexically_relative(std::filesystem::weakly_canonical(assets, error));
-    return !error && !relative.empty() && *relative.begin() != "..";
 }
 }  // namespace
 
@@ -82,14 +71,9 @@ void CreateSceneWindow::OnNameValidationChanged(bool isValid)
 
 void CreateSceneWindow::ChooseFolder(const std::filesystem::path& folder)
 {
-    const auto assets = m_projectPath / "Assets";
-    if (!IsInside(folder, assets))
+    if (!ZelvarEditor::GUI::QT::AcceptAssetFolder(this, QStringLiteral("Create Scene"), folder,
+                                                  m_projectPath / "Assets", QStringLiteral("scene")))
     {
-        const QString message =
-            QStringLiteral("The scene folder %1 is not inside the project's Assets folder %2.")
-                .arg(ToText(folder), ToText(assets));
-        ZelvarEngine::Logger::LogError(message.toStdString());
-        QMessageBox::warning(this, QStringLiteral("Create Scene"), message);
         return;
     }
     m_targetFolder = folder;
@@ -99,13 +83,9 @@ void CreateSceneWindow::ChooseFolder(const std::filesystem::path& folder)
 
 void CreateSceneWindow::OnBrowseButtonClicked()
 {
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    dialog.setDirectory(ToText(m_targetFolder));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    if (const auto folder = ZelvarEditor::GUI::QT::AskForFolder(m_targetFolder))
     {
-        ChooseFolder(dialog.selectedFiles().first().toStdString());
+        ChooseFolder(*folder);
     }
 }
 

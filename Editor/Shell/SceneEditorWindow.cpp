@@ -13,12 +13,6 @@
 
 namespace ZelvarEditor::GUI::QT
 {
-namespace
-{
-constexpr float kLookDegreesPerPixel = 0.05f;
-constexpr float kMoveStep = 0.1f;
-}  // namespace
-
 SceneEditorWindow::SceneEditorWindow(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::SceneEditorWindowClass>())
 {
@@ -102,63 +96,27 @@ void SceneEditorWindow::OnSceneLoaded(const std::shared_ptr<ZelvarEngine::Scene>
 
 void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::RightButton)
-    {
-        return;
-    }
-    const QWidget* surface = m_viewport->GetSurface();
-    if (surface->rect().contains(surface->mapFromGlobal(event->globalPosition().toPoint())))
-    {
-        m_rotating = true;
-        m_lastMousePosition = event->position();
-    }
+    m_steering.Press(*event, *m_viewport->GetSurface());
 }
 
 void SceneEditorWindow::mouseReleaseEvent(QMouseEvent* /*event*/)
 {
-    m_rotating = false;
+    m_steering.Release();
 }
 
 void SceneEditorWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_rotating || !m_camera)
+    if (m_camera && m_steering.Move(*event, *m_camera->GetTransform()))
     {
-        return;
+        update();
     }
-    const QPointF position = event->position();
-    const auto dx = static_cast<float>(position.x() - m_lastMousePosition.x());
-    const auto dy = static_cast<float>(position.y() - m_lastMousePosition.y());
-    const auto& transform = m_camera->GetTransform();
-    transform->RotateAround(transform->Up(), -dx * kLookDegreesPerPixel);
-    transform->RotateAround(transform->Right(), -dy * kLookDegreesPerPixel);
-    m_lastMousePosition = position;
-    update();
 }
 
 void SceneEditorWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_camera)
+    if (m_camera && CameraSteering::MoveForKey(*m_camera->GetTransform(), event->key()))
     {
-        return;
+        update();
     }
-    const auto& transform = m_camera->GetTransform();
-    switch (event->key())
-    {
-        case Qt::Key_W:
-            transform->MoveForward(kMoveStep);
-            break;
-        case Qt::Key_S:
-            transform->MoveForward(-kMoveStep);
-            break;
-        case Qt::Key_A:
-            transform->MoveRight(-kMoveStep);
-            break;
-        case Qt::Key_D:
-            transform->MoveRight(kMoveStep);
-            break;
-        default:
-            return;
-    }
-    update();
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -2,13 +2,14 @@
 // own fly camera (right button to look around, W/A/S/D to move), on demand.
 #pragma once
 
+#include "CameraControls.h"
+
 #include <ZelvarEditor/CallbackSubscription.h>
 
 #include <ZelvarEngine/Math/Camera.h>
 #include <ZelvarEngine/Rendering/GraphicContext.h>
 #include <ZelvarEngine/Scene/Scene.h>
 
-#include <QPointF>
 #include <QWidget>
 
 #include <memory>
@@ -52,8 +53,7 @@ private:
     RenderViewport* m_viewport = nullptr;
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
     std::shared_ptr<ZelvarEngine::PerspectiveCamera> m_camera;
-    bool m_rotating = false;
-    QPointF m_lastMousePosition;
+    CameraSteering m_steering;
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_renderRequestSubscription;
 };

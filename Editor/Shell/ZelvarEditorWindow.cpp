@@ -10,9 +10,14 @@
 #include "EditorLook.h"
 #include "GameWindow.h"
 #include "InspecterWindow.h"
+#include "MaterialCreationWindow.h"
+#include "MaterialInspectors.h"
+#include "ModelInspectors.h"
 #include "OpenSceneSaving.h"
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
+#include "ShaderCreationWindow.h"
+#include "ShaderInspectors.h"
 #include "TextureInspectors.h"
 
 #include <ZelvarEditor/EngineApplication.h>
@@ -89,6 +94,18 @@ void ZelvarEditorWindow::ConnectActions()
                 CreateSceneWindow dialog(this);
                 dialog.exec();
             });
+    connect(m_ui->createShaderMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                ShaderCreationWindow dialog(this);
+                dialog.exec();
+            });
+    connect(m_ui->createMaterialMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                MaterialCreationWindow dialog(this);
+                dialog.exec();
+            });
     connect(m_ui->runButton, &QPushButton::clicked, this,
             [this]
             {
@@ -96,8 +113,6 @@ void ZelvarEditorWindow::ConnectActions()
                                             m_ui->renderModeBox->currentData().toInt());
                 game->show();
             });
-    // The other creation dialogs of the Edit menu get their handlers together with the dialogs
-    // (their items stay disabled in the form until then).
 }
 
 void ZelvarEditorWindow::SetEditorTitle(const QString& title)
@@ -177,6 +192,9 @@ void ZelvarEditorWindow::CreatePanels()
                               new AssetBrowserWindow(assets, assets, &ResolveUnsavedChanges, m_dockManager));
     AssetInspectorTable assetInspectors;
     AddTextureInspectors(assetInspectors);
+    AddShaderInspectors(assetInspectors);
+    AddMaterialInspectors(assetInspectors);
+    AddModelInspectors(assetInspectors);
     m_inspecterDock =
         dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, std::move(assetInspectors)));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));

@@ -1,6 +1,8 @@
 #include "FrameShares.h"
 
 #include <QColor>
+#include <QScreen>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -45,4 +47,17 @@ double ShareOfChangedPixels(const QImage& before, const QImage& after)
         }
     }
     return static_cast<double>(changed) / static_cast<double>(before.width() * before.height());
+}
+
+QImage ShownFrameOnce(const QWidget& surface, const std::function<bool(const QImage&)>& accept)
+{
+    QImage frame;
+    static_cast<void>(QTest::qWaitFor(
+        [&]
+        {
+            frame = surface.screen()->grabWindow(surface.winId()).toImage();
+            return accept(frame);
+        },
+        30000));
+    return frame;
 }

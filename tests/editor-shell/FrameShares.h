@@ -2,8 +2,15 @@
 #pragma once
 
 #include <QImage>
+#include <QWidget>
+
+#include <functional>
 
 // Share of pixels that differ clearly from the frame's top-left pixel (the background).
 double ShareOfDrawnPixels(const QImage& frame);
 // Share of pixels that differ clearly between two frames; 1 when their sizes differ.
 double ShareOfChangedPixels(const QImage& before, const QImage& after);
+// What the native window `surface` shows once `accept` takes it (a presented frame reaches the
+// screen through the X server a moment later; lavapipe draws on the processor), or the last
+// image grabbed after a timeout.
+QImage ShownFrameOnce(const QWidget& surface, const std::function<bool(const QImage&)>& accept);

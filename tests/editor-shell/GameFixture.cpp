@@ -193,19 +193,11 @@ bool GameFixture::WaitForUpdates(const RecordingBehaviour& behaviour, size_t cou
 QImage GameFixture::ShownFrameOnceDrawn(const GameWindow& window)
 {
     auto* surface = window.findChild<ZelvarEditor::GUI::QT::RenderSurfaceWidget*>();
-    QImage frame;
     if (surface == nullptr)
     {
-        return frame;
+        return {};
     }
-    static_cast<void>(QTest::qWaitFor(
-        [&]
-        {
-            frame = surface->screen()->grabWindow(surface->winId()).toImage();
-            return ShareOfDrawnPixels(frame) > 0.05;
-        },
-        30000));
-    return frame;
+    return ShownFrameOnce(*surface, [](const QImage& frame) { return ShareOfDrawnPixels(frame) > 0.05; });
 }
 
 std::vector<std::string> LogEntriesWith(size_t first, const std::string& text)

@@ -40,6 +40,13 @@ void QNullableTextField::SetValidator(TextValidator validator)
     OnTextChanged();
 }
 
+void QNullableTextField::SetValue(bool checked, const QString& text)
+{
+    m_ui->inputText->setText(text);
+    m_ui->labelBox->setChecked(checked);
+    OnTextChanged();
+}
+
 bool QNullableTextField::IsValid() const
 {
     return !m_ui->labelBox->isChecked() || m_isValid;

@@ -31,6 +31,8 @@ public:
 
     // Sets the rule and checks the current text against it at once.
     void SetValidator(TextValidator validator);
+    // Checks or unchecks the field and puts `text` in its line, then checks the text.
+    void SetValue(bool checked, const QString& text);
     // True when unchecked (no value is always acceptable) or the text passes the rule.
     bool IsValid() const;
     // Null while unchecked, else the current text (empty text gives ""); valid until the next call.

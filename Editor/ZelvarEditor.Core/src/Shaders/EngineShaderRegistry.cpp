@@ -142,12 +142,11 @@ bool EngineShaderRegistry::Compile(const std::filesystem::path& path)
     {
         m_records.push_back(record);
     }
-    if (record->program != nullptr)
-    {
-        m_retiredPrograms.push_back(record->program);
-    }
     record->entry = {uuid, path.filename().string(), {}, nullptr, path};
-    record->program.reset();
+    // A source that fails to compile keeps the previous program, so that materials and new users
+    // go on drawing with it; unusable metadata leaves the shader without one.
+    bool keepsPreviousProgram = false;
+    std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram> program;
 
     if (!metadataRead)
     {
@@ -177,25 +176,34 @@ bool EngineShaderRegistry::Compile(const std::filesystem::path& path)
         std::string compileError;
         try
         {
-            record->program =
+            program =
                 m_compiler->CompileProgram(ZelvarEngine::Platform::CharToString(path.c_str()), compileError);
         }
         catch (const std::exception& exception)
         {
             compileError = "Invalid shader metadata " + metadataPath.string() + ": " + exception.what();
         }
-        if (record->program == nullptr && compileError.empty())
+        if (program == nullptr && compileError.empty())
         {
             compileError = "The renderer compiled no program from " + path.string() + ".";
         }
-        record->entry.error = record->program == nullptr ? compileError : std::string();
+        record->entry.error = program == nullptr ? compileError : std::string();
+        keepsPreviousProgram = program == nullptr;
+    }
+    if (!keepsPreviousProgram)
+    {
+        if (record->program != nullptr)
+        {
+            m_retiredPrograms.push_back(record->program);
+        }
+        record->program = std::move(program);
     }
     record->entry.program = record->program.get();
     if (!record->entry.error.empty())
     {
         Logger::LogError("Shader " + path.string() + ": " + record->entry.error);
     }
-    return record->program != nullptr;
+    return record->entry.error.empty();
 }
 
 std::vector<ShaderEntry> EngineShaderRegistry::GetAllShaderEntries() const

@@ -1,0 +1,188 @@
+#include "MaterialCreationWindow.h"
+
+#include "AssetFolderDialog.h"
+#include "AssetNames.h"
+#include "MaterialFiles.h"
+#include "ui_MaterialCreationWindow.h"
+
+#include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEditor/EngineShaderRegistry.h>
+#include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/Importers/MaterialImporter.h>
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <QMessageBox>
+
+namespace ZelvarEditor::GUI::QT
+{
+namespace
+{
+const char* const MaterialExtension = ".zmat";
+
+QString ToText(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+}  // namespace
+
+MaterialCreationWindow::MaterialCreationWindow(QWidget* parent)
+    : QDialog(parent),
+      m_ui(std::make_unique<Ui::MaterialCreationWindowClass>()),
+      m_assetsFolder(std::filesystem::path(Core::GetProjectPath()) / "Assets"),
+      m_targetFolder(Core::GetProjectPath() + "/Assets/")
+{
+    m_ui->setupUi(this);
+    m_ui->errorScroll->hide();
+    m_ui->errorScroll->setStyleSheet(
+        m_ui->errorScroll->styleSheet() +
+        QStringLiteral("#errorScroll {border: 2px solid darkred; border-radius: 4px; }"));
+    m_ui->errorLabel->setStyleSheet(m_ui->errorLabel->styleSheet() + QStringLiteral("padding: 6px;"));
+    if (const auto shaders = Core::GetShaderRegistry())
+    {
+        for (const Core::ShaderEntry& entry : shaders->GetAllShaderEntries())
+        {
+            m_ui->programBox->addItem(QString::fromStdString(entry.name),
+                                      QString::fromStdString(Core::GuidGenerator::GUIDToString(entry.uuid)));
+        }
+    }
+    m_ui->programBox->setCurrentIndex(-1);
+    m_ui->nameField->SetValidator(
+        [this](const QString& name)
+        { return RenameRefusal(name, QFileInfo(ToText(MaterialFile(name)))).isEmpty(); });
+    connect(m_ui->nameField, &QTextField::ValueChanged, this,
+            &MaterialCreationWindow::OnNameValidationChanged);
+    connect(m_ui->programBox, &QComboBox::currentIndexChanged, this,
+            &MaterialCreationWindow::OnProgramIndexChanged);
+    connect(m_ui->createButton, &QPushButton::clicked, this, &MaterialCreationWindow::OnCreateButtonClicked);
+    connect(m_ui->browseButton, &QPushButton::clicked, this, &MaterialCreationWindow::OnBrowse);
+
+    QString name;
+    std::error_code error;
+    for (int n = 0; name.isEmpty() || std::filesystem::exists(MaterialFile(name), error); ++n)
+    {
+        name = QStringLiteral("NewMaterial_%1").arg(n);
+    }
+    m_ui->nameField->SetText(name);
+    ShowMaterialPath();
+    UpdateCreateButton();
+}
+
+MaterialCreationWindow::~MaterialCreationWindow() = default;
+
+std::filesystem::path MaterialCreationWindow::MaterialFile(const QString& name) const
+{
+    return m_targetFolder / (name.toStdString() + MaterialExtension);
+}
+
+void MaterialCreationWindow::ShowMaterialPath()
+{
+    const QString name = QString::fromUtf8(m_ui->nameField->GetValue());
+    m_ui->pathLabel->setText(ToText(MaterialFile(name).lexically_normal()));
+}
+
+void MaterialCreationWindow::UpdateCreateButton()
+{
+    m_ui->createButton->setEnabled(m_ui->programBox->currentIndex() >= 0 && m_nameValid &&
+                                   m_program != nullptr);
+}
+
+void MaterialCreationWindow::OnNameValidationChanged(bool isValid)
+{
+    m_nameValid = isValid;
+    ShowMaterialPath();
+    UpdateCreateButton();
+}
+
+void MaterialCreationWindow::OnProgramIndexChanged(int index)
+{
+    m_program.reset();
+    if (index >= 0)
+    {
+        m_shaderUUID = Core::GuidGenerator::GenerateGUIDFromString(
+            m_ui->programBox->itemData(index).toString().toStdString());
+        const auto shaders = Core::GetShaderRegistry();
+        const auto entry = shaders ? shaders->GetShaderEntry(m_shaderUUID) : std::nullopt;
+        if (entry && !entry->error.empty())
+        {
+            m_ui->errorLabel->setText(QString::fromStdString(entry->error));
+            m_ui->errorScroll->show();
+        }
+        else
+        {
+            m_ui->errorScroll->hide();
+            m_ui->errorLabel->clear();
+        }
+        // A shader whose last compile failed may still hold its previous program; a new
+        // material is only made from a shader that compiles now.
+        if (entry && entry->error.empty())
+        {
+            m_program = shaders->GetSharedProgram(m_shaderUUID);
+        }
+    }
+    UpdateCreateButton();
+}
+
+void MaterialCreationWindow::ChooseFolder(const std::filesystem::path& folder)
+{
+    if (!AcceptAssetFolder(this, windowTitle(), folder, m_assetsFolder, QStringLiteral("material")))
+    {
+        return;
+    }
+    m_targetFolder = folder;
+    m_ui->nameField->Validate();
+    ShowMaterialPath();
+}
+
+void MaterialCreationWindow::OnBrowse()
+{
+    if (const auto folder = AskForFolder(m_targetFolder))
+    {
+        ChooseFolder(*folder);
+    }
+}
+
+void MaterialCreationWindow::OnCreateButtonClicked()
+{
+    ZelvarEngine::Rendering::GPUDeviceManager* device = Core::GetGPUApplication();
+    const auto registry = Core::GetAssetManager();
+    if (!m_program || device == nullptr || !registry)
+    {
+        return;
+    }
+    const auto material = device->CreateMaterialFactory()->CreateMaterial(m_program);
+    if (!material)
+    {
+        ZelvarEngine::Logger::LogError("The renderer made no material for the chosen program.");
+        return;
+    }
+    material->shaderUUID = m_shaderUUID;
+    const QString name = QString::fromUtf8(m_ui->nameField->GetValue());
+    const ZelvarEngine::SerializationStream metadata = Core::MaterialImporter::CreateDefaultMetaData();
+    if (!WriteFiles(*material, MaterialFile(name), metadata))
+    {
+        return;
+    }
+    registry->AddMaterial(metadata.GetGuid("uuid"), name.toStdString(), material);
+    accept();
+}
+
+bool MaterialCreationWindow::WriteFiles(const ZelvarEngine::Rendering::Material& material,
+                                        const std::filesystem::path& file,
+                                        const ZelvarEngine::SerializationStream& metadata)
+{
+    std::string error;
+    const std::filesystem::path metadataFile = file.string() + ".json";
+    if (SaveMaterialFile(material, file, error) && metadata.SaveToFile(metadataFile, &error))
+    {
+        return true;
+    }
+    std::error_code removeError;
+    std::filesystem::remove(file, removeError);
+    const QString message = QStringLiteral("The material %1 could not be written: %2")
+                                .arg(ToText(file), QString::fromStdString(error));
+    ZelvarEngine::Logger::LogError(message.toStdString());
+    QMessageBox::warning(this, windowTitle(), message);
+    return false;
+}
+}  // namespace ZelvarEditor::GUI::QT

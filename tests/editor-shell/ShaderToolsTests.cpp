@@ -1,0 +1,252 @@
+// The "Create Shader" dialog and the shader inspector on a real editor core and renderer: new
+// shaders of each program type compile, names are checked, and Compile saves the metadata,
+// recompiles, and shows the compiler's complaint while the shader keeps its last good program.
+#include "ChildLookup.h"
+#include "EditorCoreFixture.h"
+#include "ShaderCreationWindow.h"
+#include "ShaderInspectors.h"
+
+#include <QNullableTextField.h>
+#include <QTextField.h>
+
+#include <ZelvarEditor/EngineShaderRegistry.h>
+#include <ZelvarEngine/Logging/Logger.h>
+#include <ZelvarEngine/Serialization/SerializationStream.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+
+using ZelvarEditor::GUI::QT::AssetInspectorRequest;
+using ZelvarEditor::GUI::QT::AssetInspectorTable;
+using ZelvarEditor::GUI::QT::ShaderCreationWindow;
+
+namespace
+{
+void Type(const QWidget& parent, const char* field, const QString& text)
+{
+    QLineEdit* line = Child<QWidget>(parent, field)->findChild<QLineEdit*>();
+    line->clear();
+    QTest::keyClicks(line, text);
+}
+
+void Check(const QWidget& parent, const char* field, bool checked)
+{
+    Child<QWidget>(parent, field)->findChild<QCheckBox*>()->setChecked(checked);
+}
+
+class ShaderToolsTest : public EditorCoreFixture
+{
+protected:
+    ShaderToolsTest() : EditorCoreFixture(true) {}
+
+    std::filesystem::path Shaders() const { return ProjectPath() / "Assets" / "Shaders"; }
+
+    // Runs the dialog's Create with the program type `type`; `edit` changes the form first.
+    void Create(int type, const std::function<void(ShaderCreationWindow&)>& edit = {})
+    {
+        ShaderCreationWindow dialog;
+        Child<QComboBox>(dialog, "shaderTypeBox")->setCurrentIndex(type);
+        if (edit)
+        {
+            edit(dialog);
+        }
+        auto* create = Child<QPushButton>(dialog, "createButton");
+        ASSERT_TRUE(create->isEnabled());
+        create->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+
+    std::optional<ZelvarEditor::Core::ShaderEntry> Entry(const std::string& fileName) const
+    {
+        for (const auto& entry : m_engine->GetShaderRegistry()->GetAllShaderEntries())
+        {
+            if (entry.path.filename() == fileName)
+            {
+                return entry;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(ShaderToolsTest, EachProgramTypeCreatesAShaderThatCompiles)
+{
+    struct Case
+    {
+        int type;
+        const char* file;
+        int32_t programType;
+    };
+    const Case cases[]{
+        {0, "new_shader_0.hlsl", 0},
+        {1, "new_shader_1.glsl", 1},
+        {2, "new_shader_2.hlsl", 2},
+    };
+    for (const Case& c : cases)
+    {
+        Create(c.type,
+               [&](ShaderCreationWindow& dialog)
+               {
+                   if (c.type == 1)
+                   {
+                       for (const char* field : {"rayGenField", "closestHitField", "missField"})
+                       {
+                           Check(dialog, field, true);
+                       }
+                   }
+               });
+        const auto entry = Entry(c.file);
+        ASSERT_TRUE(entry) << c.file;
+        EXPECT_TRUE(std::filesystem::exists(Shaders() / (std::string(c.file) + ".json"))) << c.file;
+        EXPECT_EQ(entry->error, "") << c.file;
+        ASSERT_NE(entry->program, nullptr) << c.file;
+        EXPECT_EQ(static_cast<int32_t>(entry->program->GetProgramType()), c.programType) << c.file;
+    }
+}
+
+TEST_F(ShaderToolsTest, TheDialogProposesAFreeNameAndRefusesBadNamesAndEntries)
+{
+    std::filesystem::create_directories(Shaders());
+    std::ofstream(Shaders() / "new_shader_0.hlsl") << "";
+    std::ofstream(Shaders() / "new_shader_1.glsl") << "";
+    ShaderCreationWindow dialog;
+    EXPECT_EQ(QString::fromUtf8(Child<QTextField>(dialog, "shaderNameField")->GetValue()), "new_shader_2");
+    auto* create = Child<QPushButton>(dialog, "createButton");
+    EXPECT_TRUE(create->isEnabled());
+
+    struct Case
+    {
+        const char* name;
+        bool valid;
+    };
+    for (const Case& c : {Case{"1shader", false}, Case{"two words", false}, Case{"../escape", false},
+                          Case{"new_shader_1", false}, Case{"_lit2", true}})
+    {
+        Type(dialog, "shaderNameField", QString::fromUtf8(c.name));
+        EXPECT_EQ(create->isEnabled(), c.valid) << c.name;
+    }
+
+    // A checked geometry stage needs a name; unchecking it makes the form whole again.
+    Check(dialog, "geometryField", true);
+    Type(dialog, "geometryField", {});
+    EXPECT_FALSE(create->isEnabled());
+    Check(dialog, "geometryField", false);
+    EXPECT_TRUE(create->isEnabled());
+    Type(dialog, "pixelField", QStringLiteral("9ps"));
+    EXPECT_FALSE(create->isEnabled());
+    // The entries of another type do not count.
+    Child<QComboBox>(dialog, "shaderTypeBox")->setCurrentIndex(1);
+    EXPECT_TRUE(create->isEnabled()) << "a ray-tracing shader may name no entries";
+    EXPECT_FALSE(Child<QWidget>(dialog, "rasterizationContainer")->isVisibleTo(&dialog));
+    EXPECT_TRUE(Child<QWidget>(dialog, "rayTracingContainer")->isVisibleTo(&dialog));
+}
+
+class ShaderInspectorTest : public ShaderToolsTest
+{
+protected:
+    void SetUp() override
+    {
+        ShaderToolsTest::SetUp();
+        Create(0);
+        path = Shaders() / "new_shader_0.hlsl";
+        ASSERT_TRUE(metadata.LoadFromFile(path.string() + ".json"));
+        data = metadata.Object("data");
+        AssetInspectorTable table;
+        ZelvarEditor::GUI::QT::AddShaderInspectors(table);
+        ASSERT_EQ(table.count(".glsl"), 1u);
+        AssetInspectorRequest request;
+        request.path = path;
+        request.metadata = &metadata;
+        request.data = &data;
+        request.dataChanged = [this](const ZelvarEngine::SerializationStream& changed)
+        {
+            metadata.SetObject("data", changed);
+            ASSERT_TRUE(metadata.SaveToFile(path.string() + ".json"));
+        };
+        inspector.reset(table.at(".hlsl")(request));
+        ASSERT_NE(inspector, nullptr);
+        revert = Child<QPushButton>(*inspector, "revertButton");
+        compile = Child<QPushButton>(*inspector, "compileButton");
+    }
+
+    std::filesystem::path path;
+    ZelvarEngine::SerializationStream metadata;
+    ZelvarEngine::SerializationStream data;
+    std::unique_ptr<QWidget> inspector;
+    QPushButton* revert = nullptr;
+    QPushButton* compile = nullptr;
+};
+
+TEST_F(ShaderInspectorTest, RevertIsOfferedOnlyWhileTheFormDiffersFromTheMetadata)
+{
+    EXPECT_EQ(QString::fromUtf8(Child<QTextField>(*inspector, "vertexField")->GetValue()), "vs_main");
+    EXPECT_FALSE(revert->isEnabled());
+    EXPECT_TRUE(compile->isEnabled());
+    Check(*inspector, "geometryField", true);
+    EXPECT_TRUE(revert->isEnabled());
+    Check(*inspector, "geometryField", false);
+    EXPECT_FALSE(revert->isEnabled());
+
+    auto* type = Child<QComboBox>(*inspector, "shaderTypeBox");
+    type->setCurrentIndex(2);
+    EXPECT_TRUE(revert->isEnabled());
+    type->setCurrentIndex(0);
+    EXPECT_FALSE(revert->isEnabled());
+
+    Type(*inspector, "pixelField", {});
+    EXPECT_FALSE(compile->isEnabled());
+    revert->click();
+    EXPECT_EQ(QString::fromUtf8(Child<QTextField>(*inspector, "pixelField")->GetValue()), "ps_main");
+    EXPECT_TRUE(compile->isEnabled());
+}
+
+TEST_F(ShaderInspectorTest, AWrongEntryPointShowsTheErrorAndKeepsTheOldProgram)
+{
+    const auto before = Entry("new_shader_0.hlsl");
+    ASSERT_TRUE(before && before->program != nullptr);
+    auto* error = Child<QLabel>(*inspector, "errorLabel");
+    EXPECT_EQ(error->text(), "");
+
+    const size_t logged = ZelvarEngine::Logger::GetCount();
+    Type(*inspector, "pixelField", QStringLiteral("ps_missing"));
+    compile->click();
+
+    ZelvarEngine::SerializationStream saved;
+    ASSERT_TRUE(saved.LoadFromFile(path.string() + ".json"));
+    ZelvarEngine::ShaderCompileProperties properties;
+    ZelvarEditor::Core::EngineShaderRegistry::FillProperties(properties, saved.Object("data"));
+    ASSERT_NE(properties.secondEntry, nullptr);
+    EXPECT_STREQ(properties.secondEntry, "ps_missing") << "Compile saves the metadata";
+    EXPECT_FALSE(revert->isEnabled());
+
+    EXPECT_NE(error->text(), "");
+    const auto after = Entry("new_shader_0.hlsl");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(QString::fromStdString(after->error), error->text());
+    EXPECT_EQ(after->program, before->program) << "the last good program stays";
+    EXPECT_EQ(m_engine->GetShaderRegistry()->GetProgram(after->uuid), before->program);
+    bool consoleHasIt = false;
+    for (size_t i = logged; i < ZelvarEngine::Logger::GetCount(); ++i)
+    {
+        const auto entry = ZelvarEngine::Logger::GetEntry(i);
+        consoleHasIt |= entry.level == ZelvarEngine::LogLevelError &&
+                        entry.message.find(after->error) != std::string::npos;
+    }
+    EXPECT_TRUE(consoleHasIt);
+
+    // Putting the entry right compiles a new program and clears the message.
+    Type(*inspector, "pixelField", QStringLiteral("ps_main"));
+    compile->click();
+    EXPECT_EQ(error->text(), "");
+    const auto fixed = Entry("new_shader_0.hlsl");
+    ASSERT_TRUE(fixed && fixed->program != nullptr);
+    EXPECT_NE(fixed->program, before->program);
+}
+}  // namespace
