@@ -1,6 +1,7 @@
 #include "MeshViewWindow.h"
 
 #include "RenderViewport.h"
+#include "TransformWidget.h"
 #include "ui_MeshViewWindow.h"
 
 #include <ZelvarEditor/AssetRegistry.h>
@@ -75,6 +76,7 @@ MeshViewWindow::MeshViewWindow(QWidget* parent, const ZelvarEngine::Serializatio
     m_ui->contextLayout->addWidget(m_viewport);
     connect(m_viewport, &RenderViewport::Resized, this, &MeshViewWindow::FitCamera);
     connect(m_viewport, &RenderViewport::ContextCreated, this, &MeshViewWindow::PrepareScene);
+    connect(m_ui->transformWidget, &TransformWidget::ValueChanged, m_viewport, &RenderViewport::RenderFrame);
 }
 
 MeshViewWindow::~MeshViewWindow()
@@ -113,6 +115,8 @@ void MeshViewWindow::PrepareScene()
         m_scene->entities.push_back(std::move(floor));
         m_scene->directionalLights.push_back({{1.0f, 1.0f, 1.0f, 1.0f}, {2.0f, -6.0f, 2.0f}, 0.5f});
         m_scene->color = {0.33f, 0.33f, 0.5f, 1.0f};
+        // Editing the shown transform moves the displayed mesh.
+        m_ui->transformWidget->SetTransform(m_scene->entities.front()->transform);
     }
     if (m_scene)
     {

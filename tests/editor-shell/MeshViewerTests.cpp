@@ -4,6 +4,8 @@
 #include "EditorCoreFixture.h"
 #include "FrameShares.h"
 #include "MeshViewWindow.h"
+#include "QFloatField.h"
+#include "QVector3Field.h"
 #include "RenderSurfaceWidget.h"
 #include "RenderViewport.h"
 
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -106,5 +109,26 @@ TEST_F(MeshViewerTest, DrawsTheMeshAndADragChangesTheImage)
     const QImage turned = ShownFrameOnce(
         surface, [&](const QImage& frame) { return ShareOfChangedPixels(first, frame) > 0.05; });
     EXPECT_GT(ShareOfChangedPixels(first, turned), 0.05) << "the camera turned";
+}
+TEST_F(MeshViewerTest, ATypedPositionMovesTheShownMesh)
+{
+    MeshViewWindow viewer(nullptr, CrystalEntry());
+    viewer.resize(900, 500);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_NE(viewer.Viewport()->GetGraphicContext(), nullptr) << "the viewer has its hybrid context";
+    const QWidget& surface = *viewer.Viewport()->GetSurface();
+    const QImage first =
+        ShownFrameOnce(surface, [](const QImage& frame) { return ShareOfDrawnPixels(frame) > 0.05; });
+
+    auto* input = viewer.findChild<QVector3Field*>(QStringLiteral("positionField"))
+                      ->findChild<QFloatField*>(QStringLiteral("xField"))
+                      ->findChild<QLineEdit*>(QStringLiteral("inputText"));
+    input->clear();
+    QTest::keyClicks(input, QStringLiteral("3"));
+
+    const QImage moved = ShownFrameOnce(
+        surface, [&](const QImage& frame) { return ShareOfChangedPixels(first, frame) > 0.01; });
+    EXPECT_GT(ShareOfChangedPixels(first, moved), 0.01) << "the mesh moved without a camera change";
 }
 }  // namespace
