@@ -2,6 +2,7 @@
 
 #include "AssetNames.h"
 #include "OpenSceneSaving.h"
+#include "SceneFiles.h"
 #include "ui_CreateSceneWindow.h"
 
 #include <ZelvarEditor/EngineApplication.h>
@@ -22,23 +23,22 @@ QString ToText(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
-// Whether `folder` is the Assets folder or lies inside it, once links and ".." are resolved.
-bool IsInside(const std::filesystem::path& folder, const std::filesystem::path& assets)
-{
-    std::error_code error;
-    const auto relative = std::filesystem::weakly_canonical(folder, error)
-                              .lexically_relative(std::filesystem::weakly_canonical(assets, error));
-    return !error && !relative.empty() && *relative.begin() != "..";
-}
 }  // namespace
 
-CreateSceneWindow::CreateSceneWindow(QWidget* parent)
+CreateSceneWindow::CreateSceneWindow(QWidget* parent, Purpose purpose)
     : QDialog(parent),
+      m_purpose(purpose),
       m_ui(std::make_unique<Ui::CreateSceneWindowClass>()),
       m_projectPath(ZelvarEditor::Core::GetProjectPath()),
       m_targetFolder(m_projectPath.string() + "/Assets/")
 {
     m_ui->setupUi(this);
+    if (m_purpose == Purpose::SaveAs)
+    {
+        setWindowTitle(QStringLiteral("Save Scene As"));
+        m_ui->openCheckBox->hide();
+        m_ui->createButton->setText(QStringLiteral("Save"));
+    }
     m_ui->nameField->SetValidator([this](const QString& name) { return NameRefusal(name).isEmpty(); });
     QString name;
     std::error_code error;
@@ -83,13 +83,13 @@ void CreateSceneWindow::OnNameValidationChanged(bool isValid)
 void CreateSceneWindow::ChooseFolder(const std::filesystem::path& folder)
 {
     const auto assets = m_projectPath / "Assets";
-    if (!IsInside(folder, assets))
+    if (!ZelvarEditor::GUI::QT::IsInsideFolder(folder, assets))
     {
         const QString message =
             QStringLiteral("The scene folder %1 is not inside the project's Assets folder %2.")
                 .arg(ToText(folder), ToText(assets));
         ZelvarEngine::Logger::LogError(message.toStdString());
-        QMessageBox::warning(this, QStringLiteral("Create Scene"), message);
+        QMessageBox::warning(this, windowTitle(), message);
         return;
     }
     m_targetFolder = folder;
@@ -115,16 +115,27 @@ void CreateSceneWindow::OnCreateButtonClicked()
     {
         return;
     }
+    const QString name = QString::fromUtf8(m_ui->nameField->GetValue());
+    const auto sceneFile = SceneFile(name);
+    const std::string relative = std::filesystem::relative(sceneFile, m_projectPath).string();
+    const auto scenes = ZelvarEditor::Core::GetSceneManager();
+    if (m_purpose == Purpose::SaveAs)
+    {
+        std::string error;
+        if (!scenes->SaveCurrentSceneAs(name.toStdString(), relative, &error))
+        {
+            QMessageBox::critical(this, windowTitle(), QString::fromStdString(error));
+            return;
+        }
+        accept();
+        return;
+    }
     const bool open = m_ui->openCheckBox->isChecked();
     // The open scene's unsaved changes are offered for saving before the new scene replaces it.
     if (open && !ZelvarEditor::GUI::QT::ResolveUnsavedChanges(this))
     {
         return;
     }
-    const QString name = QString::fromUtf8(m_ui->nameField->GetValue());
-    const auto sceneFile = SceneFile(name);
-    const std::string relative = std::filesystem::relative(sceneFile, m_projectPath).string();
-    const auto scenes = ZelvarEditor::Core::GetSceneManager();
     if (!scenes || !scenes->CreateScene(name.toStdString(), relative, open))
     {
         QMessageBox::warning(

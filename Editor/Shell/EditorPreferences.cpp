@@ -9,7 +9,8 @@ namespace ZelvarEditor::GUI::QT
 namespace
 {
 const QString kLastOpenedSceneKey = QStringLiteral("scene/lastOpenedPath");
-}
+const QString kRecentScenesKey = QStringLiteral("scene/recentPaths");
+}  // namespace
 
 QString EditorPreferences::FilePath(const std::string& projectPath)
 {
@@ -33,5 +34,25 @@ void EditorPreferences::WriteLastOpenedScene(const std::string& projectPath, con
                                          FilePath(projectPath).toStdString() +
                                          "; the last opened scene will not be reopened.");
     }
+}
+
+QStringList EditorPreferences::ReadRecentScenes(const std::string& projectPath)
+{
+    const QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    return preferences.value(kRecentScenesKey).toStringList();
+}
+
+void EditorPreferences::RememberRecentScene(const std::string& projectPath, const std::string& scenePath)
+{
+    QStringList scenes = ReadRecentScenes(projectPath);
+    const QString scene = QString::fromStdString(scenePath);
+    if (!scenes.isEmpty() && scenes.first() == scene)
+    {
+        return;
+    }
+    scenes.removeAll(scene);
+    scenes.prepend(scene);
+    QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    preferences.setValue(kRecentScenesKey, scenes.mid(0, kRecentSceneCount));
 }
 }  // namespace ZelvarEditor::GUI::QT

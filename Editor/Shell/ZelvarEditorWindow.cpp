@@ -8,10 +8,12 @@
 #include "DockProportions.h"
 #include "EditorDockWidget.h"
 #include "EditorLook.h"
+#include "EditorPreferences.h"
 #include "GameWindow.h"
 #include "InspecterWindow.h"
 #include "OpenSceneSaving.h"
 #include "SceneEditorWindow.h"
+#include "SceneFiles.h"
 #include "SceneHierarchyWindow.h"
 #include "TextureInspectors.h"
 
@@ -53,9 +55,15 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
                                        [this](const auto& /*scene*/) { RefreshRenderModes(); }),
                                    &Core::EngineSceneManager::UnregisterRenderSettingChangedCallback};
     m_sceneStatusSubscription = {sceneManager,
-                                 sceneManager->RegisterSceneStatusChangedCallback([this] { RefreshTitle(); }),
+                                 sceneManager->RegisterSceneStatusChangedCallback(
+                                     [this]
+                                     {
+                                         RefreshTitle();
+                                         RememberOpenScene();
+                                     }),
                                  &Core::EngineSceneManager::UnregisterSceneStatusChangedCallback};
     RefreshRenderModes();
+    RememberOpenScene();
     CenterRunBar();
 
     CreateDockManager();
@@ -74,6 +82,13 @@ ZelvarEditorWindow::~ZelvarEditorWindow() = default;
 void ZelvarEditorWindow::ConnectActions()
 {
     connect(m_ui->saveMenuItem, &QAction::triggered, this, [this] { SaveOpenScene(this); });
+    connect(m_ui->saveAsMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                CreateSceneWindow dialog(this, CreateSceneWindow::Purpose::SaveAs);
+                dialog.exec();
+            });
+    connect(m_ui->openSceneMenuItem, &QAction::triggered, this, [this] { ChooseSceneToOpen(this); });
     // Closing the window first gives unsaved changes their question; "Cancel" keeps the editor.
     connect(m_ui->closeMenuItem, &QAction::triggered, this,
             [this]
@@ -111,6 +126,16 @@ void ZelvarEditorWindow::RefreshTitle()
     setWindowTitle(Core::GetSceneManager()->HasUnsavedChanges()
                        ? m_editorTitle + QStringLiteral(" --- ") + OpenSceneName() + QStringLiteral("*")
                        : m_editorTitle);
+}
+
+void ZelvarEditorWindow::RememberOpenScene()
+{
+    const std::string scenePath = Core::GetSceneManager()->GetCurrentScenePath();
+    if (!scenePath.empty())
+    {
+        EditorPreferences::RememberRecentScene(Core::GetProjectPath(), scenePath);
+    }
+    FillRecentScenesMenu(m_ui->recentScenesMenu, this);
 }
 
 void ZelvarEditorWindow::WatchAssetChanges()

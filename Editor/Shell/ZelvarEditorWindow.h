@@ -43,6 +43,8 @@ protected:
 private:
     void ConnectActions();
     void RefreshTitle();
+    // Puts the open scene first in the project's recent scenes.
+    void RememberOpenScene();
     void WatchAssetChanges();
     void RefreshRenderModes();
     void CenterRunBar();

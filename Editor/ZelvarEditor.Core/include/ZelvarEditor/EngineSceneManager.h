@@ -64,6 +64,10 @@ public:
     // Assets folder, ending in ".zscene"); opens it when `open` is set. Refuses an existing file,
     // a name with separators or "..", and any path that leaves the Assets folder.
     bool CreateScene(const std::string& name, const std::string& path, bool open);
+    // Writes the open scene atomically to a new file under the rules of CreateScene, which then
+    // becomes the open scene's path; the file it came from stays as it was. A refusal or failure
+    // is logged and, when `error` is given, also written there.
+    bool SaveCurrentSceneAs(const std::string& name, const std::string& path, std::string* error = nullptr);
 
     // The open scene's entities in scene order, each with its UUID.
     std::vector<EntityEntry> GetEntityList();
@@ -108,6 +112,11 @@ private:
                    std::string path);
     // The entity's UUID, given one first when it has none (an entity added to the scene directly).
     ZelvarEngine::Guid EnsureEntityId(const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
+    // The file a new scene `name` at `path` goes to; logs why not (and writes it to `error`) when
+    // the name or the path breaks the rules of CreateScene.
+    std::optional<std::filesystem::path> NewSceneFileOf(const std::string& name, const std::string& path,
+                                                        const std::string& action,
+                                                        std::string* error = nullptr) const;
     bool WriteScene(const std::filesystem::path& file, const std::string& name,
                     const ZelvarEngine::Scene& scene, const EntityIds& entityIds,
                     const PendingReferences& pending, std::string* failure);
