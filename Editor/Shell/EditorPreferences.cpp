@@ -12,6 +12,13 @@ const QString kLastOpenedSceneKey = QStringLiteral("scene/lastOpenedPath");
 const QString kRecentScenesKey = QStringLiteral("scene/recentPaths");
 }  // namespace
 
+QStringList MostRecentFirst(QStringList list, const QString& item, int limit)
+{
+    list.removeAll(item);
+    list.prepend(item);
+    return list.mid(0, limit);
+}
+
 QString EditorPreferences::FilePath(const std::string& projectPath)
 {
     return QString::fromStdString(projectPath) + QStringLiteral("/ZelvarEditorPrefs.ini");
@@ -44,15 +51,13 @@ QStringList EditorPreferences::ReadRecentScenes(const std::string& projectPath)
 
 void EditorPreferences::RememberRecentScene(const std::string& projectPath, const std::string& scenePath)
 {
-    QStringList scenes = ReadRecentScenes(projectPath);
+    const QStringList scenes = ReadRecentScenes(projectPath);
     const QString scene = QString::fromStdString(scenePath);
     if (!scenes.isEmpty() && scenes.first() == scene)
     {
         return;
     }
-    scenes.removeAll(scene);
-    scenes.prepend(scene);
     QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
-    preferences.setValue(kRecentScenesKey, scenes.mid(0, kRecentSceneCount));
+    preferences.setValue(kRecentScenesKey, MostRecentFirst(scenes, scene, kRecentSceneCount));
 }
 }  // namespace ZelvarEditor::GUI::QT

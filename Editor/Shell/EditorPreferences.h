@@ -9,6 +9,9 @@
 
 namespace ZelvarEditor::GUI::QT
 {
+// `list` with `item` moved (or added) to the front, cut to `limit` entries: a recent-items list.
+QStringList MostRecentFirst(QStringList list, const QString& item, int limit);
+
 class EditorPreferences
 {
 public:
