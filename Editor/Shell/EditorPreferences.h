@@ -1,9 +1,12 @@
 // The per-project preferences file: the project folder's "ZelvarEditorPrefs.ini" (INI format),
-// which remembers the scene that was open when the editor last quit and the recently opened scenes.
+// which remembers the scene that was open when the editor last quit, the recently opened scenes
+// and where the scene view's camera stood in each scene.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+
+#include <ZelvarEngine/Math/Transform.h>
 
 #include <string>
 
@@ -26,5 +29,12 @@ public:
     static void RememberRecentScene(const std::string& projectPath, const std::string& scenePath);
 
     static constexpr int kRecentSceneCount = 10;
+
+    // The editor camera remembered for the scene at `scenePath`; false (and `camera` unchanged)
+    // when none is remembered or the stored values are unreadable.
+    static bool ReadEditorCamera(const std::string& projectPath, const std::string& scenePath,
+                                 ZelvarEngine::Transform& camera);
+    static void WriteEditorCamera(const std::string& projectPath, const std::string& scenePath,
+                                  const ZelvarEngine::Transform& camera);
 };
 }  // namespace ZelvarEditor::GUI::QT

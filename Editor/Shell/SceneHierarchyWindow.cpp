@@ -52,6 +52,11 @@ SceneHierarchyWindow::SceneHierarchyWindow(QWidget* parent)
         sceneManager,
         sceneManager->RegisterSceneLoadedCallback([this](const auto& /*scene*/) { OnSceneLoaded(); }),
         &Core::EngineSceneManager::UnregisterSceneLoadedCallback};
+    const auto selection = Core::GetSelectionManager();
+    m_selectionSubscription = {selection,
+                               selection->RegisterSelectionChangedCallback([this](const std::string& selected)
+                                                                           { FollowSelection(selected); }),
+                               &Core::SelectionManager::UnregisterSelectionChangedCallback};
     // The label follows the scene's file also when a save gives it one or the file moves.
     m_sceneStatusSubscription = {
         sceneManager, sceneManager->RegisterSceneStatusChangedCallback([this] { UpdateSceneLabel(); }),
@@ -95,9 +100,42 @@ void SceneHierarchyWindow::OnSceneLoaded()
     }
 }
 
+void SceneHierarchyWindow::FollowSelection(const std::string& selected)
+{
+    // An entity chosen elsewhere (the scene view) becomes the list's current row; the list lets
+    // go of its row when the selection is cleared or names an entity it does not hold.
+    QListView* entityList = m_ui->gameEntityList;
+    const std::string_view prefix = Core::Selection::kEntityPrefix;
+    QModelIndex row;
+    if (selected.starts_with(prefix))
+    {
+        const QModelIndexList found =
+            m_model->match(m_model->index(0, 0), GameEntityModel::UuidRole,
+                           QString::fromStdString(selected.substr(prefix.size())), 1, Qt::MatchExactly);
+        row = found.isEmpty() ? QModelIndex() : found.first();
+    }
+    if (row == entityList->currentIndex())
+    {
+        return;
+    }
+    m_following = true;
+    if (row.isValid())
+    {
+        m_ui->otherComponents->setCurrentItem(nullptr);
+        m_ui->otherComponents->clearSelection();
+        entityList->setCurrentIndex(row);
+    }
+    else if (selected.empty() || selected.starts_with(prefix))
+    {
+        entityList->setCurrentIndex(QModelIndex());
+        entityList->clearSelection();
+    }
+    m_following = false;
+}
+
 void SceneHierarchyWindow::OnEntityChosen(const QModelIndex& current)
 {
-    if (!current.isValid())
+    if (!current.isValid() || m_following)
     {
         return;
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class QListWidgetItem;
@@ -39,6 +40,7 @@ private:
     void AddSettingsEntries();
     void UpdateSceneLabel();
     void OnSceneLoaded();
+    void FollowSelection(const std::string& selected);
     void OnEntityChosen(const QModelIndex& current);
     void OnSettingsEntryChosen(QListWidgetItem* current);
     void DeleteCurrentEntity();
@@ -49,5 +51,8 @@ private:
     std::array<std::pair<QListWidgetItem*, std::string_view>, 4> m_settingsEntries{};
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_sceneStatusSubscription;
+    Core::CallbackSubscription m_selectionSubscription;
+    // Set while the list follows a selection made elsewhere, which it must not publish again.
+    bool m_following = false;
 };
 }  // namespace ZelvarEditor::GUI::QT

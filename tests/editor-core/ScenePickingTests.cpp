@@ -94,5 +94,11 @@ TEST(ScenePicking, TheHitDistanceIsMeasuredInTheWorld)
     // the sphere by less than a percent of its radius.
     EXPECT_NEAR(*distance, 7.9f, 0.05f);
 }
+
+TEST(ScenePicking, TheBoundingRadiusFollowsTheLargestScale)
+{
+    EXPECT_NEAR(BoundingRadius(*Sphere("Big", {3.0f, 0.0f, 0.0f}, 4.0f)), 2.0f, 1e-4f);
+    EXPECT_EQ(BoundingRadius(ZelvarEngine::GameEntity("No mesh")), 0.0f);
+}
 }  // namespace
 }  // namespace ZelvarEditor::Core

@@ -26,6 +26,9 @@ Ray RayThroughView(const ZelvarEngine::Camera& camera, float x, float y);
 // the ray misses it.
 std::optional<float> HitDistance(const ZelvarEngine::GameEntity& entity, const Ray& ray);
 
+// The radius around the entity's position that holds its mesh, in world units; 0 without a mesh.
+float BoundingRadius(const ZelvarEngine::GameEntity& entity);
+
 // The entity of `scene` whose mesh `ray` hits first; null when it hits none.
 std::shared_ptr<ZelvarEngine::GameEntity> PickEntity(const ZelvarEngine::Scene& scene, const Ray& ray);
 }  // namespace ZelvarEditor::Core

@@ -1,5 +1,6 @@
 #include <ZelvarEditor/ScenePicking.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZelvarEditor::Core
@@ -98,6 +99,23 @@ std::optional<float> HitDistance(const ZelvarEngine::GameEntity& entity, const R
         return std::nullopt;
     }
     return (model.TransformPoint(origin + direction * *nearest) - ray.origin).Length();
+}
+
+float BoundingRadius(const ZelvarEngine::GameEntity& entity)
+{
+    const ZelvarEngine::Mesh* mesh = MeshOf(entity);
+    if (mesh == nullptr || !entity.transform)
+    {
+        return 0.0f;
+    }
+    const Vector3& scale = entity.transform->GetScale();
+    const float largestScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    float radius = 0.0f;
+    for (const ZelvarEngine::Vertex& vertex : mesh->GetVertices())
+    {
+        radius = std::max(radius, vertex.position.Length());
+    }
+    return radius * largestScale;
 }
 
 std::shared_ptr<ZelvarEngine::GameEntity> PickEntity(const ZelvarEngine::Scene& scene, const Ray& ray)
