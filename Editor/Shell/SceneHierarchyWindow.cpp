@@ -2,6 +2,7 @@
 
 #include "ui_SceneHierarchyWindow.h"
 
+#include "EntityCommands.h"
 #include "GameEntityItemDelegate.h"
 #include "GameEntityModel.h"
 #include "OpenSceneSaving.h"
@@ -22,8 +23,8 @@ void Publish(const std::string& selection)
 }
 }  // namespace
 
-SceneHierarchyWindow::SceneHierarchyWindow(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::SceneHierarchyWindowClass>())
+SceneHierarchyWindow::SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::SceneHierarchyWindowClass>()), m_undoStack(undoStack)
 {
     m_ui->setupUi(this);
     m_ui->otherComponents->setStyleSheet(QStringLiteral(
@@ -33,7 +34,7 @@ SceneHierarchyWindow::SceneHierarchyWindow(QWidget* parent)
     UpdateSceneLabel();
 
     const auto sceneManager = Core::GetSceneManager();
-    m_model = new GameEntityModel(sceneManager.get(), this);
+    m_model = new GameEntityModel(sceneManager.get(), m_undoStack, this);
     QListView* entityList = m_ui->gameEntityList;
     entityList->setModel(m_model);
     entityList->setItemDelegate(new GameEntityItemDelegate(this));
@@ -163,7 +164,8 @@ void SceneHierarchyWindow::OnSettingsEntryChosen(QListWidgetItem* current)
 void SceneHierarchyWindow::OnAddEntityRequested()
 {
     // The list shows the new entity through the entity-list-changed callback; it is not selected.
-    Core::GetSceneManager()->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("new entity"));
+    m_undoStack.push(
+        new AddEntityCommand(m_undoStack, std::make_shared<ZelvarEngine::GameEntity>("new entity")));
 }
 
 bool SceneHierarchyWindow::eventFilter(QObject* watched, QEvent* event)
@@ -190,10 +192,8 @@ void SceneHierarchyWindow::DeleteCurrentEntity()
     {
         return;
     }
-    const auto sceneManager = Core::GetSceneManager();
-    sceneManager->RemoveEntity(Core::GuidGenerator::GenerateGUIDFromString(uuid.toStdString()));
-    // The scene view still shows the entity until it draws again.
-    sceneManager->RequestRender();
+    m_undoStack.push(new DeleteEntityCommand(
+        m_undoStack, Core::GuidGenerator::GenerateGUIDFromString(uuid.toStdString())));
     m_ui->gameEntityList->clearSelection();
     Publish(std::string());
 }

@@ -21,13 +21,15 @@ class SceneHierarchyWindowClass;
 namespace ZelvarEditor::GUI::QT
 {
 class GameEntityModel;
+class SceneUndoStack;
 
 class SceneHierarchyWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SceneHierarchyWindow(QWidget* parent = nullptr);
+    // The hierarchy's edits (add, delete, rename) go onto `undoStack`.
+    explicit SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* parent = nullptr);
     ~SceneHierarchyWindow() override;
 
 public slots:
@@ -46,6 +48,7 @@ private:
     void DeleteCurrentEntity();
 
     std::unique_ptr<Ui::SceneHierarchyWindowClass> m_ui;
+    SceneUndoStack& m_undoStack;
     GameEntityModel* m_model = nullptr;
     // "Lights", "Camera", "Render Settings", "Behaviours", each with the selection string it publishes.
     std::array<std::pair<QListWidgetItem*, std::string_view>, 4> m_settingsEntries{};

@@ -15,6 +15,7 @@
 #include "SceneEditorWindow.h"
 #include "SceneFiles.h"
 #include "SceneHierarchyWindow.h"
+#include "SceneUndoStack.h"
 #include "TextureInspectors.h"
 
 #include <ZelvarEditor/EngineApplication.h>
@@ -43,7 +44,9 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
     InitializeEditorResources();
     m_ui->setupUi(this);
     m_editorTitle = windowTitle();
+    m_undoStack = new SceneUndoStack(this);
     ConnectActions();
+    AddUndoActions();
 
     const auto sceneManager = Core::GetSceneManager();
     m_sceneLoadedSubscription = {
@@ -113,6 +116,21 @@ void ZelvarEditorWindow::ConnectActions()
             });
     // The other creation dialogs of the Edit menu get their handlers together with the dialogs
     // (their items stay disabled in the form until then).
+}
+
+void ZelvarEditorWindow::AddUndoActions()
+{
+    // Their texts name the action: "Undo Add new entity".
+    QAction* undo = m_undoStack->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("undoMenuItem"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = m_undoStack->createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("redoMenuItem"));
+    redo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    QAction* first = m_ui->menuEdit->actions().value(0);
+    m_ui->menuEdit->insertActions(first, {undo, redo});
+    m_ui->menuEdit->insertSeparator(first);
 }
 
 void ZelvarEditorWindow::SetEditorTitle(const QString& title)
@@ -205,7 +223,8 @@ void ZelvarEditorWindow::CreatePanels()
     m_inspecterDock =
         dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, std::move(assetInspectors)));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
-    m_sceneHierarchyDock = dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(m_dockManager));
+    m_sceneHierarchyDock =
+        dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(*m_undoStack, m_dockManager));
 }
 
 void ZelvarEditorWindow::ArrangeDefaultLayout()

@@ -3,6 +3,7 @@
 #include "EditorCoreFixture.h"
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
+#include "SceneUndoStack.h"
 
 #include "GameEntityModel.h"
 
@@ -214,7 +215,8 @@ TEST_F(SceneViewTest, WasdMovesTheCameraByATenthPerPress)
 
 TEST_F(SceneViewTest, ALeftClickSelectsTheEntityUnderTheCursorEverywhere)
 {
-    auto* hierarchy = new ZelvarEditor::GUI::QT::SceneHierarchyWindow(m_host.get());
+    auto* hierarchy = new ZelvarEditor::GUI::QT::SceneHierarchyWindow(
+        *new ZelvarEditor::GUI::QT::SceneUndoStack(m_host.get()), m_host.get());
     ShowAt({400, 300});
     // The camera at the origin looks along +Z: the sphere fills the middle of the view.
     *m_view->GetEditorCamera()->GetTransform() = Transform();

@@ -56,6 +56,8 @@ public:
     // Marks the open scene as changed, for edits made on its objects directly (renaming an
     // entity, an inspector's edit); the manager's own changes mark it themselves.
     void MarkSceneChanged();
+    // Clears the unsaved-changes mark, for an undo that brings the scene back to how it was saved.
+    void MarkSceneUnchanged();
     // Opens the scene file at `path` (relative to the project, or absolute inside it) and fires
     // the scene-loaded and entity-list-changed callbacks. An empty path opens the default scene.
     // On failure the error is logged and the open scene stays (a fresh default scene when none is open).
@@ -74,6 +76,10 @@ public:
     // Appends the entity under a fresh UUID, which it returns.
     ZelvarEngine::Guid AddEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
     bool RemoveEntity(const ZelvarEngine::Guid& uuid);
+    // Puts back an entity that RemoveEntity took out, under its old UUID at `index` of the scene
+    // order (the end when the scene has fewer entities).
+    void RestoreEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity,
+                       const ZelvarEngine::Guid& uuid, size_t index);
     std::shared_ptr<ZelvarEngine::GameEntity> GetEntityByUUID(const ZelvarEngine::Guid& uuid);
     std::shared_ptr<ZelvarEngine::Transform> GetTransformOfEntity(const ZelvarEngine::Guid& uuid);
     // The UUID of the entity that owns `transform`; nil when no entity of the open scene does.

@@ -128,6 +128,11 @@ void EngineSceneManager::MarkSceneChanged()
     SetSceneStatus(true, m_scenePath);
 }
 
+void EngineSceneManager::MarkSceneUnchanged()
+{
+    SetSceneStatus(false, m_scenePath);
+}
+
 void EngineSceneManager::SetSceneStatus(bool unsavedChanges, std::string path)
 {
     if (unsavedChanges == m_unsavedChanges && path == m_scenePath)
@@ -317,6 +322,16 @@ bool EngineSceneManager::RemoveEntity(const ZelvarEngine::Guid& uuid)
     m_entityListChanged.Invoke();
     MarkSceneChanged();
     return true;
+}
+
+void EngineSceneManager::RestoreEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity,
+                                       const ZelvarEngine::Guid& uuid, size_t index)
+{
+    auto& entities = m_scene->entities;
+    entities.insert(entities.begin() + static_cast<std::ptrdiff_t>(std::min(index, entities.size())), entity);
+    m_entityIds[entity.get()] = uuid;
+    m_entityListChanged.Invoke();
+    MarkSceneChanged();
 }
 
 std::shared_ptr<ZelvarEngine::GameEntity> EngineSceneManager::GetEntityByUUID(const ZelvarEngine::Guid& uuid)
