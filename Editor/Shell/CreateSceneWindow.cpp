@@ -3,6 +3,7 @@
 #include "AssetFolderDialog.h"
 #include "AssetNames.h"
 #include "OpenSceneSaving.h"
+#include "SceneFiles.h"
 #include "ui_CreateSceneWindow.h"
 
 #include <ZelvarEditor/EngineApplication.h>
@@ -21,13 +22,20 @@ QString ToText(const std::filesystem::path& path)
 }
 }  // namespace
 
-CreateSceneWindow::CreateSceneWindow(QWidget* parent)
+CreateSceneWindow::CreateSceneWindow(QWidget* parent, Purpose purpose)
     : QDialog(parent),
+      m_purpose(purpose),
       m_ui(std::make_unique<Ui::CreateSceneWindowClass>()),
       m_projectPath(ZelvarEditor::Core::GetProjectPath()),
       m_targetFolder(m_projectPath.string() + "/Assets/")
 {
     m_ui->setupUi(this);
+    if (m_purpose == Purpose::SaveAs)
+    {
+        setWindowTitle(QStringLiteral("Save Scene As"));
+        m_ui->openCheckBox->hide();
+        m_ui->createButton->setText(QStringLiteral("Save"));
+    }
     m_ui->nameField->SetValidator([this](const QString& name) { return NameRefusal(name).isEmpty(); });
     QString name;
     std::error_code error;
@@ -71,8 +79,8 @@ void CreateSceneWindow::OnNameValidationChanged(bool isValid)
 
 void CreateSceneWindow::ChooseFolder(const std::filesystem::path& folder)
 {
-    if (!ZelvarEditor::GUI::QT::AcceptAssetFolder(this, QStringLiteral("Create Scene"), folder,
-                                                  m_projectPath / "Assets", QStringLiteral("scene")))
+    if (!ZelvarEditor::GUI::QT::AcceptAssetFolder(this, windowTitle(), folder, m_projectPath / "Assets",
+                                                  QStringLiteral("scene")))
     {
         return;
     }
@@ -95,16 +103,27 @@ void CreateSceneWindow::OnCreateButtonClicked()
     {
         return;
     }
+    const QString name = QString::fromUtf8(m_ui->nameField->GetValue());
+    const auto sceneFile = SceneFile(name);
+    const std::string relative = std::filesystem::relative(sceneFile, m_projectPath).string();
+    const auto scenes = ZelvarEditor::Core::GetSceneManager();
+    if (m_purpose == Purpose::SaveAs)
+    {
+        std::string error;
+        if (!scenes->SaveCurrentSceneAs(name.toStdString(), relative, &error))
+        {
+            QMessageBox::critical(this, windowTitle(), QString::fromStdString(error));
+            return;
+        }
+        accept();
+        return;
+    }
     const bool open = m_ui->openCheckBox->isChecked();
     // The open scene's unsaved changes are offered for saving before the new scene replaces it.
     if (open && !ZelvarEditor::GUI::QT::ResolveUnsavedChanges(this))
     {
         return;
     }
-    const QString name = QString::fromUtf8(m_ui->nameField->GetValue());
-    const auto sceneFile = SceneFile(name);
-    const std::string relative = std::filesystem::relative(sceneFile, m_projectPath).string();
-    const auto scenes = ZelvarEditor::Core::GetSceneManager();
     if (!scenes || !scenes->CreateScene(name.toStdString(), relative, open))
     {
         QMessageBox::warning(

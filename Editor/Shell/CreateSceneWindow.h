@@ -1,5 +1,6 @@
 // The "Create Scene" dialog: proposes a free scene name, lets the user pick a folder inside the
 // project's Assets folder and has the scene manager create the scene, optionally opening it.
+// With the same name and folder rules it also saves the open scene under a new name ("Save As").
 #pragma once
 
 #include <QDialog>
@@ -17,7 +18,13 @@ class CreateSceneWindow : public QDialog
     Q_OBJECT
 
 public:
-    explicit CreateSceneWindow(QWidget* parent = nullptr);
+    enum class Purpose
+    {
+        Create,
+        SaveAs,
+    };
+
+    explicit CreateSceneWindow(QWidget* parent = nullptr, Purpose purpose = Purpose::Create);
     ~CreateSceneWindow() override;
 
 private slots:
@@ -34,6 +41,7 @@ private:
     void ChooseFolder(const std::filesystem::path& folder);
     void ShowScenePath();
 
+    Purpose m_purpose;
     std::unique_ptr<Ui::CreateSceneWindowClass> m_ui;
     std::filesystem::path m_projectPath;
     std::filesystem::path m_targetFolder;

@@ -63,7 +63,9 @@ int RunEditor(QApplication& application)
     Core::ApplicationConfig config;
     config.applicationDirectory = QCoreApplication::applicationDirPath().toStdString();
     config.graphicApi = launcher.SelectedApi();
-    Core::EngineApplication* engine = Core::CreateEngineApplication(config, std::string());
+    Core::EngineApplication* engine =
+        Core::CreateEngineApplication(config, launcher.SelectedProject().toStdString());
+    ZelvarStartWindow::RememberProject(QString::fromStdString(Core::GetProjectPath()));
 
     SplashStartWidget splash;
     // Centred by us, as a bare X server has no window manager to place it.

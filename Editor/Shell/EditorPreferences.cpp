@@ -9,6 +9,23 @@ namespace ZelvarEditor::GUI::QT
 namespace
 {
 const QString kLastOpenedSceneKey = QStringLiteral("scene/lastOpenedPath");
+const QString kRecentScenesKey = QStringLiteral("scene/recentPaths");
+// Position, scale, rotation axis and angle: ten numbers.
+constexpr qsizetype kCameraValueCount = 10;
+
+QString CameraKey(const std::string& scenePath)
+{
+    // One key per scene; the path's separators would otherwise open nested groups.
+    return QStringLiteral("editorCamera/") +
+           QString::fromStdString(scenePath).replace(QLatin1Char('/'), QLatin1Char('|'));
+}
+}  // namespace
+
+QStringList MostRecentFirst(QStringList list, const QString& item, int limit)
+{
+    list.removeAll(item);
+    list.prepend(item);
+    return list.mid(0, limit);
 }
 
 QString EditorPreferences::FilePath(const std::string& projectPath)
@@ -33,5 +50,66 @@ void EditorPreferences::WriteLastOpenedScene(const std::string& projectPath, con
                                          FilePath(projectPath).toStdString() +
                                          "; the last opened scene will not be reopened.");
     }
+}
+
+QStringList EditorPreferences::ReadRecentScenes(const std::string& projectPath)
+{
+    const QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    return preferences.value(kRecentScenesKey).toStringList();
+}
+
+void EditorPreferences::RememberRecentScene(const std::string& projectPath, const std::string& scenePath)
+{
+    const QStringList scenes = ReadRecentScenes(projectPath);
+    const QString scene = QString::fromStdString(scenePath);
+    if (!scenes.isEmpty() && scenes.first() == scene)
+    {
+        return;
+    }
+    QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    preferences.setValue(kRecentScenesKey, MostRecentFirst(scenes, scene, kRecentSceneCount));
+}
+
+bool EditorPreferences::ReadEditorCamera(const std::string& projectPath, const std::string& scenePath,
+                                         ZelvarEngine::Transform& camera)
+{
+    const QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    const QStringList texts = preferences.value(CameraKey(scenePath)).toStringList();
+    if (texts.size() != kCameraValueCount)
+    {
+        return false;
+    }
+    float values[kCameraValueCount];
+    for (qsizetype i = 0; i < kCameraValueCount; ++i)
+    {
+        bool ok = false;
+        values[i] = texts[i].toFloat(&ok);
+        if (!ok)
+        {
+            ZelvarEngine::Logger::LogWarning("Ignored the editor camera stored for " + scenePath + " in " +
+                                             FilePath(projectPath).toStdString() + ": \"" +
+                                             texts[i].toStdString() + "\" is no number.");
+            return false;
+        }
+    }
+    camera.SetPosition({values[0], values[1], values[2]});
+    camera.SetScale({values[3], values[4], values[5]});
+    camera.SetRotation({values[6], values[7], values[8]}, values[9]);
+    return true;
+}
+
+void EditorPreferences::WriteEditorCamera(const std::string& projectPath, const std::string& scenePath,
+                                          const ZelvarEngine::Transform& camera)
+{
+    QStringList texts;
+    for (const ZelvarEngine::Vector3& vector :
+         {camera.GetPosition(), camera.GetScale(), camera.GetRotationAxis()})
+    {
+        texts << QString::number(vector.x, 'g', 9) << QString::number(vector.y, 'g', 9)
+              << QString::number(vector.z, 'g', 9);
+    }
+    texts << QString::number(camera.GetRotationAngle(), 'g', 9);
+    QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    preferences.setValue(CameraKey(scenePath), texts);
 }
 }  // namespace ZelvarEditor::GUI::QT

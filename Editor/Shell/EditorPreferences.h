@@ -1,13 +1,20 @@
 // The per-project preferences file: the project folder's "ZelvarEditorPrefs.ini" (INI format),
-// which remembers the scene that was open when the editor last quit.
+// which remembers the scene that was open when the editor last quit, the recently opened scenes
+// and where the scene view's camera stood in each scene.
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <ZelvarEngine/Math/Transform.h>
 
 #include <string>
 
 namespace ZelvarEditor::GUI::QT
 {
+// `list` with `item` moved (or added) to the front, cut to `limit` entries: a recent-items list.
+QStringList MostRecentFirst(QStringList list, const QString& item, int limit);
+
 class EditorPreferences
 {
 public:
@@ -16,5 +23,18 @@ public:
     static std::string ReadLastOpenedScene(const std::string& projectPath);
     // Remembers `scenePath`; a file that cannot be written is logged as a warning.
     static void WriteLastOpenedScene(const std::string& projectPath, const std::string& scenePath);
+    // The recently opened scenes' project-relative paths, the latest first.
+    static QStringList ReadRecentScenes(const std::string& projectPath);
+    // Puts `scenePath` first in the recent scenes, keeping at most kRecentSceneCount of them.
+    static void RememberRecentScene(const std::string& projectPath, const std::string& scenePath);
+
+    static constexpr int kRecentSceneCount = 10;
+
+    // The editor camera remembered for the scene at `scenePath`; false (and `camera` unchanged)
+    // when none is remembered or the stored values are unreadable.
+    static bool ReadEditorCamera(const std::string& projectPath, const std::string& scenePath,
+                                 ZelvarEngine::Transform& camera);
+    static void WriteEditorCamera(const std::string& projectPath, const std::string& scenePath,
+                                  const ZelvarEngine::Transform& camera);
 };
 }  // namespace ZelvarEditor::GUI::QT

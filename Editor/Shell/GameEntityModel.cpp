@@ -1,5 +1,7 @@
 #include "GameEntityModel.h"
 
+#include "EntityCommands.h"
+
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
@@ -7,9 +9,20 @@
 
 namespace ZelvarEditor::GUI::QT
 {
-GameEntityModel::GameEntityModel(Core::EngineSceneManager* sceneManager, QObject* parent)
-    : QAbstractListModel(parent), m_sceneManager(sceneManager)
+GameEntityModel::GameEntityModel(Core::EngineSceneManager* sceneManager, SceneUndoStack& undoStack,
+                                 QObject* parent)
+    : QAbstractListModel(parent), m_sceneManager(sceneManager), m_undoStack(undoStack)
 {
+    // An undo or redo may rename any entity.
+    connect(
+        &m_undoStack, &QUndoStack::indexChanged, this,
+        [this]
+        {
+            if (rowCount() > 0)
+            {
+                emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole, Qt::EditRole, NameRole});
+            }
+        });
     if (m_sceneManager != nullptr)
     {
         m_entityListChangedCallbackId = m_sceneManager->RegisterEntityListChangedCallback(
@@ -80,9 +93,7 @@ bool GameEntityModel::setData(const QModelIndex& index, const QVariant& value, i
     {
         return false;
     }
-    entry->entity->name = name.toStdString();
-    m_sceneManager->MarkSceneChanged();
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, NameRole});
+    m_undoStack.push(new RenameEntityCommand(m_undoStack, entry->uuid, name.toStdString()));
     return true;
 }
 

@@ -1,8 +1,8 @@
 // The "Scene" panel: the renderer's editor context draws the open scene through the editor's
-// own fly camera (right button to look around, W/A/S/D to move), on demand.
+// own fly camera (right button to look around, W/A/S/D to move, middle button to pan, the wheel
+// to dolly, F to frame the selected entity), on demand. A left click selects the entity under the
+// cursor, or nothing on the background. Each scene's camera is kept in the project's preferences.
 #pragma once
-
-#include "CameraControls.h"
 
 #include <ZelvarEditor/CallbackSubscription.h>
 
@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace Ui
 {
@@ -42,18 +44,36 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void FitCamera(QSize size);
     void OnContextCreated();
     void PrepareContextForScene();
     void OnSceneLoaded(const std::shared_ptr<ZelvarEngine::Scene>& scene);
+    // The point of the render surface under a global position; empty outside the surface.
+    std::optional<QPointF> SurfacePoint(const QPointF& globalPosition) const;
+    void PickAt(const QPointF& surfacePoint);
+    void FrameSelection();
+    void RememberCamera() const;
+    // Puts the camera where it stood in the open scene, when the preferences remember that.
+    void RecallCamera();
+
+    enum class Drag
+    {
+        None,
+        Look,
+        Pan,
+    };
 
     std::unique_ptr<Ui::SceneEditorWindowClass> m_ui;
     RenderViewport* m_viewport = nullptr;
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
     std::shared_ptr<ZelvarEngine::PerspectiveCamera> m_camera;
-    CameraSteering m_steering;
+    Drag m_drag = Drag::None;
+    // The scene whose camera m_camera is, as the preferences name it.
+    std::string m_cameraScenePath;
+    QPointF m_lastMousePosition;
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_renderRequestSubscription;
 };

@@ -2,6 +2,7 @@
 
 #include "ui_SceneHierarchyWindow.h"
 
+#include "EntityCommands.h"
 #include "GameEntityItemDelegate.h"
 #include "GameEntityModel.h"
 #include "OpenSceneSaving.h"
@@ -22,8 +23,8 @@ void Publish(const std::string& selection)
 }
 }  // namespace
 
-SceneHierarchyWindow::SceneHierarchyWindow(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::SceneHierarchyWindowClass>())
+SceneHierarchyWindow::SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::SceneHierarchyWindowClass>()), m_undoStack(undoStack)
 {
     m_ui->setupUi(this);
     m_ui->otherComponents->setStyleSheet(QStringLiteral(
@@ -33,7 +34,7 @@ SceneHierarchyWindow::SceneHierarchyWindow(QWidget* parent)
     UpdateSceneLabel();
 
     const auto sceneManager = Core::GetSceneManager();
-    m_model = new GameEntityModel(sceneManager.get(), this);
+    m_model = new GameEntityModel(sceneManager.get(), m_undoStack, this);
     QListView* entityList = m_ui->gameEntityList;
     entityList->setModel(m_model);
     entityList->setItemDelegate(new GameEntityItemDelegate(this));
@@ -52,6 +53,11 @@ SceneHierarchyWindow::SceneHierarchyWindow(QWidget* parent)
         sceneManager,
         sceneManager->RegisterSceneLoadedCallback([this](const auto& /*scene*/) { OnSceneLoaded(); }),
         &Core::EngineSceneManager::UnregisterSceneLoadedCallback};
+    const auto selection = Core::GetSelectionManager();
+    m_selectionSubscription = {selection,
+                               selection->RegisterSelectionChangedCallback([this](const std::string& selected)
+                                                                           { FollowSelection(selected); }),
+                               &Core::SelectionManager::UnregisterSelectionChangedCallback};
     // The label follows the scene's file also when a save gives it one or the file moves.
     m_sceneStatusSubscription = {
         sceneManager, sceneManager->RegisterSceneStatusChangedCallback([this] { UpdateSceneLabel(); }),
@@ -95,9 +101,42 @@ void SceneHierarchyWindow::OnSceneLoaded()
     }
 }
 
+void SceneHierarchyWindow::FollowSelection(const std::string& selected)
+{
+    // An entity chosen elsewhere (the scene view) becomes the list's current row; the list lets
+    // go of its row when the selection is cleared or names an entity it does not hold.
+    QListView* entityList = m_ui->gameEntityList;
+    const std::string_view prefix = Core::Selection::kEntityPrefix;
+    QModelIndex row;
+    if (selected.starts_with(prefix))
+    {
+        const QModelIndexList found =
+            m_model->match(m_model->index(0, 0), GameEntityModel::UuidRole,
+                           QString::fromStdString(selected.substr(prefix.size())), 1, Qt::MatchExactly);
+        row = found.isEmpty() ? QModelIndex() : found.first();
+    }
+    if (row == entityList->currentIndex())
+    {
+        return;
+    }
+    m_following = true;
+    if (row.isValid())
+    {
+        m_ui->otherComponents->setCurrentItem(nullptr);
+        m_ui->otherComponents->clearSelection();
+        entityList->setCurrentIndex(row);
+    }
+    else if (selected.empty() || selected.starts_with(prefix))
+    {
+        entityList->setCurrentIndex(QModelIndex());
+        entityList->clearSelection();
+    }
+    m_following = false;
+}
+
 void SceneHierarchyWindow::OnEntityChosen(const QModelIndex& current)
 {
-    if (!current.isValid())
+    if (!current.isValid() || m_following)
     {
         return;
     }
@@ -125,7 +164,8 @@ void SceneHierarchyWindow::OnSettingsEntryChosen(QListWidgetItem* current)
 void SceneHierarchyWindow::OnAddEntityRequested()
 {
     // The list shows the new entity through the entity-list-changed callback; it is not selected.
-    Core::GetSceneManager()->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("new entity"));
+    m_undoStack.push(
+        new AddEntityCommand(m_undoStack, std::make_shared<ZelvarEngine::GameEntity>("new entity")));
 }
 
 bool SceneHierarchyWindow::eventFilter(QObject* watched, QEvent* event)
@@ -152,10 +192,8 @@ void SceneHierarchyWindow::DeleteCurrentEntity()
     {
         return;
     }
-    const auto sceneManager = Core::GetSceneManager();
-    sceneManager->RemoveEntity(Core::GuidGenerator::GenerateGUIDFromString(uuid.toStdString()));
-    // The scene view still shows the entity until it draws again.
-    sceneManager->RequestRender();
+    m_undoStack.push(new DeleteEntityCommand(
+        m_undoStack, Core::GuidGenerator::GenerateGUIDFromString(uuid.toStdString())));
     m_ui->gameEntityList->clearSelection();
     Publish(std::string());
 }

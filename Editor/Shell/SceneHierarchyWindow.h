@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class QListWidgetItem;
@@ -20,13 +21,15 @@ class SceneHierarchyWindowClass;
 namespace ZelvarEditor::GUI::QT
 {
 class GameEntityModel;
+class SceneUndoStack;
 
 class SceneHierarchyWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SceneHierarchyWindow(QWidget* parent = nullptr);
+    // The hierarchy's edits (add, delete, rename) go onto `undoStack`.
+    explicit SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* parent = nullptr);
     ~SceneHierarchyWindow() override;
 
 public slots:
@@ -39,15 +42,20 @@ private:
     void AddSettingsEntries();
     void UpdateSceneLabel();
     void OnSceneLoaded();
+    void FollowSelection(const std::string& selected);
     void OnEntityChosen(const QModelIndex& current);
     void OnSettingsEntryChosen(QListWidgetItem* current);
     void DeleteCurrentEntity();
 
     std::unique_ptr<Ui::SceneHierarchyWindowClass> m_ui;
+    SceneUndoStack& m_undoStack;
     GameEntityModel* m_model = nullptr;
     // "Lights", "Camera", "Render Settings", "Behaviours", each with the selection string it publishes.
     std::array<std::pair<QListWidgetItem*, std::string_view>, 4> m_settingsEntries{};
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_sceneStatusSubscription;
+    Core::CallbackSubscription m_selectionSubscription;
+    // Set while the list follows a selection made elsewhere, which it must not publish again.
+    bool m_following = false;
 };
 }  // namespace ZelvarEditor::GUI::QT

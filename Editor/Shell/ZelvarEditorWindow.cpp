@@ -8,6 +8,7 @@
 #include "DockProportions.h"
 #include "EditorDockWidget.h"
 #include "EditorLook.h"
+#include "EditorPreferences.h"
 #include "GameWindow.h"
 #include "InspecterWindow.h"
 #include "MaterialCreationWindow.h"
@@ -15,7 +16,9 @@
 #include "ModelInspectors.h"
 #include "OpenSceneSaving.h"
 #include "SceneEditorWindow.h"
+#include "SceneFiles.h"
 #include "SceneHierarchyWindow.h"
+#include "SceneUndoStack.h"
 #include "ShaderCreationWindow.h"
 #include "ShaderInspectors.h"
 #include "TextureInspectors.h"
@@ -46,7 +49,9 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
     InitializeEditorResources();
     m_ui->setupUi(this);
     m_editorTitle = windowTitle();
+    m_undoStack = new SceneUndoStack(this);
     ConnectActions();
+    AddUndoActions();
 
     const auto sceneManager = Core::GetSceneManager();
     m_sceneLoadedSubscription = {
@@ -58,9 +63,15 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
                                        [this](const auto& /*scene*/) { RefreshRenderModes(); }),
                                    &Core::EngineSceneManager::UnregisterRenderSettingChangedCallback};
     m_sceneStatusSubscription = {sceneManager,
-                                 sceneManager->RegisterSceneStatusChangedCallback([this] { RefreshTitle(); }),
+                                 sceneManager->RegisterSceneStatusChangedCallback(
+                                     [this]
+                                     {
+                                         RefreshTitle();
+                                         RememberOpenScene();
+                                     }),
                                  &Core::EngineSceneManager::UnregisterSceneStatusChangedCallback};
     RefreshRenderModes();
+    RememberOpenScene();
     CenterRunBar();
 
     CreateDockManager();
@@ -79,6 +90,13 @@ ZelvarEditorWindow::~ZelvarEditorWindow() = default;
 void ZelvarEditorWindow::ConnectActions()
 {
     connect(m_ui->saveMenuItem, &QAction::triggered, this, [this] { SaveOpenScene(this); });
+    connect(m_ui->saveAsMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                CreateSceneWindow dialog(this, CreateSceneWindow::Purpose::SaveAs);
+                dialog.exec();
+            });
+    connect(m_ui->openSceneMenuItem, &QAction::triggered, this, [this] { ChooseSceneToOpen(this); });
     // Closing the window first gives unsaved changes their question; "Cancel" keeps the editor.
     connect(m_ui->closeMenuItem, &QAction::triggered, this,
             [this]
@@ -115,6 +133,21 @@ void ZelvarEditorWindow::ConnectActions()
             });
 }
 
+void ZelvarEditorWindow::AddUndoActions()
+{
+    // Their texts name the action: "Undo Add new entity".
+    QAction* undo = m_undoStack->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("undoMenuItem"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = m_undoStack->createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("redoMenuItem"));
+    redo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    QAction* first = m_ui->menuEdit->actions().value(0);
+    m_ui->menuEdit->insertActions(first, {undo, redo});
+    m_ui->menuEdit->insertSeparator(first);
+}
+
 void ZelvarEditorWindow::SetEditorTitle(const QString& title)
 {
     m_editorTitle = title;
@@ -126,6 +159,16 @@ void ZelvarEditorWindow::RefreshTitle()
     setWindowTitle(Core::GetSceneManager()->HasUnsavedChanges()
                        ? m_editorTitle + QStringLiteral(" --- ") + OpenSceneName() + QStringLiteral("*")
                        : m_editorTitle);
+}
+
+void ZelvarEditorWindow::RememberOpenScene()
+{
+    const std::string scenePath = Core::GetSceneManager()->GetCurrentScenePath();
+    if (!scenePath.empty())
+    {
+        EditorPreferences::RememberRecentScene(Core::GetProjectPath(), scenePath);
+    }
+    FillRecentScenesMenu(m_ui->recentScenesMenu, this);
 }
 
 void ZelvarEditorWindow::WatchAssetChanges()
@@ -198,7 +241,8 @@ void ZelvarEditorWindow::CreatePanels()
     m_inspecterDock =
         dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, std::move(assetInspectors)));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
-    m_sceneHierarchyDock = dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(m_dockManager));
+    m_sceneHierarchyDock =
+        dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(*m_undoStack, m_dockManager));
 }
 
 void ZelvarEditorWindow::ArrangeDefaultLayout()

@@ -20,6 +20,7 @@ class ZelvarEditorWindowClass;
 namespace ZelvarEditor::GUI::QT
 {
 class EditorDockWidget;
+class SceneUndoStack;
 
 class ZelvarEditorWindow : public QMainWindow
 {
@@ -42,7 +43,10 @@ protected:
 
 private:
     void ConnectActions();
+    void AddUndoActions();
     void RefreshTitle();
+    // Puts the open scene first in the project's recent scenes.
+    void RememberOpenScene();
     void WatchAssetChanges();
     void RefreshRenderModes();
     void CenterRunBar();
@@ -57,6 +61,7 @@ private:
 
     std::unique_ptr<Ui::ZelvarEditorWindowClass> m_ui;
     QString m_editorTitle;
+    SceneUndoStack* m_undoStack = nullptr;
     QMainWindow* m_dockManager = nullptr;
     EditorDockWidget* m_consoleDock = nullptr;
     EditorDockWidget* m_assetBrowserDock = nullptr;

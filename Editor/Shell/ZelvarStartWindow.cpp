@@ -3,10 +3,18 @@
 #include "ui_ZelvarStartWindow.h"
 
 #include "EditorLook.h"
+#include "EditorPreferences.h"
 
 #include <ZelvarEditor/GraphicsApi.h>
 
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QSettings>
 #include <QStandardItemModel>
 
 namespace ZelvarEditor::GUI::QT
@@ -31,7 +39,11 @@ ZelvarStartWindow::ZelvarStartWindow(QWidget* parent)
     m_splash = QPixmap(QStringLiteral(":/ZelvarEditorWindow/splash.png"));
 
     connect(m_ui->apiBox, &QComboBox::currentIndexChanged, this, &ZelvarStartWindow::SelectApiAtIndex);
-    connect(m_ui->openButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->openButton, &QPushButton::clicked, this, &ZelvarStartWindow::OpenProject);
+    connect(m_ui->browseProjectButton, &QPushButton::clicked, this, &ZelvarStartWindow::BrowseForProject);
+    m_ui->projectBox->addItems(QSettings().value(QString::fromLatin1(kRecentProjectsKey)).toStringList());
+    m_ui->projectBox->setCurrentIndex(-1);
+    m_ui->projectBox->lineEdit()->setPlaceholderText(QStringLiteral("default project location"));
     connect(m_ui->closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     if (!Core::IsDirectX12Available())
@@ -44,6 +56,43 @@ ZelvarStartWindow::ZelvarStartWindow(QWidget* parent)
 void ZelvarStartWindow::SelectApiAtIndex(int index)
 {
     m_selectedApi = index == Core::Vulkan ? Core::Vulkan : Core::DirectX12;
+}
+
+QString ZelvarStartWindow::SelectedProject() const
+{
+    return m_ui->projectBox->currentText().trimmed();
+}
+
+void ZelvarStartWindow::RememberProject(const QString& projectPath)
+{
+    QSettings settings;
+    const QString key = QString::fromLatin1(kRecentProjectsKey);
+    settings.setValue(key,
+                      MostRecentFirst(settings.value(key).toStringList(), projectPath, kRecentProjectCount));
+}
+
+void ZelvarStartWindow::BrowseForProject()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Project Folder"), SelectedProject(),
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (!folder.isEmpty())
+    {
+        m_ui->projectBox->setEditText(folder);
+    }
+}
+
+void ZelvarStartWindow::OpenProject()
+{
+    const QString project = SelectedProject();
+    if (!project.isEmpty() && !QFileInfo(project).isDir())
+    {
+        const QString message = QStringLiteral("The project folder %1 does not exist.").arg(project);
+        ZelvarEngine::Logger::LogError(message.toStdString());
+        QMessageBox::warning(this, windowTitle(), message);
+        return;
+    }
+    accept();
 }
 
 void ZelvarStartWindow::paintEvent(QPaintEvent* event)

@@ -29,9 +29,14 @@ bool CameraSteering::Move(const QMouseEvent& event, ZelvarEngine::Transform& cam
     }
     const QPointF delta = event.position() - m_lastPosition;
     m_lastPosition = event.position();
-    camera.RotateAround(camera.Up(), -static_cast<float>(delta.x()) * kLookDegreesPerPixel);
-    camera.RotateAround(camera.Right(), -static_cast<float>(delta.y()) * kLookDegreesPerPixel);
+    Turn(camera, static_cast<float>(delta.x()), static_cast<float>(delta.y()));
     return true;
+}
+
+void CameraSteering::Turn(ZelvarEngine::Transform& camera, float dx, float dy)
+{
+    camera.RotateAround(camera.Up(), -dx * kLookDegreesPerPixel);
+    camera.RotateAround(camera.Right(), -dy * kLookDegreesPerPixel);
 }
 
 bool CameraSteering::MoveForKey(ZelvarEngine::Transform& camera, int key)

@@ -20,6 +20,8 @@ public:
     // While turning, turns `camera` about its own up and right axes for the movement since the
     // last event; true when it turned.
     bool Move(const QMouseEvent& event, ZelvarEngine::Transform& camera);
+    // Turns `camera` about its own up and right axes for a mouse movement of (dx, dy) pixels.
+    static void Turn(ZelvarEngine::Transform& camera, float dx, float dy);
     // Moves `camera` forward (W), back (S), left (A) or right (D); false for any other key.
     static bool MoveForKey(ZelvarEngine::Transform& camera, int key);
 

@@ -218,6 +218,24 @@ TEST_F(SceneManagerTest, AFailedSaveNamesTheFileAndTheReasonAndKeepsTheChanges)
     EXPECT_EQ(scenes.GetEntityList().size(), 1u);
 }
 
+TEST_F(SceneManagerTest, SaveAsWritesANewFileAndLeavesTheOldOne)
+{
+    ASSERT_TRUE(scenes.CreateScene("Level", "Assets/Level.zscene", true));
+    const std::string original = TestProject::Read(project.Root() / "Assets/Level.zscene");
+    scenes.AddEntity(std::make_shared<ZelvarEngine::GameEntity>("crate"));
+
+    ASSERT_TRUE(scenes.SaveCurrentSceneAs("Copy", "Assets/Levels/Copy.zscene"));
+    EXPECT_EQ(scenes.GetCurrentScenePath(), "Assets/Levels/Copy.zscene");
+    EXPECT_FALSE(scenes.HasUnsavedChanges());
+    EXPECT_EQ(TestProject::Read(project.Root() / "Assets/Level.zscene"), original);
+
+    EngineSceneManager reader(project.Root(), nullptr);
+    ASSERT_TRUE(reader.LoadScene("Assets/Levels/Copy.zscene"));
+    ASSERT_EQ(reader.GetEntityList().size(), 1u);
+    EXPECT_EQ(reader.GetEntityList()[0].entity->name, "crate");
+    EXPECT_EQ(reader.GetEntityList()[0].uuid, scenes.GetEntityList()[0].uuid);
+}
+
 struct RefusedScene
 {
     const char* name;
@@ -238,6 +256,12 @@ TEST_P(RefusedSceneTest, WritesNothing)
     LogRecorder log;
     EXPECT_FALSE(scenes.CreateScene(GetParam().sceneName, GetParam().path, true));
     EXPECT_TRUE(log.HasError({GetParam().expectedError})) << log.Dump();
+    // Saving the open scene under a new name follows the same rules.
+    scenes.MarkSceneChanged();
+    std::string error;
+    EXPECT_FALSE(scenes.SaveCurrentSceneAs(GetParam().sceneName, GetParam().path, &error));
+    EXPECT_NE(error.find(GetParam().expectedError), std::string::npos) << error;
+    EXPECT_TRUE(scenes.HasUnsavedChanges());
     EXPECT_EQ(TestProject::Read(project.Root() / "Assets/Taken.zscene"), "{}");
     EXPECT_FALSE(std::filesystem::exists(project.Root() / "Escaped.zscene"));
     EXPECT_EQ(scenes.GetCurrentScenePath(), "");

@@ -1,7 +1,9 @@
 // The create-scene dialog on a temporary project: the proposed name, the name and folder
-// checks, and the scene it creates, opened at once or not.
+// checks, and the scene it creates, opened at once or not; and the same dialog saving the open
+// scene under a new name.
 #include "CreateSceneWindow.h"
 #include "EditorCoreFixture.h"
+#include "ModalWindows.h"
 #include "ZelvarEditorWindow.h"
 
 #include <ZelvarEditor/EngineSceneManager.h>
@@ -20,27 +22,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
 
 namespace
 {
-// Runs `act` on the next modal window of type T once it shows (polling until it does).
-template <class T>
-void WhenModal(std::function<void(T*)> act)
-{
-    auto* poll = new std::function<void()>();
-    *poll = [act = std::move(act), poll]
-    {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget()))
-        {
-            act(window);
-            delete poll;
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
-
 class CreateSceneWindowTest : public EditorCoreFixture
 {
 protected:
@@ -178,4 +165,60 @@ TEST_F(CreateSceneWindowTest, TheCreateSceneMenuItemOpensTheDialog)
     WhenModal<CreateSceneWindow>([](CreateSceneWindow* dialog) { Button(*dialog, "createButton")->click(); });
     item->trigger();
     EXPECT_EQ(m_engine->GetSceneManager()->GetCurrentScenePath(), "Assets/NewScene_0.zscene");
+}
+
+TEST_F(CreateSceneWindowTest, SaveAsWritesTheOpenSceneUnderTheNewNameAndKeepsTheOldFile)
+{
+    const auto scenes = m_engine->GetSceneManager();
+    const std::filesystem::path start = m_assets / "Start.zscene";
+    std::ifstream startFile(start);
+    const std::string before((std::istreambuf_iterator<char>(startFile)), std::istreambuf_iterator<char>());
+    scenes->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("crate"));
+    Touch(m_assets / "Taken.zscene");
+
+    ZelvarEditor::GUI::QT::ZelvarEditorWindow window;
+    WhenModal<CreateSceneWindow>(
+        [this](CreateSceneWindow* dialog)
+        {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save Scene As"));
+            EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("openCheckBox"))->isHidden());
+            NameInput(*dialog)->setText(QStringLiteral("Taken"));
+            EXPECT_FALSE(Button(*dialog, "createButton")->isEnabled())
+                << "the create dialog's name rules hold";
+            NameInput(*dialog)->setText(QStringLiteral("Copy"));
+            Button(*dialog, "createButton")->click();
+        });
+    window.findChild<QAction*>(QStringLiteral("saveAsMenuItem"))->trigger();
+
+    EXPECT_EQ(scenes->GetCurrentScenePath(), "Assets/Copy.zscene");
+    EXPECT_FALSE(scenes->HasUnsavedChanges());
+    std::ifstream startAfter(start);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(startAfter)), std::istreambuf_iterator<char>()),
+              before);
+    ZelvarEditor::Core::EngineSceneManager reader(ProjectPath(), nullptr);
+    ASSERT_TRUE(reader.LoadScene("Assets/Copy.zscene"));
+    ASSERT_EQ(reader.GetEntityList().size(), 1u);
+    EXPECT_EQ(reader.GetEntityList()[0].entity->name, "crate");
+}
+
+TEST_F(CreateSceneWindowTest, AFailedSaveAsShowsTheReasonAndKeepsTheChanges)
+{
+    const auto scenes = m_engine->GetSceneManager();
+    scenes->MarkSceneChanged();
+    CreateSceneWindow dialog(nullptr, CreateSceneWindow::Purpose::SaveAs);
+    NameInput(dialog)->setText(QStringLiteral("Late"));
+    // The file appears after the name was checked, so only the save itself can refuse it.
+    Touch(m_assets / "Late.zscene");
+    QString error;
+    WhenModal<QMessageBox>(
+        [&error](QMessageBox* box)
+        {
+            error = box->text();
+            box->accept();
+        });
+    Button(dialog, "createButton")->click();
+    EXPECT_TRUE(error.contains(QStringLiteral("exists already"))) << error.toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(scenes->GetCurrentScenePath(), "Assets/Start.zscene");
+    EXPECT_TRUE(scenes->HasUnsavedChanges());
 }

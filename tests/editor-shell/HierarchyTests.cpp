@@ -3,6 +3,7 @@
 #include "EditorCoreFixture.h"
 #include "GameEntityModel.h"
 #include "SceneHierarchyWindow.h"
+#include "SceneUndoStack.h"
 
 #include <ZelvarEditor/GuidGenerator.h>
 
@@ -31,7 +32,8 @@ protected:
     {
         EditorCoreFixture::SetUp();
         m_sceneManager = m_engine->GetSceneManager();
-        m_panel = std::make_unique<SceneHierarchyWindow>();
+        m_undoStack = std::make_unique<ZelvarEditor::GUI::QT::SceneUndoStack>();
+        m_panel = std::make_unique<SceneHierarchyWindow>(*m_undoStack);
         m_panel->resize(300, 500);
         m_panel->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -40,6 +42,7 @@ protected:
     void TearDown() override
     {
         m_panel.reset();
+        m_undoStack.reset();
         EditorCoreFixture::TearDown();
     }
 
@@ -100,6 +103,7 @@ protected:
     }
 
     std::shared_ptr<ZelvarEditor::Core::EngineSceneManager> m_sceneManager;
+    std::unique_ptr<ZelvarEditor::GUI::QT::SceneUndoStack> m_undoStack;
     std::unique_ptr<SceneHierarchyWindow> m_panel;
 };
 }  // namespace
@@ -267,7 +271,8 @@ TEST_F(HierarchyTest, SceneLabelAndSelectionFollowSceneLoads)
 
 TEST(GameEntityModelWithoutManager, IsEmpty)
 {
-    GameEntityModel model(nullptr);
+    ZelvarEditor::GUI::QT::SceneUndoStack undoStack;
+    GameEntityModel model(nullptr, undoStack);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::DisplayRole).isValid());
     EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("name"), Qt::EditRole));

@@ -1,4 +1,6 @@
-// The launcher dialog: its form, accepting and rejecting it, and the graphics API it reports.
+// The launcher dialog: its form, accepting and rejecting it, and the graphics API and project
+// folder it reports.
+#include "ModalWindows.h"
 #include "ZelvarStartWindow.h"
 
 #include <ZelvarEditor/GraphicsApi.h>
@@ -6,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -108,4 +114,58 @@ TEST(Launcher, CloseButtonAndWindowFrameReject)
         EXPECT_EQ(ExecWith(window, [&window, &dismiss = dismiss] { dismiss(window); }), QDialog::Rejected)
             << name;
     }
+}
+
+TEST(Launcher, TheProjectFieldStartsEmptyAndOffersTheRecentProjects)
+{
+    QSettings settings;
+    const QString key = QString::fromLatin1(ZelvarStartWindow::kRecentProjectsKey);
+    const QVariant kept = settings.value(key);
+    settings.remove(key);
+    ZelvarStartWindow::RememberProject(QStringLiteral("/projects/A"));
+    ZelvarStartWindow::RememberProject(QStringLiteral("/projects/B"));
+    ZelvarStartWindow::RememberProject(QStringLiteral("/projects/A"));
+
+    ZelvarStartWindow window;
+    auto* projectBox = window.findChild<QComboBox*>(QStringLiteral("projectBox"));
+    ASSERT_NE(projectBox, nullptr);
+    EXPECT_EQ(window.SelectedProject(), QString()) << "empty keeps the project-location rules";
+    ASSERT_EQ(projectBox->count(), 2);
+    EXPECT_EQ(projectBox->itemText(0), QStringLiteral("/projects/A"));
+    EXPECT_EQ(projectBox->itemText(1), QStringLiteral("/projects/B"));
+    projectBox->setCurrentIndex(1);
+    EXPECT_EQ(window.SelectedProject(), QStringLiteral("/projects/B"));
+    settings.setValue(key, kept);
+}
+
+TEST(Launcher, BrowseFillsTheProjectFieldAndAMissingFolderIsRefused)
+{
+    QTemporaryDir project;
+    ZelvarStartWindow window;
+    WhenModal<QFileDialog>(
+        [&project](QFileDialog* dialog)
+        {
+            dialog->setDirectory(project.path());
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    window.findChild<QPushButton*>(QStringLiteral("browseProjectButton"))->click();
+    EXPECT_EQ(window.SelectedProject(), project.path());
+
+    window.findChild<QComboBox*>(QStringLiteral("projectBox"))
+        ->setEditText(project.path() + QStringLiteral("/gone"));
+    QString refusal;
+    const int result = ExecWith(window,
+                                [&]
+                                {
+                                    WhenModal<QMessageBox>(
+                                        [&refusal, &window](QMessageBox* box)
+                                        {
+                                            refusal = box->text();
+                                            box->accept();
+                                            window.reject();
+                                        });
+                                    window.findChild<QPushButton*>(QStringLiteral("openButton"))->click();
+                                });
+    EXPECT_EQ(result, QDialog::Rejected) << "the launcher stayed open after the refusal";
+    EXPECT_TRUE(refusal.contains(QStringLiteral("does not exist"))) << refusal.toStdString();
 }

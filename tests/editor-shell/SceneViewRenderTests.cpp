@@ -1,8 +1,12 @@
 // The scene view on the real renderer: it draws the sample scene after its first resize and
-// re-prepares on scene loads without changing the scenes' own camera and material.
+// re-prepares on scene loads without changing the scenes' own camera and material; a click on a
+// sphere's pixels selects that sphere.
 #include "EditorCoreFixture.h"
 #include "FrameShares.h"
 #include "SceneEditorWindow.h"
+
+#include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/SelectionManager.h>
 
 #include <ZelvarEngine/Rendering/GraphicContext.h>
 
@@ -147,4 +151,41 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
               0.001);
     EXPECT_EQ(scene->camera, ownCamera);
     EXPECT_EQ(scene->globalRayTracingMaterial, ownMaterial);
+}
+
+TEST_F(SceneViewRenderTest, AClickOnASpheresPixelsSelectsItAndTheBackgroundClears)
+{
+    ShowView();
+    const QImage frame =
+        FrameOnceItShows([](const QImage& shown) { return ShareOfDrawnPixels(shown) > 0.2; });
+    const auto* surface = m_view->findChild<QWidget*>(QStringLiteral("contextWidget"));
+    const auto camera = m_view->GetEditorCamera();
+    const ZelvarEngine::Matrix4 worldToClip = camera->GetProjectionMatrix() * camera->ViewMatrix();
+    const auto selection = m_engine->GetSelectionManager();
+
+    int clicked = 0;
+    for (const auto& [uuid, entity] : m_engine->GetSceneManager()->GetEntityList())
+    {
+        const ZelvarEngine::Vector3 centre = worldToClip.TransformPoint(entity->transform->GetPosition());
+        const QPoint point(int((centre.x + 1.0f) / 2.0f * float(surface->width())),
+                           int((1.0f - centre.y) / 2.0f * float(surface->height())));
+        if (entity->name.find("Sphere") == std::string::npos || !surface->rect().contains(point))
+        {
+            continue;
+        }
+        const QPoint pixel(point.x() * frame.width() / surface->width(),
+                           point.y() * frame.height() / surface->height());
+        EXPECT_NE(frame.pixelColor(pixel), frame.pixelColor(0, 0)) << entity->name << " is drawn there";
+        selection->SetSelectedObject(std::string());
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, surface->mapTo(m_view.get(), point));
+        EXPECT_EQ(selection->GetSelectedObject(), std::string(ZelvarEditor::Core::Selection::kEntityPrefix) +
+                                                      ZelvarEditor::Core::GuidGenerator::GUIDToString(uuid))
+            << entity->name;
+        ++clicked;
+    }
+    EXPECT_GT(clicked, 0) << "a sphere of the sample lies in the view";
+
+    // The top-left corner shows the background.
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, surface->mapTo(m_view.get(), QPoint(2, 2)));
+    EXPECT_EQ(selection->GetSelectedObject(), "");
 }

@@ -1,11 +1,21 @@
-// The scene view without a graphics device: its message, its editor camera, and the camera's
-// mouse and keyboard controls.
+// The scene view without a graphics device: its message, its editor camera, the camera's mouse
+// and keyboard controls, picking entities with a click and each scene's remembered camera.
 #include "EditorCoreFixture.h"
 #include "SceneEditorWindow.h"
+#include "SceneHierarchyWindow.h"
+#include "SceneUndoStack.h"
+
+#include "GameEntityModel.h"
+
+#include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/SelectionManager.h>
+
+#include <ZelvarEngine/Assets/ShapeBuilder.h>
 
 #include <ZelvarEngine/Logging/Logger.h>
 
 #include <QLabel>
+#include <QListView>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -65,6 +75,29 @@ protected:
     }
 
     Transform CameraTransform() { return *m_view->GetEditorCamera()->GetTransform(); }
+
+    // A point of the view inside its drawing area, `x` and `y` from 0 to 1 across it.
+    QPoint ViewPoint(double x, double y)
+    {
+        const auto* surface = m_view->findChild<QWidget*>(QStringLiteral("contextWidget"));
+        const QPoint inSurface(int(x * (surface->width() - 1)), int(y * (surface->height() - 1)));
+        return surface->mapTo(m_view, inSurface);
+    }
+
+    // Adds a sphere of radius 0.5 at `position` to the open scene; returns its selection string.
+    std::string AddSphere(const ZelvarEngine::Vector3& position)
+    {
+        auto entity = std::make_shared<ZelvarEngine::GameEntity>("Sphere");
+        auto renderer = std::make_shared<ZelvarEngine::MeshRenderer>();
+        renderer->mesh = ZelvarEngine::ShapeBuilder::CreateSphere(0.5f);
+        entity->renderer = renderer;
+        entity->transform->SetPosition(position);
+        const ZelvarEngine::Guid uuid = m_engine->GetSceneManager()->AddEntity(entity);
+        return std::string(ZelvarEditor::Core::Selection::kEntityPrefix) +
+               ZelvarEditor::Core::GuidGenerator::GUIDToString(uuid);
+    }
+
+    std::string Selected() { return m_engine->GetSelectionManager()->GetSelectedObject(); }
 
     std::unique_ptr<QWidget> m_host;
     SceneEditorWindow* m_view = nullptr;
@@ -178,4 +211,91 @@ TEST_F(SceneViewTest, WasdMovesTheCameraByATenthPerPress)
         QTest::keyClick(m_view, c.key);
         ExpectSameTransform(CameraTransform(), expected, "key " + std::to_string(c.key));
     }
+}
+
+TEST_F(SceneViewTest, ALeftClickSelectsTheEntityUnderTheCursorEverywhere)
+{
+    auto* hierarchy = new ZelvarEditor::GUI::QT::SceneHierarchyWindow(
+        *new ZelvarEditor::GUI::QT::SceneUndoStack(m_host.get()), m_host.get());
+    ShowAt({400, 300});
+    // The camera at the origin looks along +Z: the sphere fills the middle of the view.
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+    const std::string sphere = AddSphere({0.0f, 0.0f, 3.0f});
+    AddSphere({0.0f, 0.0f, 6.0f});  // hidden behind the first
+
+    SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPoint(0.5, 0.5));
+    SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPoint(0.5, 0.5));
+    EXPECT_EQ(Selected(), sphere);
+    const QModelIndex row =
+        hierarchy->findChild<QListView*>(QStringLiteral("gameEntityList"))->currentIndex();
+    EXPECT_EQ(std::string(ZelvarEditor::Core::Selection::kEntityPrefix) +
+                  row.data(ZelvarEditor::GUI::QT::GameEntityModel::UuidRole).toString().toStdString(),
+              sphere)
+        << "the hierarchy follows";
+
+    SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPoint(0.05, 0.05));
+    SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPoint(0.05, 0.05));
+    EXPECT_EQ(Selected(), "") << "the background clears the selection";
+    EXPECT_FALSE(
+        hierarchy->findChild<QListView*>(QStringLiteral("gameEntityList"))->currentIndex().isValid());
+}
+
+TEST_F(SceneViewTest, MiddleDragPansTheWheelDolliesAndFFramesTheSelection)
+{
+    ShowAt({400, 300});
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+
+    SendMouse(QEvent::MouseButtonPress, Qt::MiddleButton, ViewPoint(0.5, 0.5));
+    SendMouse(QEvent::MouseMove, Qt::MiddleButton, ViewPoint(0.5, 0.5) + QPoint(100, -50));
+    SendMouse(QEvent::MouseButtonRelease, Qt::MiddleButton, ViewPoint(0.5, 0.5) + QPoint(100, -50));
+    // The scene follows the mouse: the camera goes left and down.
+    EXPECT_NEAR(CameraTransform().GetPosition().x, -1.0f, 1e-4f);
+    EXPECT_NEAR(CameraTransform().GetPosition().y, -0.5f, 1e-4f);
+    EXPECT_NEAR(CameraTransform().GetPosition().z, 0.0f, 1e-4f);
+
+    const QPoint centre = m_view->mapToGlobal(ViewPoint(0.5, 0.5));
+    QWheelEvent wheel(ViewPoint(0.5, 0.5), centre, QPoint(), QPoint(0, 2 * 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_view, &wheel);
+    EXPECT_NEAR(CameraTransform().GetPosition().z, 1.0f, 1e-4f) << "two notches forward";
+
+    const std::string sphere = AddSphere({4.0f, 2.0f, 10.0f});
+    QTest::keyClick(m_view, Qt::Key_F);
+    EXPECT_NEAR(CameraTransform().GetPosition().z, 1.0f, 1e-4f) << "nothing selected: F does nothing";
+    m_engine->GetSelectionManager()->SetSelectedObject(sphere);
+    QTest::keyClick(m_view, Qt::Key_F);
+    // Looking along +Z at the sphere from in front of it, with the sphere in the middle of the view.
+    EXPECT_NEAR(CameraTransform().GetPosition().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(CameraTransform().GetPosition().y, 2.0f, 1e-4f);
+    EXPECT_LT(CameraTransform().GetPosition().z, 10.0f - 1.0f);
+    m_engine->GetSelectionManager()->SetSelectedObject(std::string());
+    SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPoint(0.5, 0.5));
+    EXPECT_EQ(Selected(), sphere) << "the framed sphere lies under the middle of the view";
+}
+
+TEST_F(SceneViewTest, EachSceneKeepsItsOwnCamera)
+{
+    const std::string first = CreateSceneFile("First");
+    const std::string second = CreateSceneFile("Second");
+    const auto scenes = m_engine->GetSceneManager();
+    ASSERT_TRUE(scenes->LoadScene(first));
+    ShowAt({400, 300});
+    QTest::keyClick(m_view, Qt::Key_W);
+    const Transform inFirst = CameraTransform();
+
+    ASSERT_TRUE(scenes->LoadScene(second));
+    QTest::keyClick(m_view, Qt::Key_D);
+    QTest::keyClick(m_view, Qt::Key_D);
+    const Transform inSecond = CameraTransform();
+    ASSERT_TRUE(scenes->LoadScene(first));
+    ExpectSameTransform(CameraTransform(), inFirst, "back in the first scene");
+    ASSERT_TRUE(scenes->LoadScene(second));
+    ExpectSameTransform(CameraTransform(), inSecond, "back in the second scene");
+
+    // A new view (the next run of the editor) finds the camera in the project's preferences.
+    m_host.reset();
+    m_host = std::make_unique<QWidget>();
+    m_view = new SceneEditorWindow(m_host.get());
+    ShowAt({400, 300});
+    ExpectSameTransform(CameraTransform(), inSecond, "in a new view");
 }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -158,4 +159,32 @@ TEST_F(StartupTest, AProjectWithoutPreferencesStartsOnTheDefaultScene)
     // The file is created on the first quit.
     EXPECT_TRUE(std::filesystem::exists(PreferencesFile()));
     EXPECT_EQ(EditorPreferences::ReadLastOpenedScene(ProjectPath().string()), "");
+}
+
+TEST_F(StartupTest, TheLauncherOpensTheProjectInItsFieldAndRemembersIt)
+{
+    QTemporaryDir other;
+    std::filesystem::create_directories(std::filesystem::path(other.path().toStdString()) / "Assets");
+    const QString otherPath =
+        QString::fromStdString(std::filesystem::canonical(other.path().toStdString()).string());
+    WhenShown<ZelvarStartWindow>(
+        [&otherPath](ZelvarStartWindow& launcher)
+        {
+            launcher.findChild<QComboBox*>(QStringLiteral("projectBox"))->setEditText(otherPath);
+            launcher.findChild<QPushButton*>(QStringLiteral("openButton"))->click();
+        });
+    std::string opened;
+    WhenShown<ZelvarEditorWindow>(
+        [&opened](ZelvarEditorWindow& window)
+        {
+            opened = ZelvarEditor::Core::GetProjectPath();
+            window.findChild<QAction*>(QStringLiteral("closeMenuItem"))->trigger();
+        });
+    EXPECT_EQ(RunEditor(*qApp), 0);
+    EXPECT_EQ(opened, otherPath.toStdString()) << "the field wins over $ZELVAR_PROJECT";
+    const QStringList recent = QSettings(QStringLiteral("ZelvarEngine"), QStringLiteral("ZelvarEditor"))
+                                   .value(QString::fromLatin1(ZelvarStartWindow::kRecentProjectsKey))
+                                   .toStringList();
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(recent.first(), otherPath);
 }

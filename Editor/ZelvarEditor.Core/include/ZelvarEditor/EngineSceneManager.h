@@ -56,6 +56,8 @@ public:
     // Marks the open scene as changed, for edits made on its objects directly (renaming an
     // entity, an inspector's edit); the manager's own changes mark it themselves.
     void MarkSceneChanged();
+    // Clears the unsaved-changes mark, for an undo that brings the scene back to how it was saved.
+    void MarkSceneUnchanged();
     // Opens the scene file at `path` (relative to the project, or absolute inside it) and fires
     // the scene-loaded and entity-list-changed callbacks. An empty path opens the default scene.
     // On failure the error is logged and the open scene stays (a fresh default scene when none is open).
@@ -64,12 +66,20 @@ public:
     // Assets folder, ending in ".zscene"); opens it when `open` is set. Refuses an existing file,
     // a name with separators or "..", and any path that leaves the Assets folder.
     bool CreateScene(const std::string& name, const std::string& path, bool open);
+    // Writes the open scene atomically to a new file under the rules of CreateScene, which then
+    // becomes the open scene's path; the file it came from stays as it was. A refusal or failure
+    // is logged and, when `error` is given, also written there.
+    bool SaveCurrentSceneAs(const std::string& name, const std::string& path, std::string* error = nullptr);
 
     // The open scene's entities in scene order, each with its UUID.
     std::vector<EntityEntry> GetEntityList();
     // Appends the entity under a fresh UUID, which it returns.
     ZelvarEngine::Guid AddEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
     bool RemoveEntity(const ZelvarEngine::Guid& uuid);
+    // Puts back an entity that RemoveEntity took out, under its old UUID at `index` of the scene
+    // order (the end when the scene has fewer entities).
+    void RestoreEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity,
+                       const ZelvarEngine::Guid& uuid, size_t index);
     std::shared_ptr<ZelvarEngine::GameEntity> GetEntityByUUID(const ZelvarEngine::Guid& uuid);
     std::shared_ptr<ZelvarEngine::Transform> GetTransformOfEntity(const ZelvarEngine::Guid& uuid);
     // The UUID of the entity that owns `transform`; nil when no entity of the open scene does.
@@ -108,6 +118,11 @@ private:
                    std::string path);
     // The entity's UUID, given one first when it has none (an entity added to the scene directly).
     ZelvarEngine::Guid EnsureEntityId(const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
+    // The file a new scene `name` at `path` goes to; logs why not (and writes it to `error`) when
+    // the name or the path breaks the rules of CreateScene.
+    std::optional<std::filesystem::path> NewSceneFileOf(const std::string& name, const std::string& path,
+                                                        const std::string& action,
+                                                        std::string* error = nullptr) const;
     bool WriteScene(const std::filesystem::path& file, const std::string& name,
                     const ZelvarEngine::Scene& scene, const EntityIds& entityIds,
                     const PendingReferences& pending, std::string* failure);

@@ -128,6 +128,11 @@ void EngineSceneManager::MarkSceneChanged()
     SetSceneStatus(true, m_scenePath);
 }
 
+void EngineSceneManager::MarkSceneUnchanged()
+{
+    SetSceneStatus(false, m_scenePath);
+}
+
 void EngineSceneManager::SetSceneStatus(bool unsavedChanges, std::string path)
 {
     if (unsavedChanges == m_unsavedChanges && path == m_scenePath)
@@ -168,30 +173,48 @@ bool EngineSceneManager::LoadScene(const std::string& path)
     return true;
 }
 
-bool EngineSceneManager::CreateScene(const std::string& name, const std::string& path, bool open)
+std::optional<std::filesystem::path> EngineSceneManager::NewSceneFileOf(const std::string& name,
+                                                                        const std::string& path,
+                                                                        const std::string& action,
+                                                                        std::string* error) const
 {
-    const std::string what = "Cannot create scene \"" + name + "\" at " + path + ": ";
+    const std::string what = "Cannot " + action + " scene \"" + name + "\" at " + path + ": ";
+    const auto refuse = [&what, error](const std::string& reason) -> std::optional<std::filesystem::path>
+    {
+        Logger::LogError(what + reason);
+        if (error != nullptr)
+        {
+            *error = what + reason;
+        }
+        return std::nullopt;
+    };
     if (!IsPlainName(name))
     {
-        Logger::LogError(what + "a scene name cannot be empty, \".\", \"..\" or hold separators.");
-        return false;
+        return refuse("a scene name cannot be empty, \".\", \"..\" or hold separators.");
     }
     const auto assets = ResolveInside(m_projectPath, "Assets");
     const auto file = assets ? ResolveInside(*assets, (m_projectPath / path).string()) : std::nullopt;
     if (!file || *file == *assets)
     {
-        Logger::LogError(what + "scenes must lie inside the project's Assets folder.");
-        return false;
+        return refuse("scenes must lie inside the project's Assets folder.");
     }
     if (LowerExtension(*file) != ".zscene")
     {
-        Logger::LogError(what + "a scene file ends in \".zscene\".");
-        return false;
+        return refuse("a scene file ends in \".zscene\".");
     }
-    std::error_code error;
-    if (std::filesystem::exists(*file, error))
+    std::error_code existsError;
+    if (std::filesystem::exists(*file, existsError))
     {
-        Logger::LogError(what + "the file exists already.");
+        return refuse("the file exists already.");
+    }
+    return file;
+}
+
+bool EngineSceneManager::CreateScene(const std::string& name, const std::string& path, bool open)
+{
+    const auto file = NewSceneFileOf(name, path, "create");
+    if (!file)
+    {
         return false;
     }
     const auto scene = CreateDefaultScene();
@@ -206,6 +229,24 @@ bool EngineSceneManager::CreateScene(const std::string& name, const std::string&
     {
         OpenScene(scene, {}, {}, relative);
     }
+    return true;
+}
+
+bool EngineSceneManager::SaveCurrentSceneAs(const std::string& name, const std::string& path,
+                                            std::string* error)
+{
+    const auto file = NewSceneFileOf(name, path, "save", error);
+    if (!file)
+    {
+        return false;
+    }
+    GetEntityList();  // entities added to the scene directly get their UUIDs before writing
+    if (!WriteScene(*file, name, *m_scene, m_entityIds, m_pendingReferences, error))
+    {
+        return false;
+    }
+    Logger::Log("Saved scene as " + file->string());
+    SetSceneStatus(false, RelativeText(ResolveInside(m_projectPath, ".").value_or(m_projectPath), *file));
     return true;
 }
 
@@ -281,6 +322,16 @@ bool EngineSceneManager::RemoveEntity(const ZelvarEngine::Guid& uuid)
     m_entityListChanged.Invoke();
     MarkSceneChanged();
     return true;
+}
+
+void EngineSceneManager::RestoreEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity,
+                                       const ZelvarEngine::Guid& uuid, size_t index)
+{
+    auto& entities = m_scene->entities;
+    entities.insert(entities.begin() + static_cast<std::ptrdiff_t>(std::min(index, entities.size())), entity);
+    m_entityIds[entity.get()] = uuid;
+    m_entityListChanged.Invoke();
+    MarkSceneChanged();
 }
 
 std::shared_ptr<ZelvarEngine::GameEntity> EngineSceneManager::GetEntityByUUID(const ZelvarEngine::Guid& uuid)

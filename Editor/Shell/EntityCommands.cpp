@@ -1,0 +1,103 @@
+#include "EntityCommands.h"
+
+#include <ZelvarEditor/EngineApplication.h>
+
+#include <utility>
+
+namespace ZelvarEditor::GUI::QT
+{
+namespace
+{
+// Where the entity stands in the open scene's order.
+size_t IndexOf(const ZelvarEngine::Guid& uuid)
+{
+    const auto entities = Core::GetSceneManager()->GetEntityList();
+    size_t index = 0;
+    while (index < entities.size() && entities[index].uuid != uuid)
+    {
+        ++index;
+    }
+    return index;
+}
+
+QString EntityName(const ZelvarEngine::Guid& uuid)
+{
+    const auto entity = Core::GetSceneManager()->GetEntityByUUID(uuid);
+    return entity ? QString::fromStdString(entity->name) : QString();
+}
+}  // namespace
+
+AddEntityCommand::AddEntityCommand(SceneUndoStack& stack, std::shared_ptr<ZelvarEngine::GameEntity> entity)
+    : SceneCommand(stack, QStringLiteral("Add %1").arg(QString::fromStdString(entity->name))),
+      m_entity(std::move(entity))
+{
+}
+
+void AddEntityCommand::Apply()
+{
+    const auto scenes = Core::GetSceneManager();
+    if (m_uuid.is_nil())
+    {
+        m_uuid = scenes->AddEntity(m_entity);
+        m_index = IndexOf(m_uuid);
+        return;
+    }
+    scenes->RestoreEntity(m_entity, m_uuid, m_index);
+}
+
+void AddEntityCommand::Revert()
+{
+    Core::GetSceneManager()->RemoveEntity(m_uuid);
+}
+
+DeleteEntityCommand::DeleteEntityCommand(SceneUndoStack& stack, const ZelvarEngine::Guid& uuid)
+    : SceneCommand(stack, QStringLiteral("Delete %1").arg(EntityName(uuid))), m_uuid(uuid)
+{
+}
+
+void DeleteEntityCommand::Apply()
+{
+    const auto scenes = Core::GetSceneManager();
+    m_entity = scenes->GetEntityByUUID(m_uuid);
+    m_index = IndexOf(m_uuid);
+    scenes->RemoveEntity(m_uuid);
+    // The scene view still shows the entity until it draws again.
+    scenes->RequestRender();
+}
+
+void DeleteEntityCommand::Revert()
+{
+    const auto scenes = Core::GetSceneManager();
+    scenes->RestoreEntity(m_entity, m_uuid, m_index);
+    scenes->RequestRender();
+}
+
+RenameEntityCommand::RenameEntityCommand(SceneUndoStack& stack, const ZelvarEngine::Guid& uuid,
+                                         std::string name)
+    : SceneCommand(stack, QStringLiteral("Rename %1").arg(EntityName(uuid))),
+      m_uuid(uuid),
+      m_oldName(EntityName(uuid).toStdString()),
+      m_newName(std::move(name))
+{
+}
+
+void RenameEntityCommand::Apply()
+{
+    SetName(m_newName);
+}
+
+void RenameEntityCommand::Revert()
+{
+    SetName(m_oldName);
+}
+
+void RenameEntityCommand::SetName(const std::string& name)
+{
+    const auto scenes = Core::GetSceneManager();
+    if (const auto entity = scenes->GetEntityByUUID(m_uuid))
+    {
+        entity->name = name;
+        scenes->MarkSceneChanged();
+    }
+}
+}  // namespace ZelvarEditor::GUI::QT

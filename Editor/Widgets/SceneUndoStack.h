@@ -1,0 +1,49 @@
+// The open scene's undo stack: cleared when another scene loads, marked clean when the scene is
+// saved, and clearing the scene's unsaved-changes mark when undo or redo returns to the saved state.
+#pragma once
+
+#include <ZelvarEditor/CallbackSubscription.h>
+
+#include <QUndoCommand>
+#include <QUndoStack>
+
+namespace ZelvarEditor::GUI::QT
+{
+class SceneUndoStack;
+
+// A scene edit that can be undone. Subclasses apply it in Apply and revert it in Revert; the
+// stack knows while one of them runs, so the scene's changed mark is read as the command's own.
+class SceneCommand : public QUndoCommand
+{
+public:
+    SceneCommand(SceneUndoStack& stack, const QString& text);
+
+    void redo() final;
+    void undo() final;
+
+protected:
+    virtual void Apply() = 0;
+    virtual void Revert() = 0;
+
+private:
+    SceneUndoStack& m_stack;
+};
+
+class SceneUndoStack : public QUndoStack
+{
+    Q_OBJECT
+
+public:
+    explicit SceneUndoStack(QObject* parent = nullptr);
+
+private:
+    friend class SceneCommand;
+
+    void OnSceneStatusChanged();
+
+    // Set while a command applies or reverts its edit.
+    bool m_applying = false;
+    Core::CallbackSubscription m_sceneLoadedSubscription;
+    Core::CallbackSubscription m_sceneStatusSubscription;
+};
+}  // namespace ZelvarEditor::GUI::QT

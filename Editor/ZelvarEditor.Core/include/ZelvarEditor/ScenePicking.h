@@ -1,0 +1,34 @@
+// Finding the entity under a point of a view: a ray from the camera through the point, tested
+// on the CPU against the triangles of every entity's mesh.
+#pragma once
+
+#include <ZelvarEngine/Math/Camera.h>
+#include <ZelvarEngine/Math/Vector3.h>
+#include <ZelvarEngine/Scene/Scene.h>
+
+#include <memory>
+#include <optional>
+
+namespace ZelvarEditor::Core
+{
+struct Ray
+{
+    ZelvarEngine::Vector3 origin;
+    ZelvarEngine::Vector3 direction;  // unit length
+};
+
+// The world-space ray through a point of `camera`'s view given in normalised device coordinates
+// (x to the right, y up, both from -1 to 1), starting on the near plane.
+Ray RayThroughView(const ZelvarEngine::Camera& camera, float x, float y);
+
+// The distance along `ray` to the nearest triangle of `entity`'s mesh (its renderer's, else its
+// ray-tracing component's), with the entity's transform applied; empty when it has no mesh or
+// the ray misses it.
+std::optional<float> HitDistance(const ZelvarEngine::GameEntity& entity, const Ray& ray);
+
+// The radius around the entity's position that holds its mesh, in world units; 0 without a mesh.
+float BoundingRadius(const ZelvarEngine::GameEntity& entity);
+
+// The entity of `scene` whose mesh `ray` hits first; null when it hits none.
+std::shared_ptr<ZelvarEngine::GameEntity> PickEntity(const ZelvarEngine::Scene& scene, const Ray& ray);
+}  // namespace ZelvarEditor::Core

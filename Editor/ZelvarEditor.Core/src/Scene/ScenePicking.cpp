@@ -1,0 +1,140 @@
+#include <ZelvarEditor/ScenePicking.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZelvarEditor::Core
+{
+using ZelvarEngine::Vector3;
+
+namespace
+{
+// Triangles seen edge-on (and degenerate ones) are missed rather than divided by zero.
+constexpr float kParallelLimit = 1e-9f;
+
+const ZelvarEngine::Mesh* MeshOf(const ZelvarEngine::GameEntity& entity)
+{
+    if (const auto* meshRenderer = dynamic_cast<const ZelvarEngine::MeshRenderer*>(entity.renderer.get()))
+    {
+        return meshRenderer->mesh.get();
+    }
+    if (const auto* gBuffer =
+            dynamic_cast<const ZelvarEngine::GBufferRTReflectionRenderer*>(entity.renderer.get()))
+    {
+        return gBuffer->mesh.get();
+    }
+    return entity.rayTracingComponent ? entity.rayTracingComponent->mesh.get() : nullptr;
+}
+
+// The ray parameter where the ray meets the triangle, both sides counted (Moeller-Trumbore).
+std::optional<float> HitTriangle(const Vector3& origin, const Vector3& direction, const Vector3& a,
+                                 const Vector3& b, const Vector3& c)
+{
+    const Vector3 edge1 = b - a;
+    const Vector3 edge2 = c - a;
+    const Vector3 p = direction.Cross(edge2);
+    const float determinant = edge1.Dot(p);
+    if (std::fabs(determinant) < kParallelLimit)
+    {
+        return std::nullopt;
+    }
+    const float inverse = 1.0f / determinant;
+    const Vector3 s = origin - a;
+    const float u = s.Dot(p) * inverse;
+    if (u < 0.0f || u > 1.0f)
+    {
+        return std::nullopt;
+    }
+    const Vector3 q = s.Cross(edge1);
+    const float v = direction.Dot(q) * inverse;
+    if (v < 0.0f || u + v > 1.0f)
+    {
+        return std::nullopt;
+    }
+    const float t = edge2.Dot(q) * inverse;
+    return t >= 0.0f ? std::optional<float>(t) : std::nullopt;
+}
+}  // namespace
+
+Ray RayThroughView(const ZelvarEngine::Camera& camera, float x, float y)
+{
+    const ZelvarEngine::Matrix4 viewToWorld = camera.ViewMatrix().Inverted();
+    const ZelvarEngine::Matrix4& clipToView = camera.GetInverseProjectionMatrix();
+    const Vector3 nearPoint = viewToWorld.TransformPoint(clipToView.TransformPoint({x, y, 0.0f}));
+    const Vector3 farPoint = viewToWorld.TransformPoint(clipToView.TransformPoint({x, y, 1.0f}));
+    return {nearPoint, (farPoint - nearPoint).Normalized()};
+}
+
+std::optional<float> HitDistance(const ZelvarEngine::GameEntity& entity, const Ray& ray)
+{
+    const ZelvarEngine::Mesh* mesh = MeshOf(entity);
+    if (mesh == nullptr || !entity.transform)
+    {
+        return std::nullopt;
+    }
+    // The ray goes into the mesh's own space; the parameter found there gives the world point.
+    const ZelvarEngine::Matrix4 model = entity.transform->Matrix();
+    const ZelvarEngine::Matrix4 worldToModel = model.Inverted();
+    const Vector3 origin = worldToModel.TransformPoint(ray.origin);
+    const Vector3 direction = worldToModel.TransformDirection(ray.direction);
+    const auto& vertices = mesh->GetVertices();
+    const auto& indices = mesh->GetIndices();
+    std::optional<float> nearest;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() ||
+            indices[i + 2] >= vertices.size())
+        {
+            continue;
+        }
+        const auto t = HitTriangle(origin, direction, vertices[indices[i]].position,
+                                   vertices[indices[i + 1]].position, vertices[indices[i + 2]].position);
+        if (t && (!nearest || *t < *nearest))
+        {
+            nearest = t;
+        }
+    }
+    if (!nearest)
+    {
+        return std::nullopt;
+    }
+    return (model.TransformPoint(origin + direction * *nearest) - ray.origin).Length();
+}
+
+float BoundingRadius(const ZelvarEngine::GameEntity& entity)
+{
+    const ZelvarEngine::Mesh* mesh = MeshOf(entity);
+    if (mesh == nullptr || !entity.transform)
+    {
+        return 0.0f;
+    }
+    const Vector3& scale = entity.transform->GetScale();
+    const float largestScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    float radius = 0.0f;
+    for (const ZelvarEngine::Vertex& vertex : mesh->GetVertices())
+    {
+        radius = std::max(radius, vertex.position.Length());
+    }
+    return radius * largestScale;
+}
+
+std::shared_ptr<ZelvarEngine::GameEntity> PickEntity(const ZelvarEngine::Scene& scene, const Ray& ray)
+{
+    std::shared_ptr<ZelvarEngine::GameEntity> picked;
+    float nearest = 0.0f;
+    for (const auto& entity : scene.entities)
+    {
+        if (!entity)
+        {
+            continue;
+        }
+        const auto distance = HitDistance(*entity, ray);
+        if (distance && (!picked || *distance < nearest))
+        {
+            picked = entity;
+            nearest = *distance;
+        }
+    }
+    return picked;
+}
+}  // namespace ZelvarEditor::Core

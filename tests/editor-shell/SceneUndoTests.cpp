@@ -1,0 +1,164 @@
+// Undo and redo of the hierarchy's edits in the main window: the Edit menu's texts and keys, the
+// scene and its saved file restored byte for byte, the changed-scene mark following the stack,
+// and a stack that starts empty for every scene loaded.
+#include "EditorCoreFixture.h"
+#include "GameEntityModel.h"
+#include "ModalWindows.h"
+#include "ZelvarEditorWindow.h"
+
+#include <ZelvarEditor/EngineSceneManager.h>
+
+#include <QAction>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+using ZelvarEditor::GUI::QT::ZelvarEditorWindow;
+
+namespace
+{
+class SceneUndoTest : public EditorCoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorCoreFixture::SetUp();
+        const auto scenes = m_engine->GetSceneManager();
+        ASSERT_TRUE(scenes->LoadScene(CreateSceneFile("Level")));
+        for (const char* name : {"Crate", "Barrel", "Lamp"})
+        {
+            scenes->AddEntity(std::make_shared<ZelvarEngine::GameEntity>(name));
+        }
+        scenes->GetEntityList()[1].entity->transform->SetPosition({1.0f, 2.0f, 3.0f});
+        ASSERT_TRUE(scenes->SaveCurrentScene());
+        m_window = std::make_unique<ZelvarEditorWindow>();
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        EditorCoreFixture::TearDown();
+    }
+
+    QAction* Action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QListView* Entities() { return m_window->findChild<QListView*>(QStringLiteral("gameEntityList")); }
+    QModelIndex Row(int row) { return Entities()->model()->index(row, 0); }
+
+    // The saved scene file after saving the scene as it is now.
+    std::string SavedFile()
+    {
+        EXPECT_TRUE(m_engine->GetSceneManager()->SaveCurrentScene());
+        std::ifstream file(ProjectPath() / "Assets/Level.zscene", std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    std::unique_ptr<ZelvarEditorWindow> m_window;
+};
+
+struct EditCase
+{
+    const char* name;
+    std::function<void(SceneUndoTest&)> edit;
+    const char* undoText;
+};
+
+class SceneUndoEditTest : public SceneUndoTest, public ::testing::WithParamInterface<EditCase>
+{
+public:
+    void AddEntity() { m_window->findChild<QPushButton*>(QStringLiteral("addEntityButton"))->click(); }
+    void DeleteBarrel()
+    {
+        Entities()->setCurrentIndex(Row(1));
+        WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        Entities()->setFocus();
+        QTest::keyClick(Entities(), Qt::Key_Delete);
+    }
+    void RenameBarrel() { Entities()->model()->setData(Row(1), QStringLiteral("Keg"), Qt::EditRole); }
+};
+}  // namespace
+
+TEST_P(SceneUndoEditTest, UndoAndRedoRestoreTheSceneAndItsFileByteForByte)
+{
+    const auto scenes = m_engine->GetSceneManager();
+    const std::string before = SavedFile();
+    EXPECT_FALSE(Action("undoMenuItem")->isEnabled());
+
+    GetParam().edit(*this);
+    EXPECT_TRUE(scenes->HasUnsavedChanges());
+    EXPECT_EQ(Action("undoMenuItem")->text(), QString::fromLatin1(GetParam().undoText));
+    Action("undoMenuItem")->trigger();
+    EXPECT_FALSE(scenes->HasUnsavedChanges()) << "back at the saved state";
+    EXPECT_EQ(SavedFile(), before);
+
+    Action("redoMenuItem")->trigger();
+    EXPECT_TRUE(scenes->HasUnsavedChanges());
+    const std::string edited = SavedFile();
+    EXPECT_NE(edited, before);
+    Action("undoMenuItem")->trigger();
+    EXPECT_TRUE(scenes->HasUnsavedChanges()) << "the saved state is now the edited one";
+    EXPECT_EQ(SavedFile(), before);
+    Action("redoMenuItem")->trigger();
+    EXPECT_EQ(SavedFile(), edited);
+    EXPECT_EQ(Entities()->model()->rowCount(), static_cast<int>(scenes->GetEntityList().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hierarchy, SceneUndoEditTest,
+                         ::testing::Values(EditCase{"AddEntity",
+                                                    [](SceneUndoTest& test)
+                                                    { static_cast<SceneUndoEditTest&>(test).AddEntity(); },
+                                                    "&Undo Add new entity"},
+                                           EditCase{"DeleteEntity",
+                                                    [](SceneUndoTest& test)
+                                                    { static_cast<SceneUndoEditTest&>(test).DeleteBarrel(); },
+                                                    "&Undo Delete Barrel"},
+                                           EditCase{"RenameEntity",
+                                                    [](SceneUndoTest& test)
+                                                    { static_cast<SceneUndoEditTest&>(test).RenameBarrel(); },
+                                                    "&Undo Rename Barrel"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)
+{
+    EXPECT_EQ(Action("undoMenuItem")->shortcuts(),
+              QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    EXPECT_EQ(Action("redoMenuItem")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                   QKeySequence(QStringLiteral("Ctrl+Y"))}));
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    Entities()->model()->setData(Row(0), QStringLiteral("Box"), Qt::EditRole);
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Row(0).data().toString(), QStringLiteral("Crate"));
+    QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Row(0).data().toString(), QStringLiteral("Box"));
+}
+
+TEST_F(SceneUndoTest, EditsOutsideTheStackKeepTheSceneChanged)
+{
+    const auto scenes = m_engine->GetSceneManager();
+    scenes->MarkSceneChanged();  // an inspector's edit, not yet undoable
+    Entities()->model()->setData(Row(0), QStringLiteral("Box"), Qt::EditRole);
+    Action("undoMenuItem")->trigger();
+    EXPECT_TRUE(scenes->HasUnsavedChanges()) << "the inspector's edit is still unsaved";
+}
+
+TEST_F(SceneUndoTest, LoadingAnotherSceneEmptiesTheStack)
+{
+    Entities()->model()->setData(Row(0), QStringLiteral("Box"), Qt::EditRole);
+    ASSERT_TRUE(Action("undoMenuItem")->isEnabled());
+    const auto scenes = m_engine->GetSceneManager();
+    scenes->MarkSceneUnchanged();
+    ASSERT_TRUE(scenes->LoadScene(CreateSceneFile("Other")));
+    EXPECT_FALSE(Action("undoMenuItem")->isEnabled());
+    EXPECT_FALSE(Action("redoMenuItem")->isEnabled());
+}
