@@ -23,23 +23,7 @@ namespace
 using Vulkan::VulkanShaderRegistery;
 
 // Shows the traced reflection at each of its pixels.
-const char* const kMirrorSource = R"(
-#pragma pack_matrix(row_major)
-struct CameraData
-{
-    float4x4 projection;
-    float4x4 inverseViewProjection;
-    float4x4 view;
-    float3 cameraPosition;
-};
-struct ObjectTransform
-{
-    float4x4 model;
-    float4x4 rotation;
-    float4x4 viewModel;
-};
-[[vk::binding(0, 0)]] ConstantBuffer<CameraData> _CameraData;
-[[vk::binding(1, 0)]] StructuredBuffer<ObjectTransform> _ObjectTransformData;
+const std::string kMirrorSource = std::string(kTestRasterPrelude) + R"(
 [[vk::binding(2, 0)]] Texture2D<float4> _OutputTexture;
 
 struct VertexInput
@@ -116,8 +100,8 @@ protected:
     void SetUp() override
     {
         HybridContextTest::SetUp();
-        mirrorProgram =
-            Compile("mirror.hlsl", kMirrorSource, "7d4e1a2b-3c5f-4a6b-8e9d-0f1a2b3c4d5e", kRasterEntries);
+        mirrorProgram = Compile("mirror.hlsl", kMirrorSource.c_str(), "7d4e1a2b-3c5f-4a6b-8e9d-0f1a2b3c4d5e",
+                                kRasterEntries);
         hitProgram = Compile("colour.lib.glsl", kHitColourSource, "8e5f2b3c-4d6a-4b7c-9f0e-1a2b3c4d5e6f",
                              R"("type": "RayTracing", "model": "6_6", "closestHit": "colourHit")");
         ASSERT_TRUE(mirrorProgram && hitProgram);

@@ -102,23 +102,7 @@ TEST_F(HybridSplineTest, SegmentCountsOutsideTheRangeAreLimitedWithAWarning)
 }
 
 // Draws the line in white scaled by the spline's width over ten.
-const char* const kWidthSource = R"(
-#pragma pack_matrix(row_major)
-struct CameraData
-{
-    float4x4 projection;
-    float4x4 inverseViewProjection;
-    float4x4 view;
-    float3 cameraPosition;
-};
-struct ObjectTransform
-{
-    float4x4 model;
-    float4x4 rotation;
-    float4x4 viewModel;
-};
-[[vk::binding(0, 0)]] ConstantBuffer<CameraData> _CameraData;
-[[vk::binding(1, 0)]] StructuredBuffer<ObjectTransform> _ObjectTransformData;
+const std::string kWidthSource = std::string(kTestRasterPrelude) + R"(
 struct Values
 {
     float4 color;
@@ -152,7 +136,7 @@ TEST_F(HybridSplineTest, TheWidthIsPushedFromTheRendererOnlyWhenTheCurveIsRegene
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("zelvar-spline-" + std::to_string(getpid()));
     const auto program =
-        CompileSource(scratch, "width.hlsl", kWidthSource, "0a7b4c5d-6e8f-4a9b-8c1d-2e3f4a5b6c7d",
+        CompileSource(scratch, "width.hlsl", kWidthSource.c_str(), "0a7b4c5d-6e8f-4a9b-8c1d-2e3f4a5b6c7d",
                       R"("type": "Rasterization", "model": "6_6", "vsMain": "vs_main", "psMain": "ps_main")");
     std::filesystem::remove_all(scratch);
     ASSERT_TRUE(program);

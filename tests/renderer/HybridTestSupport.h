@@ -12,6 +12,26 @@
 
 namespace RendererTests
 {
+// What the tests' raster shaders start with: the engine's camera block and per-object transforms.
+inline constexpr const char* kTestRasterPrelude = R"(
+#pragma pack_matrix(row_major)
+struct CameraData
+{
+    float4x4 projection;
+    float4x4 inverseViewProjection;
+    float4x4 view;
+    float3 cameraPosition;
+};
+struct ObjectTransform
+{
+    float4x4 model;
+    float4x4 rotation;
+    float4x4 viewModel;
+};
+[[vk::binding(0, 0)]] ConstantBuffer<CameraData> _CameraData;
+[[vk::binding(1, 0)]] StructuredBuffer<ObjectTransform> _ObjectTransformData;
+)";
+
 class HybridContextTest : public RendererTest
 {
 protected:
