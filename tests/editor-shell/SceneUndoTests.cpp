@@ -1,11 +1,13 @@
 // Undo and redo of the hierarchy's edits in the main window: the Edit menu's texts and keys, the
-// scene and its saved file restored byte for byte, the changed-scene mark following the stack,
-// and a stack that starts empty for every scene loaded.
+// scene (with the behaviours that drive its entities) and its saved file restored byte for byte, the
+// changed-scene mark following the stack, and a stack that starts empty for every scene loaded.
 #include "EditorCoreFixture.h"
 #include "GameEntityModel.h"
 #include "ModalWindows.h"
 #include "ZelvarEditorWindow.h"
 
+#include <ZelvarEditor/Behaviours/EntityMover.h>
+#include <ZelvarEditor/Behaviours/EntityRotator.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using ZelvarEditor::GUI::QT::ZelvarEditorWindow;
 
@@ -38,6 +41,11 @@ protected:
             scenes->AddEntity(std::make_shared<ZelvarEngine::GameEntity>(name));
         }
         scenes->GetEntityList()[1].entity->transform->SetPosition({1.0f, 2.0f, 3.0f});
+        // The Barrel's two drivers sit between the others', so their places matter on undo.
+        AddDriver<ZelvarEditor::Core::EntityRotator>(0);
+        AddDriver<ZelvarEditor::Core::EntityRotator>(1);
+        AddDriver<ZelvarEditor::Core::EntityMover>(2);
+        AddDriver<ZelvarEditor::Core::EntityMover>(1);
         ASSERT_TRUE(scenes->SaveCurrentScene());
         m_window = std::make_unique<ZelvarEditorWindow>();
         m_window->show();
@@ -48,6 +56,16 @@ protected:
     {
         m_window.reset();
         EditorCoreFixture::TearDown();
+    }
+
+    // Adds a behaviour of kind `Driver` driving the entity at `row` of the scene.
+    template <typename Driver>
+    void AddDriver(size_t row)
+    {
+        const auto scenes = m_engine->GetSceneManager();
+        auto driver = std::make_shared<Driver>();
+        driver->SetTransform(scenes->GetEntityList()[row].entity->transform);
+        scenes->GetCurrentScene()->behaviours.push_back(std::move(driver));
     }
 
     QAction* Action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -126,6 +144,21 @@ INSTANTIATE_TEST_SUITE_P(Hierarchy, SceneUndoEditTest,
                                                     { static_cast<SceneUndoEditTest&>(test).RenameBarrel(); },
                                                     "&Undo Rename Barrel"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SceneUndoEditTest, DeletingAnEntityTakesItsBehavioursAndUndoPutsThemBackInPlace)
+{
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    const std::vector<std::shared_ptr<ZelvarEngine::Behaviour>> all = scene->behaviours;
+    ASSERT_EQ(all.size(), 4u);
+
+    DeleteBarrel();
+    const std::vector<std::shared_ptr<ZelvarEngine::Behaviour>> others{all[0], all[2]};
+    EXPECT_EQ(scene->behaviours, others);
+    Action("undoMenuItem")->trigger();
+    EXPECT_EQ(scene->behaviours, all);
+    Action("redoMenuItem")->trigger();
+    EXPECT_EQ(scene->behaviours, others);
+}
 
 TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)
 {
