@@ -15,6 +15,7 @@
 #include "MaterialInspectors.h"
 #include "ModelInspectors.h"
 #include "OpenSceneSaving.h"
+#include "RunCommand.h"
 #include "SceneEditorWindow.h"
 #include "SceneFiles.h"
 #include "SceneHierarchyWindow.h"
@@ -124,13 +125,24 @@ void ZelvarEditorWindow::ConnectActions()
                 MaterialCreationWindow dialog(this);
                 dialog.exec();
             });
-    connect(m_ui->runButton, &QPushButton::clicked, this,
-            [this]
+    connect(m_ui->runButton, &QPushButton::clicked, this, &ZelvarEditorWindow::RunGame);
+}
+
+void ZelvarEditorWindow::RunGame()
+{
+    const auto scene = Core::GetSceneManager()->GetCurrentScene();
+    auto* game = new GameWindow(this, scene, m_ui->renderModeBox->currentData().toInt());
+    connect(game, &QDialog::finished, this,
+            [this, scene, before = SceneRunState(*scene)]
             {
-                auto* game = new GameWindow(this, Core::GetSceneManager()->GetCurrentScene(),
-                                            m_ui->renderModeBox->currentData().toInt());
-                game->show();
+                SceneRunState after(*scene);
+                // A scene opened meanwhile ended the run and emptied the stack: nothing to undo.
+                if (Core::GetSceneManager()->GetCurrentScene() == scene && !(after == before))
+                {
+                    m_undoStack->push(new RunCommand(*m_undoStack, before, std::move(after)));
+                }
             });
+    game->show();
 }
 
 void ZelvarEditorWindow::AddUndoActions()
