@@ -250,8 +250,8 @@ void ZelvarEditorWindow::CreatePanels()
     AddShaderInspectors(assetInspectors);
     AddMaterialInspectors(assetInspectors);
     AddModelInspectors(assetInspectors);
-    m_inspecterDock =
-        dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, std::move(assetInspectors)));
+    m_inspecterDock = dock(QStringLiteral("Inspecter"),
+                           new InspecterWindow(m_dockManager, std::move(assetInspectors), m_undoStack));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
     m_sceneHierarchyDock =
         dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(*m_undoStack, m_dockManager));
