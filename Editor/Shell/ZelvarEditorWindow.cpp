@@ -137,7 +137,7 @@ void ZelvarEditorWindow::RunGame()
             {
                 SceneRunState after(*scene);
                 // A scene opened meanwhile ended the run and emptied the stack: nothing to undo.
-                if (Core::GetSceneManager()->GetCurrentScene() == scene && !(after == before))
+                if (Core::GetSceneManager()->GetCurrentScene() == scene && after != before)
                 {
                     m_undoStack->push(new RunCommand(*m_undoStack, before, std::move(after)));
                 }

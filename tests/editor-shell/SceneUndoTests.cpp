@@ -1,9 +1,11 @@
-// Undo and redo of the hierarchy's edits in the main window: the Edit menu's texts and keys, the
-// scene (with the behaviours that drive its entities) and its saved file restored byte for byte, the
-// changed-scene mark following the stack, and a stack that starts empty for every scene loaded.
+// Undo and redo of the hierarchy's and the entity inspector's edits in the main window: the Edit menu's texts
+// and keys, the scene (with the behaviours that drive its entities) and its saved file restored byte for
+// byte, the changed-scene mark following the stack, and a stack that starts empty for every scene loaded.
 #include "EditorCoreFixture.h"
 #include "GameEntityModel.h"
 #include "ModalWindows.h"
+#include "QFloatField.h"
+#include "QVector3Field.h"
 #include "ZelvarEditorWindow.h"
 
 #include <ZelvarEditor/Behaviours/EntityMover.h>
@@ -11,6 +13,7 @@
 #include <ZelvarEditor/EngineSceneManager.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,6 +104,17 @@ public:
         Entities()->setFocus();
         QTest::keyClick(Entities(), Qt::Key_Delete);
     }
+    // Types a new x into the inspector's position of the Barrel and leaves the field.
+    void MoveBarrel()
+    {
+        Entities()->setCurrentIndex(Row(1));
+        auto* x = m_window->findChild<QVector3Field*>(QStringLiteral("positionField"))
+                      ->findChild<QFloatField*>(QStringLiteral("xField"))
+                      ->findChild<QLineEdit*>(QStringLiteral("inputText"));
+        x->clear();
+        QTest::keyClicks(x, QStringLiteral("-4.5"));
+        QTest::keyClick(x, Qt::Key_Return);
+    }
     void RenameBarrel() { Entities()->model()->setData(Row(1), QStringLiteral("Keg"), Qt::EditRole); }
 };
 }  // namespace
@@ -130,20 +144,21 @@ TEST_P(SceneUndoEditTest, UndoAndRedoRestoreTheSceneAndItsFileByteForByte)
     EXPECT_EQ(Entities()->model()->rowCount(), static_cast<int>(scenes->GetEntityList().size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Hierarchy, SceneUndoEditTest,
-                         ::testing::Values(EditCase{"AddEntity",
-                                                    [](SceneUndoTest& test)
-                                                    { static_cast<SceneUndoEditTest&>(test).AddEntity(); },
-                                                    "&Undo Add new entity"},
-                                           EditCase{"DeleteEntity",
-                                                    [](SceneUndoTest& test)
-                                                    { static_cast<SceneUndoEditTest&>(test).DeleteBarrel(); },
-                                                    "&Undo Delete Barrel"},
-                                           EditCase{"RenameEntity",
-                                                    [](SceneUndoTest& test)
-                                                    { static_cast<SceneUndoEditTest&>(test).RenameBarrel(); },
-                                                    "&Undo Rename Barrel"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Hierarchy, SceneUndoEditTest,
+    ::testing::Values(
+        EditCase{"AddEntity", [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddEntity(); },
+                 "&Undo Add new entity"},
+        EditCase{"DeleteEntity",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).DeleteBarrel(); },
+                 "&Undo Delete Barrel"},
+        EditCase{"RenameEntity",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RenameBarrel(); },
+                 "&Undo Rename Barrel"},
+        EditCase{"MoveEntityInTheInspector",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).MoveBarrel(); },
+                 "&Undo Move Barrel"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SceneUndoEditTest, DeletingAnEntityTakesItsBehavioursAndUndoPutsThemBackInPlace)
 {
