@@ -1,6 +1,7 @@
 #include "GameEntityInspecterWidget.h"
 
 #include "MeshMaterialWidget.h"
+#include "MoveEntityCommand.h"
 #include "SceneEdit.h"
 #include "SplineRendererWidget.h"
 #include "TransformWidget.h"
@@ -67,14 +68,25 @@ void Discard(QWidget*& content)
 }  // namespace
 
 GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
-                                                     std::shared_ptr<ZelvarEngine::GameEntity> entity)
+                                                     std::shared_ptr<ZelvarEngine::GameEntity> entity,
+                                                     SceneUndoStack* undoStack)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::GameEntityInspecterWidgetClass>()),
-      m_entity(std::move(entity))
+      m_entity(std::move(entity)),
+      m_undoStack(undoStack),
+      m_shownTransform(*m_entity->transform),
+      m_transformEdit(MoveEntityCommand::NewEdit())
 {
     m_ui->setupUi(this);
     m_ui->transformWidget->SetTransform(m_entity->transform);
-    connect(m_ui->transformWidget, &TransformWidget::ValueChanged, this, [] { ShowSceneEdit(); });
+    connect(m_ui->transformWidget, &TransformWidget::ValueChanged, this,
+            &GameEntityInspecterWidget::OnTransformChanged);
+    connect(m_ui->transformWidget, &TransformWidget::EditFinished, this,
+            [this] { m_transformEdit = MoveEntityCommand::NewEdit(); });
+    if (m_undoStack)
+    {
+        connect(m_undoStack, &QUndoStack::indexChanged, this, &GameEntityInspecterWidget::OnUndoStackChanged);
+    }
 
     m_ui->rendererHeaderLayout->setAlignment(Qt::AlignHCenter);
     m_ui->rendererLayout->setAlignment(m_ui->rendererHeaderLayout, Qt::AlignVCenter);
@@ -88,6 +100,34 @@ GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
 }
 
 GameEntityInspecterWidget::~GameEntityInspecterWidget() = default;
+
+void GameEntityInspecterWidget::OnTransformChanged()
+{
+    if (!m_undoStack)
+    {
+        ShowSceneEdit();
+        return;
+    }
+    // The fields already wrote the change; the command carries it from the shown transform on.
+    const ZelvarEngine::Transform before = m_shownTransform;
+    m_shownTransform = *m_entity->transform;
+    m_pushing = true;
+    m_undoStack->push(
+        new MoveEntityCommand(*m_undoStack, m_entity, before, m_shownTransform, m_transformEdit));
+    m_pushing = false;
+}
+
+void GameEntityInspecterWidget::OnUndoStackChanged()
+{
+    if (m_pushing)
+    {
+        return;  // the fields show the value being typed or dragged; rewriting them would disturb it
+    }
+    m_shownTransform = *m_entity->transform;
+    m_ui->transformWidget->SetTransform(m_entity->transform);
+    // A new step starts after an undo or redo, even in the middle of typing.
+    m_transformEdit = MoveEntityCommand::NewEdit();
+}
 
 void GameEntityInspecterWidget::OnRayTracingToggled()
 {

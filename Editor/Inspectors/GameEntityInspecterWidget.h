@@ -2,6 +2,7 @@
 // in place in the scene's objects.
 #pragma once
 
+#include <ZelvarEngine/Math/Transform.h>
 #include <ZelvarEngine/Scene/GameEntity.h>
 
 #include <QWidget>
@@ -15,15 +16,22 @@ class GameEntityInspecterWidgetClass;
 
 namespace ZelvarEditor::GUI::QT
 {
+class SceneUndoStack;
+
 class GameEntityInspecterWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    GameEntityInspecterWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::GameEntity> entity);
+    // With `undoStack`, each transform edit (a typed value, a label drag) becomes one step on it.
+    GameEntityInspecterWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::GameEntity> entity,
+                              SceneUndoStack* undoStack = nullptr);
     ~GameEntityInspecterWidget() override;
 
 private:
+    void OnTransformChanged();
+    // Shows the transform again after an undo or redo changed it.
+    void OnUndoStackChanged();
     void CreateRendererMenu();
     // Gives the entity `renderer` (or none) and shows it.
     void ReplaceRenderer(std::shared_ptr<ZelvarEngine::Renderer> renderer);
@@ -35,6 +43,11 @@ private:
 
     std::unique_ptr<Ui::GameEntityInspecterWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::GameEntity> m_entity;
+    SceneUndoStack* m_undoStack;
+    // The transform as the fields last showed it: where the next change starts from.
+    ZelvarEngine::Transform m_shownTransform;
+    int m_transformEdit;
+    bool m_pushing = false;
     QWidget* m_rendererContent = nullptr;
     QWidget* m_rayTracingContent = nullptr;
 };

@@ -41,10 +41,12 @@ bool IsSceneSetting(const std::string& selection)
 }
 }  // namespace
 
-InspecterWindow::InspecterWindow(QWidget* parent, AssetInspectorTable assetInspectors)
+InspecterWindow::InspecterWindow(QWidget* parent, AssetInspectorTable assetInspectors,
+                                 SceneUndoStack* undoStack)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::InspecterWindowClass>()),
-      m_assetInspectors(std::move(assetInspectors))
+      m_assetInspectors(std::move(assetInspectors)),
+      m_undoStack(undoStack)
 {
     m_ui->setupUi(this);
     m_ui->verticalLayout_3->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
@@ -111,7 +113,7 @@ QWidget* InspecterWindow::CreateInspector(const std::string& selection)
         {
             m_ui->fileLabel->setText(QString::fromStdString(entity->name));
             m_showsSceneObject = true;
-            return new GameEntityInspecterWidget(m_ui->container, entity);
+            return new GameEntityInspecterWidget(m_ui->container, entity, m_undoStack);
         }
     }
     if (scenes && IsSceneSetting(selection))

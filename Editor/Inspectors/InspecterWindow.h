@@ -23,12 +23,16 @@ class InspecterWindowClass;
 
 namespace ZelvarEditor::GUI::QT
 {
+class SceneUndoStack;
+
 class InspecterWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit InspecterWindow(QWidget* parent = nullptr, AssetInspectorTable assetInspectors = {});
+    // With `undoStack`, the entity inspector's transform edits become steps on it.
+    explicit InspecterWindow(QWidget* parent = nullptr, AssetInspectorTable assetInspectors = {},
+                             SceneUndoStack* undoStack = nullptr);
     ~InspecterWindow() override;
 
     // Replaces the asset inspectors; the next asset selection uses them.
@@ -50,6 +54,7 @@ private:
 
     std::unique_ptr<Ui::InspecterWindowClass> m_ui;
     AssetInspectorTable m_assetInspectors;
+    SceneUndoStack* m_undoStack;
     QPointer<QWidget> m_inspector;
     // Whether the inspector shows objects of the open scene (cleared when another scene opens).
     bool m_showsSceneObject = false;

@@ -1,7 +1,9 @@
 #include "EntityCommands.h"
 
+#include <ZelvarEditor/Behaviours/EntityBehaviour.h>
 #include <ZelvarEditor/EngineApplication.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace ZelvarEditor::GUI::QT
@@ -18,6 +20,27 @@ size_t IndexOf(const ZelvarEngine::Guid& uuid)
         ++index;
     }
     return index;
+}
+
+// Takes out of `scene` the behaviours that drive `transform`, each with its place in the list.
+std::vector<DeleteEntityCommand::PlacedBehaviour> TakeBehavioursOf(
+    ZelvarEngine::Scene& scene, const std::shared_ptr<ZelvarEngine::Transform>& transform)
+{
+    std::vector<DeleteEntityCommand::PlacedBehaviour> taken;
+    auto& behaviours = scene.behaviours;
+    for (size_t index = 0; index < behaviours.size(); ++index)
+    {
+        const auto driver = std::dynamic_pointer_cast<Core::EntityBehaviour>(behaviours[index]);
+        if (driver && driver->GetTransform() == transform)
+        {
+            taken.push_back({index, behaviours[index]});
+        }
+    }
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+    {
+        behaviours.erase(behaviours.begin() + static_cast<std::ptrdiff_t>(it->index));
+    }
+    return taken;
 }
 
 QString EntityName(const ZelvarEngine::Guid& uuid)
@@ -60,6 +83,10 @@ void DeleteEntityCommand::Apply()
     const auto scenes = Core::GetSceneManager();
     m_entity = scenes->GetEntityByUUID(m_uuid);
     m_index = IndexOf(m_uuid);
+    if (m_entity)
+    {
+        m_behaviours = TakeBehavioursOf(*scenes->GetCurrentScene(), m_entity->transform);
+    }
     scenes->RemoveEntity(m_uuid);
     // The scene view still shows the entity until it draws again.
     scenes->RequestRender();
@@ -69,6 +96,12 @@ void DeleteEntityCommand::Revert()
 {
     const auto scenes = Core::GetSceneManager();
     scenes->RestoreEntity(m_entity, m_uuid, m_index);
+    auto& behaviours = scenes->GetCurrentScene()->behaviours;
+    for (const PlacedBehaviour& placed : m_behaviours)
+    {
+        const size_t index = std::min(placed.index, behaviours.size());
+        behaviours.insert(behaviours.begin() + static_cast<std::ptrdiff_t>(index), placed.behaviour);
+    }
     scenes->RequestRender();
 }
 

@@ -6,8 +6,11 @@
 #include <ZelvarEngine/Core/Guid.h>
 #include <ZelvarEngine/Scene/GameEntity.h>
 
+#include <ZelvarEngine/Scene/Behaviour.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -27,12 +30,19 @@ private:
     size_t m_index = 0;
 };
 
-// Takes the entity out of the open scene with its components; undone, it returns to its place
-// under its UUID.
+// Takes the entity out of the open scene with its components and the behaviours that drive its
+// transform; undone, the entity returns to its place under its UUID and the behaviours to theirs.
 class DeleteEntityCommand : public SceneCommand
 {
 public:
     DeleteEntityCommand(SceneUndoStack& stack, const ZelvarEngine::Guid& uuid);
+
+    // A behaviour taken out of the scene with the place it had in the scene's list.
+    struct PlacedBehaviour
+    {
+        size_t index;
+        std::shared_ptr<ZelvarEngine::Behaviour> behaviour;
+    };
 
 protected:
     void Apply() override;
@@ -42,6 +52,8 @@ private:
     ZelvarEngine::Guid m_uuid;
     std::shared_ptr<ZelvarEngine::GameEntity> m_entity;
     size_t m_index = 0;
+    // In ascending order of place, so putting them back one by one restores the list.
+    std::vector<PlacedBehaviour> m_behaviours;
 };
 
 class RenameEntityCommand : public SceneCommand

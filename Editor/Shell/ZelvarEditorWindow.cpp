@@ -15,6 +15,7 @@
 #include "MaterialInspectors.h"
 #include "ModelInspectors.h"
 #include "OpenSceneSaving.h"
+#include "RunCommand.h"
 #include "SceneEditorWindow.h"
 #include "SceneFiles.h"
 #include "SceneHierarchyWindow.h"
@@ -124,13 +125,24 @@ void ZelvarEditorWindow::ConnectActions()
                 MaterialCreationWindow dialog(this);
                 dialog.exec();
             });
-    connect(m_ui->runButton, &QPushButton::clicked, this,
-            [this]
+    connect(m_ui->runButton, &QPushButton::clicked, this, &ZelvarEditorWindow::RunGame);
+}
+
+void ZelvarEditorWindow::RunGame()
+{
+    const auto scene = Core::GetSceneManager()->GetCurrentScene();
+    auto* game = new GameWindow(this, scene, m_ui->renderModeBox->currentData().toInt());
+    connect(game, &QDialog::finished, this,
+            [this, scene, before = SceneRunState(*scene)]
             {
-                auto* game = new GameWindow(this, Core::GetSceneManager()->GetCurrentScene(),
-                                            m_ui->renderModeBox->currentData().toInt());
-                game->show();
+                SceneRunState after(*scene);
+                // A scene opened meanwhile ended the run and emptied the stack: nothing to undo.
+                if (Core::GetSceneManager()->GetCurrentScene() == scene && after != before)
+                {
+                    m_undoStack->push(new RunCommand(*m_undoStack, before, std::move(after)));
+                }
             });
+    game->show();
 }
 
 void ZelvarEditorWindow::AddUndoActions()
@@ -238,8 +250,8 @@ void ZelvarEditorWindow::CreatePanels()
     AddShaderInspectors(assetInspectors);
     AddMaterialInspectors(assetInspectors);
     AddModelInspectors(assetInspectors);
-    m_inspecterDock =
-        dock(QStringLiteral("Inspecter"), new InspecterWindow(m_dockManager, std::move(assetInspectors)));
+    m_inspecterDock = dock(QStringLiteral("Inspecter"),
+                           new InspecterWindow(m_dockManager, std::move(assetInspectors), m_undoStack));
     m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
     m_sceneHierarchyDock =
         dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(*m_undoStack, m_dockManager));

@@ -44,6 +44,8 @@ protected:
 private:
     void ConnectActions();
     void AddUndoActions();
+    // Opens a game window on the open scene; what the run changes becomes one undoable step.
+    void RunGame();
     void RefreshTitle();
     // Puts the open scene first in the project's recent scenes.
     void RememberOpenScene();

@@ -1,11 +1,13 @@
 // The game entity inspector on a real editor core: showing an entity leaves it untouched, and
 // a transform edit reaches the entity, marks the scene changed and asks for a render; the
-// renderer and the ray-tracing component are attached, edited and removed.
+// renderer and the ray-tracing component are attached, edited and removed. With an undo stack, a
+// typed value or one label drag of the transform is one step.
 #include "GameEntityInspecterWidget.h"
 #include "QFloatField.h"
 #include "QMeshField.h"
 #include "QVector3Field.h"
 #include "SceneEditFixture.h"
+#include "SceneUndoStack.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -84,6 +86,54 @@ TEST_F(EntityInspectorTest, TransformEditsReachTheEntityAndTheView)
         EXPECT_GT(m_renderRequests, requestsBefore) << edit.field;
     }
     EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+TEST_F(EntityInspectorTest, ALabelDragIsOneStepAndUndoShowsTheTransformBeforeIt)
+{
+    ZelvarEditor::GUI::QT::SceneUndoStack stack;
+    GameEntityInspecterWidget inspector(nullptr, m_entity, &stack);
+    inspector.show();
+    const Vector3 before = m_entity->transform->GetPosition();
+    auto* x = inspector.findChild<QVector3Field*>(QStringLiteral("positionField"))
+                  ->findChild<QFloatField*>(QStringLiteral("xField"));
+    auto* label = x->findChild<QLabel*>(QStringLiteral("label"));
+
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+    for (int step = 1; step <= 4; ++step)
+    {
+        QTest::mouseMove(label, QPoint(5 + 10 * step, 5));
+    }
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(45, 5));
+    const Vector3 dragged = m_entity->transform->GetPosition();
+    ASSERT_NE(dragged.x, before.x);
+    EXPECT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Move Crate"));
+
+    stack.undo();
+    EXPECT_EQ(m_entity->transform->GetPosition(), before);
+    EXPECT_EQ(Input(x)->text(), QStringLiteral("1.23457")) << "the fields show the undone value";
+    EXPECT_FALSE(m_engine->GetSceneManager()->HasUnsavedChanges());
+    stack.redo();
+    EXPECT_EQ(m_entity->transform->GetPosition(), dragged);
+}
+
+TEST_F(EntityInspectorTest, EachTypedValueIsOneStep)
+{
+    ZelvarEditor::GUI::QT::SceneUndoStack stack;
+    GameEntityInspecterWidget inspector(nullptr, m_entity, &stack);
+    inspector.show();
+    auto* angle = inspector.findChild<QFloatField*>(QStringLiteral("rotationAngleField"));
+
+    Type(angle, QStringLiteral("12.5"));
+    QTest::keyClick(Input(angle), Qt::Key_Return);
+    Type(angle, QStringLiteral("40"));
+    QTest::keyClick(Input(angle), Qt::Key_Return);
+    EXPECT_EQ(stack.count(), 2);
+
+    stack.undo();
+    EXPECT_EQ(m_entity->transform->GetRotationAngle(), 12.5f);
+    stack.undo();
+    EXPECT_EQ(m_entity->transform->GetRotationAngle(), 0.33333334f);
 }
 
 TEST_F(EntityInspectorTest, AZeroScaleIsRefusedAndTheKeptScaleShown)

@@ -1,17 +1,20 @@
 // The game window on the real renderer: it prepares the scene at its first resize, starts the
 // behaviours, updates them with the time between frames and draws; renderer failures, closing it
-// and opening another scene end the run.
+// and opening another scene end the run. What a run started from the main window changed is one
+// undoable step "Run".
 #include "FrameShares.h"
 #include "GameFixture.h"
 #include "ZelvarEditorWindow.h"
 
 #include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
 #include <ZelvarEditor/Behaviours/EntityRotator.h>
+#include <ZelvarEditor/Behaviours/MaterialValueModifier.h>
 
 #include <ZelvarEngine/Logging/Logger.h>
 #include <ZelvarEngine/Platform/Input.h>
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -321,6 +324,90 @@ TEST_F(GameWindowTest, RunOpensOneMoreGameWindowInTheChosenModeOnEachClick)
         EXPECT_TRUE(game->isVisible());
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->starts == 2; }, 30000));
+}
+
+namespace
+{
+// A run from the main window's Run button, with a rotator turning the sphere and a modifier
+// raising a material value while "+" is held.
+class UndoRunTest : public GameWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        auto rotator = std::make_shared<ZelvarEditor::Core::EntityRotator>();
+        rotator->SetTransform(Sphere()->transform);
+        rotator->SetSpeed(90.0f);
+        scene->behaviours.push_back(rotator);
+        ZelvarEngine::Rendering::ProgramPropertyList properties;
+        properties.uniforms = {{"glow", 0, 4}};
+        glowing = std::make_shared<ZelvarEngine::Rendering::Material>(
+            Sphere()->rayTracingComponent->material->program, properties);
+        glowing->SetFloat("glow", 0.25f);
+        auto modifier = std::make_shared<ZelvarEditor::Core::MaterialValueModifier>();
+        modifier->SetMaterial(glowing);
+        modifier->SetFieldName("glow");
+        scene->behaviours.push_back(modifier);
+        m_engine->GetSceneManager()->SetRayTracingSupportEnabled(true);
+    }
+
+    // Runs the scene from the editor for a few frames, holding "+" when `raise` is set.
+    void RunAndClose(ZelvarEditor::GUI::QT::ZelvarEditorWindow& editor, bool raise)
+    {
+        editor.findChild<QPushButton*>(QStringLiteral("runButton"))->click();
+        auto* game = editor.findChild<GameWindow*>();
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(WaitForUpdates(*recorder, 2));
+        if (raise)
+        {
+            QTest::keyPress(game, Qt::Key_Plus);
+        }
+        ASSERT_TRUE(WaitForUpdates(*recorder, recorder->updates.size() + 3));
+        game->close();
+    }
+
+    float Glow() const
+    {
+        float value = 0.0f;
+        EXPECT_TRUE(glowing->GetFloat("glow", value));
+        return value;
+    }
+
+    std::shared_ptr<ZelvarEngine::Rendering::Material> glowing;
+};
+}  // namespace
+
+TEST_F(UndoRunTest, UndoRunPutsBackTheTransformsAndValuesBeforeTheRunAndRedoThoseAtItsEnd)
+{
+    ZelvarEditor::GUI::QT::ZelvarEditorWindow editor;
+    const float angleBefore = Sphere()->transform->GetRotationAngle();
+    RunAndClose(editor, true);
+    const float angleAtClose = Sphere()->transform->GetRotationAngle();
+    const float glowAtClose = Glow();
+    ASSERT_NE(angleAtClose, angleBefore);
+    ASSERT_GT(glowAtClose, 0.25f);
+
+    auto* undo = editor.findChild<QAction*>(QStringLiteral("undoMenuItem"));
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Run"));
+    glowing->changedProperties.clear();  // as a frame that uploaded them leaves it
+    undo->trigger();
+    EXPECT_EQ(Sphere()->transform->GetRotationAngle(), angleBefore);
+    EXPECT_EQ(Glow(), 0.25f);
+    EXPECT_TRUE(glowing->changedProperties.contains(&glowing->properties.at("glow")))
+        << "the renderer uploads the value put back";
+
+    editor.findChild<QAction*>(QStringLiteral("redoMenuItem"))->trigger();
+    EXPECT_EQ(Sphere()->transform->GetRotationAngle(), angleAtClose);
+    EXPECT_EQ(Glow(), glowAtClose);
+}
+
+TEST_F(UndoRunTest, ARunThatChangesNothingLeavesNoStep)
+{
+    scene->behaviours.erase(scene->behaviours.end() - 2);  // the rotator
+    ZelvarEditor::GUI::QT::ZelvarEditorWindow editor;
+    RunAndClose(editor, false);
+    EXPECT_FALSE(editor.findChild<QAction*>(QStringLiteral("undoMenuItem"))->isEnabled());
 }
 
 TEST_F(GameWindowTest, RunningAndClosingManyTimesLeavesNoGrowthInMemory)

@@ -1,14 +1,19 @@
-// Undo and redo of the hierarchy's edits in the main window: the Edit menu's texts and keys, the
-// scene and its saved file restored byte for byte, the changed-scene mark following the stack,
-// and a stack that starts empty for every scene loaded.
+// Undo and redo of the hierarchy's and the entity inspector's edits in the main window: the Edit menu's texts
+// and keys, the scene (with the behaviours that drive its entities) and its saved file restored byte for
+// byte, the changed-scene mark following the stack, and a stack that starts empty for every scene loaded.
 #include "EditorCoreFixture.h"
 #include "GameEntityModel.h"
 #include "ModalWindows.h"
+#include "QFloatField.h"
+#include "QVector3Field.h"
 #include "ZelvarEditorWindow.h"
 
+#include <ZelvarEditor/Behaviours/EntityMover.h>
+#include <ZelvarEditor/Behaviours/EntityRotator.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using ZelvarEditor::GUI::QT::ZelvarEditorWindow;
 
@@ -38,6 +44,11 @@ protected:
             scenes->AddEntity(std::make_shared<ZelvarEngine::GameEntity>(name));
         }
         scenes->GetEntityList()[1].entity->transform->SetPosition({1.0f, 2.0f, 3.0f});
+        // The Barrel's two drivers sit between the others', so their places matter on undo.
+        AddDriver<ZelvarEditor::Core::EntityRotator>(0);
+        AddDriver<ZelvarEditor::Core::EntityRotator>(1);
+        AddDriver<ZelvarEditor::Core::EntityMover>(2);
+        AddDriver<ZelvarEditor::Core::EntityMover>(1);
         ASSERT_TRUE(scenes->SaveCurrentScene());
         m_window = std::make_unique<ZelvarEditorWindow>();
         m_window->show();
@@ -48,6 +59,16 @@ protected:
     {
         m_window.reset();
         EditorCoreFixture::TearDown();
+    }
+
+    // Adds a behaviour of kind `Driver` driving the entity at `row` of the scene.
+    template <typename Driver>
+    void AddDriver(size_t row)
+    {
+        const auto scenes = m_engine->GetSceneManager();
+        auto driver = std::make_shared<Driver>();
+        driver->SetTransform(scenes->GetEntityList()[row].entity->transform);
+        scenes->GetCurrentScene()->behaviours.push_back(std::move(driver));
     }
 
     QAction* Action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -83,6 +104,17 @@ public:
         Entities()->setFocus();
         QTest::keyClick(Entities(), Qt::Key_Delete);
     }
+    // Types a new x into the inspector's position of the Barrel and leaves the field.
+    void MoveBarrel()
+    {
+        Entities()->setCurrentIndex(Row(1));
+        auto* x = m_window->findChild<QVector3Field*>(QStringLiteral("positionField"))
+                      ->findChild<QFloatField*>(QStringLiteral("xField"))
+                      ->findChild<QLineEdit*>(QStringLiteral("inputText"));
+        x->clear();
+        QTest::keyClicks(x, QStringLiteral("-4.5"));
+        QTest::keyClick(x, Qt::Key_Return);
+    }
     void RenameBarrel() { Entities()->model()->setData(Row(1), QStringLiteral("Keg"), Qt::EditRole); }
 };
 }  // namespace
@@ -112,20 +144,36 @@ TEST_P(SceneUndoEditTest, UndoAndRedoRestoreTheSceneAndItsFileByteForByte)
     EXPECT_EQ(Entities()->model()->rowCount(), static_cast<int>(scenes->GetEntityList().size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Hierarchy, SceneUndoEditTest,
-                         ::testing::Values(EditCase{"AddEntity",
-                                                    [](SceneUndoTest& test)
-                                                    { static_cast<SceneUndoEditTest&>(test).AddEntity(); },
-                                                    "&Undo Add new entity"},
-                                           EditCase{"DeleteEntity",
-                                                    [](SceneUndoTest& test)
-                                                    { static_cast<SceneUndoEditTest&>(test).DeleteBarrel(); },
-                                                    "&Undo Delete Barrel"},
-                                           EditCase{"RenameEntity",
-                                                    [](SceneUndoTest& test)
-                                                    { static_cast<SceneUndoEditTest&>(test).RenameBarrel(); },
-                                                    "&Undo Rename Barrel"}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Hierarchy, SceneUndoEditTest,
+    ::testing::Values(
+        EditCase{"AddEntity", [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddEntity(); },
+                 "&Undo Add new entity"},
+        EditCase{"DeleteEntity",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).DeleteBarrel(); },
+                 "&Undo Delete Barrel"},
+        EditCase{"RenameEntity",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RenameBarrel(); },
+                 "&Undo Rename Barrel"},
+        EditCase{"MoveEntityInTheInspector",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).MoveBarrel(); },
+                 "&Undo Move Barrel"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SceneUndoEditTest, DeletingAnEntityTakesItsBehavioursAndUndoPutsThemBackInPlace)
+{
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    const std::vector<std::shared_ptr<ZelvarEngine::Behaviour>> all = scene->behaviours;
+    ASSERT_EQ(all.size(), 4u);
+
+    DeleteBarrel();
+    const std::vector<std::shared_ptr<ZelvarEngine::Behaviour>> others{all[0], all[2]};
+    EXPECT_EQ(scene->behaviours, others);
+    Action("undoMenuItem")->trigger();
+    EXPECT_EQ(scene->behaviours, all);
+    Action("redoMenuItem")->trigger();
+    EXPECT_EQ(scene->behaviours, others);
+}
 
 TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)
 {

@@ -24,6 +24,7 @@ QFloatField::QFloatField(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     m_ui->label->installEventFilter(this);
     m_ui->inputText->installEventFilter(this);
     connect(m_ui->inputText, &QLineEdit::editingFinished, this, &QFloatField::ShowKeptValue);
+    connect(m_ui->inputText, &QLineEdit::editingFinished, this, &QFloatField::EditFinished);
 }
 
 QFloatField::~QFloatField()
@@ -149,6 +150,7 @@ bool QFloatField::HandleLabelMouse(QEvent* event)
             }
             m_dragging = false;
             QApplication::restoreOverrideCursor();
+            emit EditFinished();
             return true;
         }
         default:

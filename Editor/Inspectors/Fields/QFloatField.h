@@ -34,6 +34,8 @@ public:
 
 signals:
     void ValueChanged(float newValue);
+    // An edit ended: the label drag was released or the typed text was left.
+    void EditFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,6 +11,7 @@ QVector3Field::QVector3Field(QWidget* parent)
     {
         field->setValue(0.0);
         connect(field, &QFloatField::ValueChanged, this, [this] { emit ValueChanged(GetValue()); });
+        connect(field, &QFloatField::EditFinished, this, &QVector3Field::EditFinished);
     }
 }
 

@@ -41,6 +41,8 @@ public:
 
 signals:
     void ValueChanged(ZelvarEngine::Vector3 newValue);
+    // An edit of one of the numbers ended (see QFloatField::EditFinished).
+    void EditFinished();
 
 private:
     std::unique_ptr<Ui::QVector3FieldClass> m_ui;

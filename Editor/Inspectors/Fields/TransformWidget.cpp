@@ -12,6 +12,11 @@ TransformWidget::TransformWidget(QWidget* parent)
     connect(m_ui->rotationAxisField, &QVector3Field::ValueChanged, this, &TransformWidget::OnRotationChanged);
     connect(m_ui->rotationAngleField, &QFloatField::ValueChanged, this, &TransformWidget::OnRotationChanged);
     connect(m_ui->scaleField, &QVector3Field::ValueChanged, this, &TransformWidget::OnScaleChanged);
+    for (QVector3Field* field : {m_ui->positionField, m_ui->rotationAxisField, m_ui->scaleField})
+    {
+        connect(field, &QVector3Field::EditFinished, this, &TransformWidget::EditFinished);
+    }
+    connect(m_ui->rotationAngleField, &QFloatField::EditFinished, this, &TransformWidget::EditFinished);
     // A zero scale flattens the entity and leaves its transform without an inverse.
     m_ui->scaleField->SetValueRule([](double value) { return static_cast<float>(value) != 0.0f; });
 }

@@ -26,6 +26,8 @@ public:
 signals:
     // The user changed the transform.
     void ValueChanged();
+    // One edit of a field ended: a typed value was left or a label drag released.
+    void EditFinished();
 
 private:
     void OnPositionChanged(const ZelvarEngine::Vector3& position);
