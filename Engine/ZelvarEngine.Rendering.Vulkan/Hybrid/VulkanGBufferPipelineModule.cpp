@@ -88,21 +88,8 @@ bool VulkanGBufferPipelineModule::CreateRenderPass()
         {1, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL},
         {2, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL},
     }};
-    const VkAttachmentReference depthReference{3, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
-    const VkSubpassDescription subpass{
-        .pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS,
-        .colorAttachmentCount = static_cast<uint32_t>(colorReferences.size()),
-        .pColorAttachments = colorReferences.data(),
-        .pDepthStencilAttachment = &depthReference,
-    };
-    const VkRenderPassCreateInfo info{
-        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO,
-        .attachmentCount = static_cast<uint32_t>(attachments.size()),
-        .pAttachments = attachments.data(),
-        .subpassCount = 1,
-        .pSubpasses = &subpass,
-    };
-    m_renderPass = MakeOwned<OwnedRenderPass>(vkCreateRenderPass, m_device, info);
+    m_renderPass = Rasterization::CreateSingleSubpassRenderPass(
+        m_device, attachments, colorReferences, {3, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL});
     return static_cast<bool>(m_renderPass);
 }
 

@@ -42,6 +42,27 @@ VkAttachmentDescription DepthAttachmentDescription()
     };
 }
 
+OwnedRenderPass CreateSingleSubpassRenderPass(VkDevice device,
+                                              std::span<const VkAttachmentDescription> attachments,
+                                              std::span<const VkAttachmentReference> colorReferences,
+                                              const VkAttachmentReference& depthReference)
+{
+    const VkSubpassDescription subpass{
+        .pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS,
+        .colorAttachmentCount = static_cast<uint32_t>(colorReferences.size()),
+        .pColorAttachments = colorReferences.data(),
+        .pDepthStencilAttachment = &depthReference,
+    };
+    const VkRenderPassCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO,
+        .attachmentCount = static_cast<uint32_t>(attachments.size()),
+        .pAttachments = attachments.data(),
+        .subpassCount = 1,
+        .pSubpasses = &subpass,
+    };
+    return MakeOwned<OwnedRenderPass>(vkCreateRenderPass, device, info);
+}
+
 OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat)
 {
     const std::array<VkAttachmentDescription, 2> attachments{{
@@ -58,21 +79,8 @@ OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat)
         DepthAttachmentDescription(),
     }};
     const VkAttachmentReference colorReference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
-    const VkAttachmentReference depthReference{1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
-    const VkSubpassDescription subpass{
-        .pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS,
-        .colorAttachmentCount = 1,
-        .pColorAttachments = &colorReference,
-        .pDepthStencilAttachment = &depthReference,
-    };
-    const VkRenderPassCreateInfo info{
-        .sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO,
-        .attachmentCount = static_cast<uint32_t>(attachments.size()),
-        .pAttachments = attachments.data(),
-        .subpassCount = 1,
-        .pSubpasses = &subpass,
-    };
-    return MakeOwned<OwnedRenderPass>(vkCreateRenderPass, device, info);
+    return CreateSingleSubpassRenderPass(device, attachments, std::span(&colorReference, 1),
+                                         {1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL});
 }
 
 std::vector<OwnedFramebuffer> CreateFramebuffers(VkDevice device, VkRenderPass renderPass,
