@@ -196,6 +196,26 @@ TEST_F(HybridReflectionTest, AMirrorSphereShowsWhatItsReflectionMustShowAndNever
     }
 }
 
+TEST_F(HybridReflectionTest, AMeshWhoseMaterialReadsReflectionsIsLeftOutWhenNothingIsTraced)
+{
+    // The mirror's material on a plain mesh renderer, in a scene without reflective entities: no
+    // pass writes the image it samples.
+    auto entity = std::make_shared<Engine::GameEntity>("Plain mirror");
+    entity->transform->SetPosition({0.0f, 0.0f, 80.0f});
+    auto renderer = std::make_shared<Engine::MeshRenderer>();
+    renderer->mesh = Engine::ShapeBuilder::CreateSphere(16.0f);
+    renderer->material = Manager().CreateMaterialFactory()->CreateMaterial(mirrorProgram);
+    entity->renderer = renderer;
+    scene->entities.push_back(entity);
+    const size_t logBefore = Engine::Logger::GetCount();
+
+    const Engine::Rendering::FramePixels frame = PrepareAndRender();
+
+    EXPECT_TRUE(context->GetMeshModules().empty());
+    EXPECT_TRUE(LoggedSince(logBefore, "reads the traced reflections"));
+    EXPECT_EQ(PixelAt(frame, kCentre, kCentre), (Rgba{0, 0, 255, 255}));
+}
+
 TEST_F(HybridReflectionTest, ASceneWithoutReflectiveEntitiesIsClearedToItsColourWithoutTracing)
 {
     scene->color = {0.2f, 0.4f, 0.6f, 1.0f};

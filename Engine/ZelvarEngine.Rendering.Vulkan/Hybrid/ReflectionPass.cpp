@@ -6,6 +6,8 @@
 
 #include <ZelvarEngine/Logging/Logger.h>
 
+#include <algorithm>
+
 namespace ZelvarEngine::Rendering::Vulkan::Hybrid
 {
 namespace
@@ -91,6 +93,14 @@ void ReflectionPass::BindTraceImages()
         m_rayTracing->BindSceneImage(VulkanGBufferPipelineModule::kImageNames[i], m_gBuffer->GetView(i));
     }
     m_rayTracing->BindSceneImage(kOutputName, m_output.GetView());
+}
+
+bool ReflectionPass::ReadsPassImages(const Rasterization::VulkanRasterizationMaterial& material)
+{
+    const ProgramLayout& layout = material.GetProgram()->GetLayout();
+    return layout.FindBinding(kOutputName) != nullptr ||
+           std::ranges::any_of(VulkanGBufferPipelineModule::kImageNames,
+                               [&](const char* name) { return layout.FindBinding(name) != nullptr; });
 }
 
 void ReflectionPass::BindImages(const SceneMaterialWrappers& materials) const

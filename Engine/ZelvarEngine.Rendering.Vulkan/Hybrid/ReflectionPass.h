@@ -46,6 +46,8 @@ public:
                  const ObjectTransformBuffer& transforms, VkExtent2D extent, VkImageView depthView);
     // New G-buffer and output images at `extent`; false when they cannot be made.
     bool Resize(VkExtent2D extent, VkImageView depthView);
+    // Whether `material` samples an image only this pass writes (the G-buffer or the output).
+    static bool ReadsPassImages(const Rasterization::VulkanRasterizationMaterial& material);
     // Binds the G-buffer and output images by name on `materials`.
     void BindImages(const SceneMaterialWrappers& materials) const;
     // Outside any render pass: the G-buffer pass, the trace, and the barriers that leave every

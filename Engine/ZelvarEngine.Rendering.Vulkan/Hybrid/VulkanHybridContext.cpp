@@ -122,6 +122,10 @@ bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     {
         return false;
     }
+    if (!m_reflection)
+    {
+        DropModulesReadingReflections();
+    }
     m_pipelineCache.DropUnused();
     m_prepared = true;
     return true;
@@ -235,6 +239,25 @@ bool VulkanHybridContext::CreateReflectionPass()
     }
     m_reflection.reset();
     return false;
+}
+
+void VulkanHybridContext::DropModulesReadingReflections()
+{
+    // Without a reflection pass nothing writes those images: sampling them reads unwritten
+    // descriptors.
+    for (const TrackedEntity& tracked : m_trackedEntities.Get())
+    {
+        const auto renderer =
+            tracked.entity ? std::dynamic_pointer_cast<MeshRenderer>(tracked.entity->renderer) : nullptr;
+        const auto wrapper = renderer ? m_materials.Find(renderer->material.get()) : nullptr;
+        if (!wrapper || !ReflectionPass::ReadsPassImages(*wrapper))
+        {
+            continue;
+        }
+        LogNotDrawn(*tracked.entity, "its material reads the traced reflections and the scene traces none");
+        std::erase_if(m_meshModules,
+                      [&](const auto& module) { return module->GetMaterial() == wrapper.get(); });
+    }
 }
 
 void VulkanHybridContext::AddMeshModule(const TrackedEntity& tracked, std::shared_ptr<Mesh> mesh,

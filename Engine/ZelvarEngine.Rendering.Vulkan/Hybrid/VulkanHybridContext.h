@@ -62,6 +62,8 @@ private:
     bool CreateDescriptorPool();
     void CreateModules();
     bool CreateReflectionPass();
+    // Leaves out the meshes whose materials sample the reflection pass's images.
+    void DropModulesReadingReflections();
     void AddMeshModule(const TrackedEntity& tracked, std::shared_ptr<Mesh> mesh, RasterModules& modules);
     void AddSplineModule(const TrackedEntity& tracked, std::shared_ptr<SplineRenderer> renderer);
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
