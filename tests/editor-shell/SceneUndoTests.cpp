@@ -1,6 +1,7 @@
-// Undo and redo of the hierarchy's and the entity inspector's edits in the main window: the Edit menu's texts
+// Undo and redo of the hierarchy's and the inspectors' edits in the main window: the Edit menu's texts
 // and keys, the scene (with the behaviours that drive its entities) and its saved file restored byte for
 // byte, the changed-scene mark following the stack, and a stack that starts empty for every scene loaded.
+#include "BehaviourItemWidget.h"
 #include "EditorCoreFixture.h"
 #include "GameEntityModel.h"
 #include "ModalWindows.h"
@@ -13,12 +14,15 @@
 #include <ZelvarEditor/EngineSceneManager.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -116,6 +120,47 @@ public:
         QTest::keyClick(x, Qt::Key_Return);
     }
     void RenameBarrel() { Entities()->model()->setData(Row(1), QStringLiteral("Keg"), Qt::EditRole); }
+
+    // The inspector's items of the scene's behaviours, in their order.
+    QList<BehaviourItemWidget*> BehaviourItems()
+    {
+        QList<BehaviourItemWidget*> shown;
+        for (auto* item : m_window->findChildren<BehaviourItemWidget*>())
+        {
+            if (!item->isHidden())
+            {
+                shown.append(item);
+            }
+        }
+        std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+        return shown;
+    }
+    void ShowBehaviours()
+    {
+        m_window->findChild<QListWidget*>(QStringLiteral("otherComponents"))->setCurrentRow(3);
+        QApplication::processEvents();
+    }
+    void AddRotator()
+    {
+        ShowBehaviours();
+        for (auto* action : m_window->findChildren<QAction*>())
+        {
+            if (action->text() == QStringLiteral("Entity Rotator"))
+            {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no menu entry adds an Entity Rotator";
+    }
+    // Removes the Barrel's rotator, the scene's second behaviour.
+    void RemoveSecondBehaviour()
+    {
+        ShowBehaviours();
+        const auto items = BehaviourItems();
+        ASSERT_EQ(items.size(), 4);
+        items[1]->findChild<QPushButton*>()->click();
+    }
 };
 }  // namespace
 
@@ -157,7 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "&Undo Rename Barrel"},
         EditCase{"MoveEntityInTheInspector",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).MoveBarrel(); },
-                 "&Undo Move Barrel"}),
+                 "&Undo Move Barrel"},
+        EditCase{"AddBehaviour",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddRotator(); },
+                 "&Undo Add Entity Rotator"},
+        EditCase{"RemoveBehaviour",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RemoveSecondBehaviour(); },
+                 "&Undo Remove Entity Rotator"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SceneUndoEditTest, DeletingAnEntityTakesItsBehavioursAndUndoPutsThemBackInPlace)
@@ -173,6 +224,32 @@ TEST_F(SceneUndoEditTest, DeletingAnEntityTakesItsBehavioursAndUndoPutsThemBackI
     EXPECT_EQ(scene->behaviours, all);
     Action("redoMenuItem")->trigger();
     EXPECT_EQ(scene->behaviours, others);
+}
+
+TEST_F(SceneUndoEditTest, UndoingABehavioursRemovalPutsTheSameObjectBackInPlaceAndInTheList)
+{
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    const std::vector<std::shared_ptr<ZelvarEngine::Behaviour>> all = scene->behaviours;
+    RemoveSecondBehaviour();
+    const std::vector<std::shared_ptr<ZelvarEngine::Behaviour>> rest{all[0], all[2], all[3]};
+    EXPECT_EQ(scene->behaviours, rest);
+    QApplication::processEvents();
+    EXPECT_EQ(BehaviourItems().size(), 3);
+
+    Action("undoMenuItem")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(scene->behaviours, all);
+    const auto items = BehaviourItems();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[1]->GetBehaviour(), all[1]);
+
+    AddRotator();
+    ASSERT_EQ(scene->behaviours.size(), 5u);
+    const auto added = scene->behaviours.back();
+    Action("undoMenuItem")->trigger();
+    EXPECT_EQ(scene->behaviours, all);
+    Action("redoMenuItem")->trigger();
+    EXPECT_EQ(scene->behaviours.back(), added) << "redo brings back the same object";
 }
 
 TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)
