@@ -121,6 +121,26 @@ public:
     }
     void RenameBarrel() { Entities()->model()->setData(Row(1), QStringLiteral("Keg"), Qt::EditRole); }
 
+    // Selects the Barrel and gives it a component through its inspector.
+    void AddMeshRendererToBarrel()
+    {
+        Entities()->setCurrentIndex(Row(1));
+        for (auto* action : m_window->findChildren<QAction*>())
+        {
+            if (action->text() == QStringLiteral("Mesh Renderer"))
+            {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no menu entry adds a Mesh Renderer";
+    }
+    void ToggleBarrelsRayTracing()
+    {
+        Entities()->setCurrentIndex(Row(1));
+        m_window->findChild<QPushButton*>(QStringLiteral("rtToggleButton"))->click();
+    }
+
     // The inspector's items of the scene's behaviours, in their order.
     QList<BehaviourItemWidget*> BehaviourItems()
     {
@@ -208,7 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "&Undo Add Entity Rotator"},
         EditCase{"RemoveBehaviour",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RemoveSecondBehaviour(); },
-                 "&Undo Remove Entity Rotator"}),
+                 "&Undo Remove Entity Rotator"},
+        EditCase{"AddRenderer",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddMeshRendererToBarrel(); },
+                 "&Undo Add Mesh Renderer"},
+        EditCase{"AddRayTracingComponent",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).ToggleBarrelsRayTracing(); },
+                 "&Undo Add Ray Tracing Component"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SceneUndoEditTest, DeletingAnEntityTakesItsBehavioursAndUndoPutsThemBackInPlace)
@@ -250,6 +276,32 @@ TEST_F(SceneUndoEditTest, UndoingABehavioursRemovalPutsTheSameObjectBackInPlaceA
     EXPECT_EQ(scene->behaviours, all);
     Action("redoMenuItem")->trigger();
     EXPECT_EQ(scene->behaviours.back(), added) << "redo brings back the same object";
+}
+
+TEST_F(SceneUndoEditTest, UndoingAComponentsRemovalGivesTheEntityTheSameObjectAgain)
+{
+    const auto barrel = m_engine->GetSceneManager()->GetEntityList()[1].entity;
+    AddMeshRendererToBarrel();
+    ToggleBarrelsRayTracing();
+    const auto renderer = barrel->renderer;
+    const auto component = barrel->rayTracingComponent;
+    ASSERT_TRUE(renderer && component);
+
+    m_window->findChild<QPushButton*>(QStringLiteral("removeRendererButton"))->click();
+    EXPECT_EQ(Action("undoMenuItem")->text(), QStringLiteral("&Undo Remove Mesh Renderer"));
+    ToggleBarrelsRayTracing();
+    EXPECT_EQ(Action("undoMenuItem")->text(), QStringLiteral("&Undo Remove Ray Tracing Component"));
+    EXPECT_FALSE(barrel->renderer || barrel->rayTracingComponent);
+    auto* toggle = m_window->findChild<QPushButton*>(QStringLiteral("rtToggleButton"));
+    EXPECT_EQ(toggle->text(), QStringLiteral("Add Ray Tracing Component"));
+
+    Action("undoMenuItem")->trigger();
+    EXPECT_EQ(barrel->rayTracingComponent, component);
+    EXPECT_EQ(toggle->text(), QStringLiteral("Remove Ray Tracing Component")) << "the inspector follows";
+    Action("undoMenuItem")->trigger();
+    EXPECT_EQ(barrel->renderer, renderer);
+    EXPECT_TRUE(m_window->findChild<QPushButton*>(QStringLiteral("removeRendererButton"))
+                    ->isVisibleTo(m_window.get()));
 }
 
 TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)
