@@ -132,7 +132,7 @@ QWidget* InspecterWindow::CreateSceneSettingInspector(const std::string& selecti
 {
     if (selection == Core::Selection::kLights)
     {
-        return new SceneLightInspecterWidget(scene, m_ui->container);
+        return new SceneLightInspecterWidget(scene, m_ui->container, m_undoStack);
     }
     if (selection == Core::Selection::kCamera)
     {

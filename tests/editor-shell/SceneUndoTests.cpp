@@ -4,9 +4,11 @@
 #include "BehaviourItemWidget.h"
 #include "EditorCoreFixture.h"
 #include "GameEntityModel.h"
+#include "LightItems.h"
 #include "ModalWindows.h"
 #include "QFloatField.h"
 #include "QVector3Field.h"
+#include "SceneLightInspecterWidget.h"
 #include "ZelvarEditorWindow.h"
 
 #include <ZelvarEditor/Behaviours/EntityMover.h>
@@ -53,6 +55,10 @@ protected:
         AddDriver<ZelvarEditor::Core::EntityRotator>(1);
         AddDriver<ZelvarEditor::Core::EntityMover>(2);
         AddDriver<ZelvarEditor::Core::EntityMover>(1);
+        for (float intensity : {2.0f, 3.0f})
+        {
+            scenes->GetCurrentScene()->pointLights.emplace_back().intensity = intensity;
+        }
         ASSERT_TRUE(scenes->SaveCurrentScene());
         m_window = std::make_unique<ZelvarEditorWindow>();
         m_window->show();
@@ -139,6 +145,51 @@ public:
     {
         Entities()->setCurrentIndex(Row(1));
         m_window->findChild<QPushButton*>(QStringLiteral("rtToggleButton"))->click();
+    }
+
+    // The shown widgets of type `Widget` in the main window, from top to bottom.
+    template <typename Widget>
+    QList<Widget*> Shown()
+    {
+        QList<Widget*> shown;
+        for (auto* widget : m_window->findChildren<Widget*>())
+        {
+            if (!widget->isHidden())
+            {
+                shown.append(widget);
+            }
+        }
+        std::sort(shown.begin(), shown.end(),
+                  [](auto* a, auto* b)
+                  { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        return shown;
+    }
+    void ShowLights()
+    {
+        m_window->findChild<QListWidget*>(QStringLiteral("otherComponents"))->setCurrentRow(0);
+        QApplication::processEvents();
+    }
+    void AddPointLight()
+    {
+        ShowLights();
+        QList<QPushButton*> adds;
+        for (auto* button : Shown<QPushButton>())
+        {
+            if (button->text() == QStringLiteral("+") &&
+                qobject_cast<SceneLightInspecterWidget*>(button->parent()))
+            {
+                adds.append(button);
+            }
+        }
+        ASSERT_EQ(adds.size(), 2) << "one for directional and one for point lights";
+        adds[1]->click();
+    }
+    void RemoveFirstPointLight()
+    {
+        ShowLights();
+        const auto items = Shown<PointLightItem>();
+        ASSERT_EQ(items.size(), 2);
+        items[0]->findChild<QPushButton*>(QStringLiteral("removeButton"))->click();
     }
 
     // The inspector's items of the scene's behaviours, in their order.
@@ -234,7 +285,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "&Undo Add Mesh Renderer"},
         EditCase{"AddRayTracingComponent",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).ToggleBarrelsRayTracing(); },
-                 "&Undo Add Ray Tracing Component"}),
+                 "&Undo Add Ray Tracing Component"},
+        EditCase{"AddLight",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddPointLight(); },
+                 "&Undo Add Point Light"},
+        EditCase{"RemoveLight",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RemoveFirstPointLight(); },
+                 "&Undo Remove Point Light"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SceneUndoEditTest, DeletingAnEntityTakesItsBehavioursAndUndoPutsThemBackInPlace)
@@ -302,6 +359,23 @@ TEST_F(SceneUndoEditTest, UndoingAComponentsRemovalGivesTheEntityTheSameObjectAg
     EXPECT_EQ(barrel->renderer, renderer);
     EXPECT_TRUE(m_window->findChild<QPushButton*>(QStringLiteral("removeRendererButton"))
                     ->isVisibleTo(m_window.get()));
+}
+
+TEST_F(SceneUndoEditTest, UndoingALightsRemovalPutsItsValuesBackInPlaceAndInTheList)
+{
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    RemoveFirstPointLight();
+    ASSERT_EQ(scene->pointLights.size(), 1u);
+    EXPECT_EQ(scene->pointLights[0].intensity, 3.0f);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown<PointLightItem>().size(), 1);
+
+    Action("undoMenuItem")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(scene->pointLights.size(), 2u);
+    EXPECT_EQ(scene->pointLights[0].intensity, 2.0f);
+    EXPECT_EQ(scene->pointLights[1].intensity, 3.0f);
+    EXPECT_EQ(Shown<PointLightItem>().size(), 2) << "the inspector follows";
 }
 
 TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)
