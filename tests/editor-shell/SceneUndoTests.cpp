@@ -131,15 +131,7 @@ public:
     void AddMeshRendererToBarrel()
     {
         Entities()->setCurrentIndex(Row(1));
-        for (auto* action : m_window->findChildren<QAction*>())
-        {
-            if (action->text() == QStringLiteral("Mesh Renderer"))
-            {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no menu entry adds a Mesh Renderer";
+        TriggerMenuEntry(QStringLiteral("Mesh Renderer"));
     }
     void ToggleBarrelsRayTracing()
     {
@@ -192,19 +184,17 @@ public:
         items[0]->findChild<QPushButton*>(QStringLiteral("removeButton"))->click();
     }
 
-    // The inspector's items of the scene's behaviours, in their order.
-    QList<BehaviourItemWidget*> BehaviourItems()
+    void TriggerMenuEntry(const QString& text)
     {
-        QList<BehaviourItemWidget*> shown;
-        for (auto* item : m_window->findChildren<BehaviourItemWidget*>())
+        for (auto* action : m_window->findChildren<QAction*>())
         {
-            if (!item->isHidden())
+            if (action->text() == text)
             {
-                shown.append(item);
+                action->trigger();
+                return;
             }
         }
-        std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
-        return shown;
+        ADD_FAILURE() << "no menu entry " << text.toStdString();
     }
     void ShowBehaviours()
     {
@@ -214,21 +204,13 @@ public:
     void AddRotator()
     {
         ShowBehaviours();
-        for (auto* action : m_window->findChildren<QAction*>())
-        {
-            if (action->text() == QStringLiteral("Entity Rotator"))
-            {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no menu entry adds an Entity Rotator";
+        TriggerMenuEntry(QStringLiteral("Entity Rotator"));
     }
     // Removes the Barrel's rotator, the scene's second behaviour.
     void RemoveSecondBehaviour()
     {
         ShowBehaviours();
-        const auto items = BehaviourItems();
+        const auto items = Shown<BehaviourItemWidget>();
         ASSERT_EQ(items.size(), 4);
         items[1]->findChild<QPushButton*>()->click();
     }
@@ -317,12 +299,12 @@ TEST_F(SceneUndoEditTest, UndoingABehavioursRemovalPutsTheSameObjectBackInPlaceA
     const std::vector<std::shared_ptr<ZelvarEngine::Behaviour>> rest{all[0], all[2], all[3]};
     EXPECT_EQ(scene->behaviours, rest);
     QApplication::processEvents();
-    EXPECT_EQ(BehaviourItems().size(), 3);
+    EXPECT_EQ(Shown<BehaviourItemWidget>().size(), 3);
 
     Action("undoMenuItem")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(scene->behaviours, all);
-    const auto items = BehaviourItems();
+    const auto items = Shown<BehaviourItemWidget>();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[1]->GetBehaviour(), all[1]);
 
