@@ -1,10 +1,6 @@
 #include "BehaviourItemWidget.h"
 
 #include "BehaviourEditors.h"
-#include "SceneEdit.h"
-
-#include <ZelvarEditor/EngineApplication.h>
-#include <ZelvarEditor/EngineSceneManager.h>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -56,13 +52,13 @@ BehaviourItemWidget::BehaviourItemWidget(QWidget* parent, std::shared_ptr<Zelvar
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(2, 2, 2, 2);
     headerLayout->setAlignment(Qt::AlignLeft);
-    auto* title = new QLabel(QStringLiteral("Behaviour"), header);
+    auto* title = new QLabel(header);
     title->setObjectName(QStringLiteral("titleLabel"));
     auto* remove = new QPushButton(QStringLiteral("Remove"), header);
     headerLayout->addWidget(title);
     headerLayout->addWidget(remove, 0, Qt::AlignRight);
     layout->addWidget(header);
-    connect(remove, &QPushButton::clicked, this, &BehaviourItemWidget::OnRemove);
+    connect(remove, &QPushButton::clicked, this, &BehaviourItemWidget::RemoveRequested);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -74,13 +70,12 @@ BehaviourItemWidget::BehaviourItemWidget(QWidget* parent, std::shared_ptr<Zelvar
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(content);
-    QString typeName;
-    if (QWidget* editor = CreateEditor(content, typeName))
+    if (QWidget* editor = CreateEditor(content, m_typeName))
     {
-        title->setText(typeName);
         editor->setSizePolicy(QSizePolicy::Expanding, editor->sizePolicy().verticalPolicy());
         contentLayout->addWidget(editor);
     }
+    title->setText(m_typeName);
 }
 
 QWidget* BehaviourItemWidget::CreateEditor(QWidget* parent, QString& title) const
@@ -94,15 +89,4 @@ QWidget* BehaviourItemWidget::CreateEditor(QWidget* parent, QString& title) cons
         }
     }
     return nullptr;
-}
-
-void BehaviourItemWidget::OnRemove()
-{
-    if (const auto scenes = ZelvarEditor::Core::GetSceneManager())
-    {
-        scenes->RemoveBehaviour(m_behaviour);
-    }
-    ZelvarEditor::GUI::QT::ShowSceneEdit();
-    hide();
-    deleteLater();
 }

@@ -1,5 +1,5 @@
-// One behaviour of the open scene: its type as the title, a "Remove" button and the editor of
-// its type (none for a type the editor does not know).
+// One behaviour of the open scene: its type as the title, a "Remove" button asking the list to
+// remove it, and the editor of its type (none for a type the editor does not know).
 #pragma once
 
 #include <ZelvarEngine/Scene/Behaviour.h>
@@ -16,11 +16,16 @@ public:
     BehaviourItemWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::Behaviour> behaviour);
 
     const std::shared_ptr<ZelvarEngine::Behaviour>& GetBehaviour() const { return m_behaviour; }
+    // The title: the behaviour's type name, "Behaviour" for an unknown type.
+    const QString& GetTypeName() const { return m_typeName; }
+
+signals:
+    void RemoveRequested();
 
 private:
     // The editor of the behaviour's type and its title, or null for an unknown type.
     QWidget* CreateEditor(QWidget* parent, QString& title) const;
-    void OnRemove();
 
     std::shared_ptr<ZelvarEngine::Behaviour> m_behaviour;
+    QString m_typeName = QStringLiteral("Behaviour");
 };

@@ -1,5 +1,6 @@
 #include "BehaviourListWidget.h"
 
+#include "BehaviourCommands.h"
 #include "BehaviourItemWidget.h"
 #include "SceneEdit.h"
 
@@ -8,10 +9,11 @@
 #include <ZelvarEditor/Behaviours/EntityPositionController.h>
 #include <ZelvarEditor/Behaviours/EntityRotator.h>
 #include <ZelvarEditor/Behaviours/MaterialValueModifier.h>
-#include <ZelvarEditor/EngineApplication.h>
-#include <ZelvarEditor/EngineSceneManager.h>
+
+#include <algorithm>
 
 #include <QEvent>
+#include <QLayoutItem>
 #include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
@@ -74,8 +76,13 @@ const BehaviourKind AddableBehaviours[] = {
 };
 }  // namespace
 
-BehaviourListWidget::BehaviourListWidget(QWidget* parent, const std::shared_ptr<ZelvarEngine::Scene>& scene)
-    : QWidget(parent), m_container(new QWidget(this)), m_itemLayout(new QVBoxLayout(m_container))
+BehaviourListWidget::BehaviourListWidget(QWidget* parent, const std::shared_ptr<ZelvarEngine::Scene>& scene,
+                                         ZelvarEditor::GUI::QT::SceneUndoStack* undoStack)
+    : QWidget(parent),
+      m_scene(scene),
+      m_undoStack(undoStack),
+      m_container(new QWidget(this)),
+      m_itemLayout(new QVBoxLayout(m_container))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -98,6 +105,10 @@ BehaviourListWidget::BehaviourListWidget(QWidget* parent, const std::shared_ptr<
     m_scrollArea->setWidget(m_container);
     layout->addWidget(m_scrollArea);
     layout->addWidget(CreateAddButton());
+    if (m_undoStack)
+    {
+        connect(m_undoStack, &QUndoStack::indexChanged, this, &BehaviourListWidget::ShowBehaviours);
+    }
 }
 
 QWidget* BehaviourListWidget::CreateAddButton()
@@ -111,34 +122,76 @@ QWidget* BehaviourListWidget::CreateAddButton()
     for (const auto& kind : AddableBehaviours)
     {
         connect(menu->addAction(QString::fromLatin1(kind.name)), &QAction::triggered, this,
-                [this, create = kind.create] { AddBehaviour(create()); });
+                [this, kind] { AddBehaviour(kind.create(), QString::fromLatin1(kind.name)); });
     }
     button->setMenu(menu);
     return button;
 }
 
-void BehaviourListWidget::AddBehaviour(std::shared_ptr<ZelvarEngine::Behaviour> behaviour)
+void BehaviourListWidget::AddBehaviour(std::shared_ptr<ZelvarEngine::Behaviour> behaviour,
+                                       const QString& typeName)
 {
-    const auto scenes = ZelvarEditor::Core::GetSceneManager();
-    if (!scenes)
-    {
-        return;
-    }
-    const auto scene = scenes->GetCurrentScene();
     // A navigator flies the camera of the scene it belongs to, as one read from a scene file does.
     if (auto* navigator = dynamic_cast<BasicCameraNavigator*>(behaviour.get()))
     {
-        navigator->SetCamera(scene->camera);
+        navigator->SetCamera(m_scene->camera);
     }
-    scene->behaviours.push_back(behaviour);
+    if (m_undoStack)
+    {
+        using ZelvarEditor::GUI::QT::BehaviourListCommand;
+        const size_t end = m_scene->behaviours.size();
+        m_undoStack->push(new BehaviourListCommand(*m_undoStack, BehaviourListCommand::Kind::Add, typeName,
+                                                   m_scene, std::move(behaviour), end));
+        m_scrollArea->ensureWidgetVisible(m_itemLayout->itemAt(m_itemLayout->count() - 1)->widget());
+        return;
+    }
+    m_scene->behaviours.push_back(behaviour);
     m_scrollArea->ensureWidgetVisible(AddItem(std::move(behaviour)));
     ZelvarEditor::GUI::QT::ShowSceneEdit();
+}
+
+void BehaviourListWidget::RemoveBehaviour(BehaviourItemWidget* item)
+{
+    const auto& behaviours = m_scene->behaviours;
+    const auto place = std::find(behaviours.begin(), behaviours.end(), item->GetBehaviour());
+    if (place == behaviours.end())
+    {
+        return;
+    }
+    if (m_undoStack)
+    {
+        using ZelvarEditor::GUI::QT::BehaviourListCommand;
+        m_undoStack->push(new BehaviourListCommand(*m_undoStack, BehaviourListCommand::Kind::Remove,
+                                                   item->GetTypeName(), m_scene, item->GetBehaviour(),
+                                                   static_cast<size_t>(place - behaviours.begin())));
+        return;
+    }
+    m_scene->behaviours.erase(place);
+    ZelvarEditor::GUI::QT::ShowSceneEdit();
+    item->hide();
+    item->deleteLater();
+}
+
+void BehaviourListWidget::ShowBehaviours()
+{
+    // The change may come from an item's own "Remove" button, so the old items go later.
+    while (QLayoutItem* old = m_itemLayout->takeAt(0))
+    {
+        old->widget()->hide();
+        old->widget()->deleteLater();
+        delete old;
+    }
+    for (const auto& behaviour : m_scene->behaviours)
+    {
+        AddItem(behaviour);
+    }
 }
 
 QWidget* BehaviourListWidget::AddItem(std::shared_ptr<ZelvarEngine::Behaviour> behaviour)
 {
     auto* item = new BehaviourItemWidget(m_container, std::move(behaviour));
     item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(item, &BehaviourItemWidget::RemoveRequested, this, [this, item] { RemoveBehaviour(item); });
     m_itemLayout->addWidget(item);
     return item;
 }

@@ -8,21 +8,35 @@
 
 #include <memory>
 
+class BehaviourItemWidget;
 class QScrollArea;
 class QVBoxLayout;
+
+namespace ZelvarEditor::GUI::QT
+{
+class SceneUndoStack;
+}
 
 class BehaviourListWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Lists the scene's behaviours; additions go to the open scene.
-    BehaviourListWidget(QWidget* parent, const std::shared_ptr<ZelvarEngine::Scene>& scene);
+    // Lists the scene's behaviours; additions go to the open scene. With `undoStack`, each
+    // addition and removal becomes one step on it.
+    BehaviourListWidget(QWidget* parent, const std::shared_ptr<ZelvarEngine::Scene>& scene,
+                        ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr);
 
 private:
     QWidget* AddItem(std::shared_ptr<ZelvarEngine::Behaviour> behaviour);
-    void AddBehaviour(std::shared_ptr<ZelvarEngine::Behaviour> behaviour);
+    void AddBehaviour(std::shared_ptr<ZelvarEngine::Behaviour> behaviour, const QString& typeName);
+    void RemoveBehaviour(BehaviourItemWidget* item);
+    // Lists the scene's behaviours again after an undo or redo changed them.
+    void ShowBehaviours();
     QWidget* CreateAddButton();
+
+    std::shared_ptr<ZelvarEngine::Scene> m_scene;
+    ZelvarEditor::GUI::QT::SceneUndoStack* m_undoStack;
 
     QWidget* m_container;
     QVBoxLayout* m_itemLayout;

@@ -2,6 +2,7 @@
 
 #include "MeshMaterialWidget.h"
 #include "MoveEntityCommand.h"
+#include "ReplaceComponentCommand.h"
 #include "SceneEdit.h"
 #include "SplineRendererWidget.h"
 #include "TransformWidget.h"
@@ -65,6 +66,23 @@ void Discard(QWidget*& content)
     content = nullptr;
 }
 
+// The renderer's kind as the "Add Renderer" menu names it.
+QString RendererName(const ZelvarEngine::Renderer& renderer)
+{
+    if (dynamic_cast<const ZelvarEngine::MeshRenderer*>(&renderer))
+    {
+        return QStringLiteral("Mesh Renderer");
+    }
+    if (dynamic_cast<const ZelvarEngine::SplineRenderer*>(&renderer))
+    {
+        return QStringLiteral("Spline Renderer");
+    }
+    if (dynamic_cast<const ZelvarEngine::GBufferRTReflectionRenderer*>(&renderer))
+    {
+        return QStringLiteral("G Buffer Reflection Renderer");
+    }
+    return QStringLiteral("Renderer");
+}
 }  // namespace
 
 GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
@@ -91,7 +109,10 @@ GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
     m_ui->rendererHeaderLayout->setAlignment(Qt::AlignHCenter);
     m_ui->rendererLayout->setAlignment(m_ui->rendererHeaderLayout, Qt::AlignVCenter);
     CreateRendererMenu();
-    connect(m_ui->removeRendererButton, &QPushButton::clicked, this, [this] { ReplaceRenderer(nullptr); });
+    connect(m_ui->removeRendererButton, &QPushButton::clicked, this,
+            [this] {
+                ReplaceRenderer(nullptr, QStringLiteral("Remove %1").arg(RendererName(*m_entity->renderer)));
+            });
     RefreshRenderer();
 
     connect(m_ui->rtToggleButton, &QPushButton::clicked, this,
@@ -125,20 +146,26 @@ void GameEntityInspecterWidget::OnUndoStackChanged()
     }
     m_shownTransform = *m_entity->transform;
     m_ui->transformWidget->SetTransform(m_entity->transform);
+    RefreshRenderer();
+    RefreshRayTracing();
     // A new step starts after an undo or redo, even in the middle of typing.
     m_transformEdit = MoveEntityCommand::NewEdit();
 }
 
 void GameEntityInspecterWidget::OnRayTracingToggled()
 {
-    if (m_entity->rayTracingComponent)
+    const bool adding = !m_entity->rayTracingComponent;
+    auto component = adding ? std::make_shared<ZelvarEngine::RayTracingComponent>() : nullptr;
+    if (m_undoStack)
     {
-        m_entity->rayTracingComponent.reset();
+        m_undoStack->push(new ReplaceComponentCommand<ZelvarEngine::RayTracingComponent>(
+            *m_undoStack,
+            adding ? QStringLiteral("Add Ray Tracing Component")
+                   : QStringLiteral("Remove Ray Tracing Component"),
+            m_entity, &ZelvarEngine::GameEntity::rayTracingComponent, std::move(component)));
+        return;
     }
-    else
-    {
-        m_entity->rayTracingComponent = std::make_shared<ZelvarEngine::RayTracingComponent>();
-    }
+    m_entity->rayTracingComponent = std::move(component);
     RefreshRayTracing();
     ShowSceneEdit();
 }
@@ -166,16 +193,34 @@ void GameEntityInspecterWidget::CreateRendererMenu()
     auto* menu = new QMenu(m_ui->addRendererButton);
     menu->setStyleSheet(QString::fromLatin1(RendererMenuStyle));
     connect(menu->addAction(QStringLiteral("Mesh Renderer")), &QAction::triggered, this,
-            [this] { ReplaceRenderer(std::make_shared<ZelvarEngine::MeshRenderer>()); });
+            [this] {
+                ReplaceRenderer(std::make_shared<ZelvarEngine::MeshRenderer>(),
+                                QStringLiteral("Add Mesh Renderer"));
+            });
     connect(menu->addAction(QStringLiteral("Spline Renderer")), &QAction::triggered, this,
-            [this] { ReplaceRenderer(std::make_shared<ZelvarEngine::SplineRenderer>()); });
+            [this]
+            {
+                ReplaceRenderer(std::make_shared<ZelvarEngine::SplineRenderer>(),
+                                QStringLiteral("Add Spline Renderer"));
+            });
     connect(menu->addAction(QStringLiteral("G Buffer Reflection Renderer")), &QAction::triggered, this,
-            [this] { ReplaceRenderer(std::make_shared<ZelvarEngine::GBufferRTReflectionRenderer>()); });
+            [this]
+            {
+                ReplaceRenderer(std::make_shared<ZelvarEngine::GBufferRTReflectionRenderer>(),
+                                QStringLiteral("Add G Buffer Reflection Renderer"));
+            });
     m_ui->addRendererButton->setMenu(menu);
 }
 
-void GameEntityInspecterWidget::ReplaceRenderer(std::shared_ptr<ZelvarEngine::Renderer> renderer)
+void GameEntityInspecterWidget::ReplaceRenderer(std::shared_ptr<ZelvarEngine::Renderer> renderer,
+                                                const QString& text)
 {
+    if (m_undoStack)
+    {
+        m_undoStack->push(new ReplaceComponentCommand<ZelvarEngine::Renderer>(
+            *m_undoStack, text, m_entity, &ZelvarEngine::GameEntity::renderer, std::move(renderer)));
+        return;
+    }
     m_entity->renderer = std::move(renderer);
     RefreshRenderer();
     ShowSceneEdit();

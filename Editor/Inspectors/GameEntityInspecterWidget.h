@@ -23,18 +23,19 @@ class GameEntityInspecterWidget : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, each transform edit (a typed value, a label drag) becomes one step on it.
+    // With `undoStack`, each transform edit (a typed value, a label drag) and each renderer or
+    // ray-tracing component added or removed becomes one step on it.
     GameEntityInspecterWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::GameEntity> entity,
                               SceneUndoStack* undoStack = nullptr);
     ~GameEntityInspecterWidget() override;
 
 private:
     void OnTransformChanged();
-    // Shows the transform again after an undo or redo changed it.
+    // Shows the transform and the components again after an undo or redo changed them.
     void OnUndoStackChanged();
     void CreateRendererMenu();
-    // Gives the entity `renderer` (or none) and shows it.
-    void ReplaceRenderer(std::shared_ptr<ZelvarEngine::Renderer> renderer);
+    // Gives the entity `renderer` (or none) and shows it; `text` names the step.
+    void ReplaceRenderer(std::shared_ptr<ZelvarEngine::Renderer> renderer, const QString& text);
     void RefreshRenderer();
     QWidget* CreateRendererContent(QWidget* parent);
     // Shows the entity's ray-tracing component, or that it has none.

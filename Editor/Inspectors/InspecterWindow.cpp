@@ -132,7 +132,7 @@ QWidget* InspecterWindow::CreateSceneSettingInspector(const std::string& selecti
 {
     if (selection == Core::Selection::kLights)
     {
-        return new SceneLightInspecterWidget(scene, m_ui->container);
+        return new SceneLightInspecterWidget(scene, m_ui->container, m_undoStack);
     }
     if (selection == Core::Selection::kCamera)
     {
@@ -148,7 +148,7 @@ QWidget* InspecterWindow::CreateSceneSettingInspector(const std::string& selecti
     }
     if (selection == Core::Selection::kBehaviours)
     {
-        return new BehaviourListWidget(m_ui->container, scene);
+        return new BehaviourListWidget(m_ui->container, scene, m_undoStack);
     }
     return NoInspector();
 }

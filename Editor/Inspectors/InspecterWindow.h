@@ -30,7 +30,8 @@ class InspecterWindow : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, the entity inspector's transform edits become steps on it.
+    // With `undoStack`, the scene-object inspectors' undoable edits become steps on it: transform
+    // moves, and adding or removing a component, a behaviour or a light.
     explicit InspecterWindow(QWidget* parent = nullptr, AssetInspectorTable assetInspectors = {},
                              SceneUndoStack* undoStack = nullptr);
     ~InspecterWindow() override;

@@ -1,8 +1,10 @@
 // One kind of light in the light inspector: a heading with a "+" button and a scroll area
 // holding an item per light record of the scene's array, kept pointing at its record when the
-// array grows (and may move) or loses a record.
+// array grows (and may move) or loses a record. With an undo stack, additions and removals are
+// steps on it and the items follow the array after each undo or redo.
 #pragma once
 
+#include "LightListCommand.h"
 #include "SceneEdit.h"
 
 #include <QHBoxLayout>
@@ -12,15 +14,26 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 template <class Item, class Record>
 class LightList
 {
 public:
-    // Adds the heading and the items to `layout`; `owner` keeps the connections.
-    LightList(std::vector<Record>& records, const QString& heading, QWidget* owner, QVBoxLayout* layout)
-        : m_records(records), m_owner(owner)
+    using Command = ZelvarEditor::GUI::QT::LightListCommand<Record>;
+
+    // Adds the heading and the items of the scene's `records` to `layout`; `owner` keeps the
+    // connections; `lightName` names the steps.
+    LightList(const std::shared_ptr<ZelvarEngine::Scene>& scene, typename Command::Records records,
+              const QString& heading, const QString& lightName,
+              ZelvarEditor::GUI::QT::SceneUndoStack* undoStack, QWidget* owner, QVBoxLayout* layout)
+        : m_scene(scene),
+          m_recordsSlot(records),
+          m_records((*scene).*records),
+          m_lightName(lightName),
+          m_undoStack(undoStack),
+          m_owner(owner)
     {
         auto* header = new QHBoxLayout();
         header->addWidget(new QLabel(heading, owner));
@@ -44,6 +57,10 @@ public:
             Insert(i);
         }
         QObject::connect(addButton, &QPushButton::clicked, owner, [this] { Add(); });
+        if (m_undoStack)
+        {
+            QObject::connect(m_undoStack, &QUndoStack::indexChanged, owner, [this] { ShowRecords(); });
+        }
     }
 
     LightList(const LightList&) = delete;
@@ -52,6 +69,12 @@ public:
 private:
     void Add()
     {
+        if (m_undoStack)
+        {
+            m_undoStack->push(new Command(*m_undoStack, Command::Kind::Add, m_lightName, m_scene,
+                                          m_recordsSlot, m_records.size(), Record{}));
+            return;
+        }
         m_records.emplace_back();
         Repoint();
         Insert(m_records.size() - 1);
@@ -68,6 +91,12 @@ private:
             return;
         }
         const auto index = static_cast<size_t>(found - m_records.begin());
+        if (m_undoStack)
+        {
+            m_undoStack->push(new Command(*m_undoStack, Command::Kind::Remove, m_lightName, m_scene,
+                                          m_recordsSlot, index, *found));
+            return;
+        }
         Item* item = m_items[index];
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
         item->hide();
@@ -85,6 +114,21 @@ private:
         m_items.push_back(item);
     }
 
+    // Shows the array again after an undo or redo; the change may come from an item's own button.
+    void ShowRecords()
+    {
+        for (Item* item : m_items)
+        {
+            item->hide();
+            item->deleteLater();
+        }
+        m_items.clear();
+        for (size_t i = 0; i < m_records.size(); ++i)
+        {
+            Insert(i);
+        }
+    }
+
     void Repoint()
     {
         for (size_t i = 0; i < m_items.size(); ++i)
@@ -93,7 +137,11 @@ private:
         }
     }
 
+    std::shared_ptr<ZelvarEngine::Scene> m_scene;
+    typename Command::Records m_recordsSlot;
     std::vector<Record>& m_records;
+    QString m_lightName;
+    ZelvarEditor::GUI::QT::SceneUndoStack* m_undoStack;
     QWidget* m_owner;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_itemLayout = nullptr;

@@ -16,7 +16,9 @@ class SceneLightInspecterWidget : public QWidget
     Q_OBJECT
 
 public:
-    SceneLightInspecterWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent);
+    // With `undoStack`, adding and removing a light become steps on it.
+    SceneLightInspecterWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent,
+                              ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr);
 
 private:
     std::shared_ptr<ZelvarEngine::Scene> m_scene;

@@ -1,11 +1,14 @@
-// Undo and redo of the hierarchy's and the entity inspector's edits in the main window: the Edit menu's texts
+// Undo and redo of the hierarchy's and the inspectors' edits in the main window: the Edit menu's texts
 // and keys, the scene (with the behaviours that drive its entities) and its saved file restored byte for
 // byte, the changed-scene mark following the stack, and a stack that starts empty for every scene loaded.
+#include "BehaviourItemWidget.h"
 #include "EditorCoreFixture.h"
 #include "GameEntityModel.h"
+#include "LightItems.h"
 #include "ModalWindows.h"
 #include "QFloatField.h"
 #include "QVector3Field.h"
+#include "SceneLightInspecterWidget.h"
 #include "ZelvarEditorWindow.h"
 
 #include <ZelvarEditor/Behaviours/EntityMover.h>
@@ -13,12 +16,15 @@
 #include <ZelvarEditor/EngineSceneManager.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,6 +55,10 @@ protected:
         AddDriver<ZelvarEditor::Core::EntityRotator>(1);
         AddDriver<ZelvarEditor::Core::EntityMover>(2);
         AddDriver<ZelvarEditor::Core::EntityMover>(1);
+        for (float intensity : {2.0f, 3.0f})
+        {
+            scenes->GetCurrentScene()->pointLights.emplace_back().intensity = intensity;
+        }
         ASSERT_TRUE(scenes->SaveCurrentScene());
         m_window = std::make_unique<ZelvarEditorWindow>();
         m_window->show();
@@ -116,6 +126,94 @@ public:
         QTest::keyClick(x, Qt::Key_Return);
     }
     void RenameBarrel() { Entities()->model()->setData(Row(1), QStringLiteral("Keg"), Qt::EditRole); }
+
+    // Selects the Barrel and gives it a component through its inspector.
+    void AddMeshRendererToBarrel()
+    {
+        Entities()->setCurrentIndex(Row(1));
+        TriggerMenuEntry(QStringLiteral("Mesh Renderer"));
+    }
+    void ToggleBarrelsRayTracing()
+    {
+        Entities()->setCurrentIndex(Row(1));
+        m_window->findChild<QPushButton*>(QStringLiteral("rtToggleButton"))->click();
+    }
+
+    // The shown widgets of type `Widget` in the main window, from top to bottom.
+    template <typename Widget>
+    QList<Widget*> Shown()
+    {
+        QList<Widget*> shown;
+        for (auto* widget : m_window->findChildren<Widget*>())
+        {
+            if (!widget->isHidden())
+            {
+                shown.append(widget);
+            }
+        }
+        std::sort(shown.begin(), shown.end(),
+                  [](auto* a, auto* b)
+                  { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        return shown;
+    }
+    void ShowLights()
+    {
+        m_window->findChild<QListWidget*>(QStringLiteral("otherComponents"))->setCurrentRow(0);
+        QApplication::processEvents();
+    }
+    void AddPointLight()
+    {
+        ShowLights();
+        QList<QPushButton*> adds;
+        for (auto* button : Shown<QPushButton>())
+        {
+            if (button->text() == QStringLiteral("+") &&
+                qobject_cast<SceneLightInspecterWidget*>(button->parent()))
+            {
+                adds.append(button);
+            }
+        }
+        ASSERT_EQ(adds.size(), 2) << "one for directional and one for point lights";
+        adds[1]->click();
+    }
+    void RemoveFirstPointLight()
+    {
+        ShowLights();
+        const auto items = Shown<PointLightItem>();
+        ASSERT_EQ(items.size(), 2);
+        items[0]->findChild<QPushButton*>(QStringLiteral("removeButton"))->click();
+    }
+
+    void TriggerMenuEntry(const QString& text)
+    {
+        for (auto* action : m_window->findChildren<QAction*>())
+        {
+            if (action->text() == text)
+            {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no menu entry " << text.toStdString();
+    }
+    void ShowBehaviours()
+    {
+        m_window->findChild<QListWidget*>(QStringLiteral("otherComponents"))->setCurrentRow(3);
+        QApplication::processEvents();
+    }
+    void AddRotator()
+    {
+        ShowBehaviours();
+        TriggerMenuEntry(QStringLiteral("Entity Rotator"));
+    }
+    // Removes the Barrel's rotator, the scene's second behaviour.
+    void RemoveSecondBehaviour()
+    {
+        ShowBehaviours();
+        const auto items = Shown<BehaviourItemWidget>();
+        ASSERT_EQ(items.size(), 4);
+        items[1]->findChild<QPushButton*>()->click();
+    }
 };
 }  // namespace
 
@@ -157,7 +255,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "&Undo Rename Barrel"},
         EditCase{"MoveEntityInTheInspector",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).MoveBarrel(); },
-                 "&Undo Move Barrel"}),
+                 "&Undo Move Barrel"},
+        EditCase{"AddBehaviour",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddRotator(); },
+                 "&Undo Add Entity Rotator"},
+        EditCase{"RemoveBehaviour",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RemoveSecondBehaviour(); },
+                 "&Undo Remove Entity Rotator"},
+        EditCase{"AddRenderer",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddMeshRendererToBarrel(); },
+                 "&Undo Add Mesh Renderer"},
+        EditCase{"AddRayTracingComponent",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).ToggleBarrelsRayTracing(); },
+                 "&Undo Add Ray Tracing Component"},
+        EditCase{"AddLight",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddPointLight(); },
+                 "&Undo Add Point Light"},
+        EditCase{"RemoveLight",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RemoveFirstPointLight(); },
+                 "&Undo Remove Point Light"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SceneUndoEditTest, DeletingAnEntityTakesItsBehavioursAndUndoPutsThemBackInPlace)
@@ -173,6 +289,75 @@ TEST_F(SceneUndoEditTest, DeletingAnEntityTakesItsBehavioursAndUndoPutsThemBackI
     EXPECT_EQ(scene->behaviours, all);
     Action("redoMenuItem")->trigger();
     EXPECT_EQ(scene->behaviours, others);
+}
+
+TEST_F(SceneUndoEditTest, UndoingABehavioursRemovalPutsTheSameObjectBackInPlaceAndInTheList)
+{
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    const std::vector<std::shared_ptr<ZelvarEngine::Behaviour>> all = scene->behaviours;
+    RemoveSecondBehaviour();
+    const std::vector<std::shared_ptr<ZelvarEngine::Behaviour>> rest{all[0], all[2], all[3]};
+    EXPECT_EQ(scene->behaviours, rest);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown<BehaviourItemWidget>().size(), 3);
+
+    Action("undoMenuItem")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(scene->behaviours, all);
+    const auto items = Shown<BehaviourItemWidget>();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[1]->GetBehaviour(), all[1]);
+
+    AddRotator();
+    ASSERT_EQ(scene->behaviours.size(), 5u);
+    const auto added = scene->behaviours.back();
+    Action("undoMenuItem")->trigger();
+    EXPECT_EQ(scene->behaviours, all);
+    Action("redoMenuItem")->trigger();
+    EXPECT_EQ(scene->behaviours.back(), added) << "redo brings back the same object";
+}
+
+TEST_F(SceneUndoEditTest, UndoingAComponentsRemovalGivesTheEntityTheSameObjectAgain)
+{
+    const auto barrel = m_engine->GetSceneManager()->GetEntityList()[1].entity;
+    AddMeshRendererToBarrel();
+    ToggleBarrelsRayTracing();
+    const auto renderer = barrel->renderer;
+    const auto component = barrel->rayTracingComponent;
+    ASSERT_TRUE(renderer && component);
+
+    m_window->findChild<QPushButton*>(QStringLiteral("removeRendererButton"))->click();
+    EXPECT_EQ(Action("undoMenuItem")->text(), QStringLiteral("&Undo Remove Mesh Renderer"));
+    ToggleBarrelsRayTracing();
+    EXPECT_EQ(Action("undoMenuItem")->text(), QStringLiteral("&Undo Remove Ray Tracing Component"));
+    EXPECT_FALSE(barrel->renderer || barrel->rayTracingComponent);
+    auto* toggle = m_window->findChild<QPushButton*>(QStringLiteral("rtToggleButton"));
+    EXPECT_EQ(toggle->text(), QStringLiteral("Add Ray Tracing Component"));
+
+    Action("undoMenuItem")->trigger();
+    EXPECT_EQ(barrel->rayTracingComponent, component);
+    EXPECT_EQ(toggle->text(), QStringLiteral("Remove Ray Tracing Component")) << "the inspector follows";
+    Action("undoMenuItem")->trigger();
+    EXPECT_EQ(barrel->renderer, renderer);
+    EXPECT_TRUE(m_window->findChild<QPushButton*>(QStringLiteral("removeRendererButton"))
+                    ->isVisibleTo(m_window.get()));
+}
+
+TEST_F(SceneUndoEditTest, UndoingALightsRemovalPutsItsValuesBackInPlaceAndInTheList)
+{
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    RemoveFirstPointLight();
+    ASSERT_EQ(scene->pointLights.size(), 1u);
+    EXPECT_EQ(scene->pointLights[0].intensity, 3.0f);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown<PointLightItem>().size(), 1);
+
+    Action("undoMenuItem")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(scene->pointLights.size(), 2u);
+    EXPECT_EQ(scene->pointLights[0].intensity, 2.0f);
+    EXPECT_EQ(scene->pointLights[1].intensity, 3.0f);
+    EXPECT_EQ(Shown<PointLightItem>().size(), 2) << "the inspector follows";
 }
 
 TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)
