@@ -83,22 +83,6 @@ uint64_t RendererValidationErrors(const fs::path& programFolder)
     return count != nullptr ? count() : 0;
 }
 
-// The renderer keeps a log of its own (why a scene cannot be prepared, a context that cannot be
-// created): its entries join the tool's log, and so reach stderr.
-void AppendToLog(const char* message, int32_t level)
-{
-    Logger::Append(message, level);
-}
-
-void ForwardRendererLog(const fs::path& programFolder, bool forward)
-{
-    using Sink = void (*)(const char*, int32_t);
-    if (const auto forwardLog = RendererSymbol<void (*)(Sink)>(programFolder, Vulkan::kForwardLogSymbol))
-    {
-        forwardLog(forward ? &AppendToLog : nullptr);
-    }
-}
-
 std::string CheckInputs(const RenderOptions& options)
 {
     if (!fs::is_directory(options.project))
@@ -218,10 +202,8 @@ int RenderScene(const RenderOptions& options, const fs::path& programFolder)
     EchoLogProblems();
     Core::EngineApplication* application =
         Core::CreateEngineApplication({programFolder.string(), Core::Vulkan}, options.project.string());
-    ForwardRendererLog(programFolder, true);
     const int result = RenderWithApplication(options, *application);
     application->ShutDownApplication();
-    ForwardRendererLog(programFolder, false);
     std::fflush(stdout);
     if (const uint64_t errors = RendererValidationErrors(programFolder); errors > 0)
     {
