@@ -1,6 +1,8 @@
 // One window's renderer: prepares a scene once, then draws it frame by frame.
 #pragma once
 
+#include <ZelvarEngine/Rendering/OverlayLines.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +39,9 @@ public:
     virtual void ReleaseSurface() = 0;
     // Copies the last presented frame back to host memory; false when no frame was presented.
     virtual bool ReadLastFrame(FramePixels& pixels) = 0;
+    // Lines drawn over the scene from the next frame on, replacing the previous ones. Only the
+    // editor's scene view draws them; other contexts ignore them.
+    virtual void SetOverlayLines(OverlayLines lines) { static_cast<void>(lines); }
 
     virtual ~GraphicContext() = default;
 };
