@@ -21,6 +21,25 @@ struct Ray
 // (x to the right, y up, both from -1 to 1), starting on the near plane.
 Ray RayThroughView(const ZelvarEngine::Camera& camera, float x, float y);
 
+// Where `point` appears in `camera`'s view: x and y in normalised device coordinates, z its depth
+// in front of the camera; empty when it lies behind the near plane.
+std::optional<ZelvarEngine::Vector3> ViewPosition(const ZelvarEngine::PerspectiveCamera& camera,
+                                                  const ZelvarEngine::Vector3& point);
+
+// The world height the view spans at the depth of `point` (at least the near plane's).
+float ViewHeightAt(const ZelvarEngine::PerspectiveCamera& camera, const ZelvarEngine::Vector3& point);
+
+// The corners of the box around a mesh, in the mesh's own space.
+struct MeshBounds
+{
+    ZelvarEngine::Vector3 min;
+    ZelvarEngine::Vector3 max;
+};
+
+// The box around `entity`'s mesh (its renderer's, else its ray-tracing component's); empty without
+// a mesh or without vertices.
+std::optional<MeshBounds> BoundsOf(const ZelvarEngine::GameEntity& entity);
+
 // The distance along `ray` to the nearest triangle of `entity`'s mesh (its renderer's, else its
 // ray-tracing component's), with the entity's transform applied; empty when it has no mesh or
 // the ray misses it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace ZelvarEditor::Core
 {
@@ -63,6 +64,41 @@ Ray RayThroughView(const ZelvarEngine::Camera& camera, float x, float y)
     const Vector3 nearPoint = viewToWorld.TransformPoint(clipToView.TransformPoint({x, y, 0.0f}));
     const Vector3 farPoint = viewToWorld.TransformPoint(clipToView.TransformPoint({x, y, 1.0f}));
     return {nearPoint, (farPoint - nearPoint).Normalized()};
+}
+
+std::optional<Vector3> ViewPosition(const ZelvarEngine::PerspectiveCamera& camera, const Vector3& point)
+{
+    const Vector3 inView = camera.ViewMatrix().TransformPoint(point);
+    if (inView.z < camera.GetNearZ())
+    {
+        return std::nullopt;
+    }
+    const Vector3 clip = camera.GetProjectionMatrix().TransformPoint(inView);
+    return Vector3{clip.x, clip.y, inView.z};
+}
+
+float ViewHeightAt(const ZelvarEngine::PerspectiveCamera& camera, const Vector3& point)
+{
+    const ZelvarEngine::Transform& eye = *camera.GetTransform();
+    const float depth = std::max((point - eye.GetPosition()).Dot(eye.Forward()), camera.GetNearZ());
+    return 2.0f * depth * std::tan(camera.GetFovAngle() * std::numbers::pi_v<float> / 360.0f);
+}
+
+std::optional<MeshBounds> BoundsOf(const ZelvarEngine::GameEntity& entity)
+{
+    const ZelvarEngine::Mesh* mesh = MeshOf(entity);
+    if (mesh == nullptr || mesh->GetVertices().empty())
+    {
+        return std::nullopt;
+    }
+    MeshBounds bounds{mesh->GetVertices().front().position, mesh->GetVertices().front().position};
+    for (const ZelvarEngine::Vertex& vertex : mesh->GetVertices())
+    {
+        const Vector3& p = vertex.position;
+        bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y), std::min(bounds.min.z, p.z)};
+        bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y), std::max(bounds.max.z, p.z)};
+    }
+    return bounds;
 }
 
 std::optional<float> HitDistance(const ZelvarEngine::GameEntity& entity, const Ray& ray)

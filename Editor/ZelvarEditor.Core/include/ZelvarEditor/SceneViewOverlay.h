@@ -1,0 +1,35 @@
+// What the scene view draws over the scene: a ground grid on the world's y = 0 plane around the
+// camera, a box around the selected entity's mesh, the transform gizmo on the selected entity and
+// an axis indicator in the view's lower-left corner.
+#pragma once
+
+#include <ZelvarEditor/TransformGizmo.h>
+
+#include <ZelvarEngine/Math/Camera.h>
+#include <ZelvarEngine/Rendering/OverlayLines.h>
+#include <ZelvarEngine/Scene/GameEntity.h>
+
+#include <vector>
+
+namespace ZelvarEditor::Core
+{
+// The colour of the selected entity's box.
+inline constexpr ZelvarEngine::Color kSelectionColor{1.0f, 0.55f, 0.1f};
+
+// Grid lines one unit apart (ten once the camera is high above the ground), with the world's X and
+// Z axes drawn in their colours where they cross the grid.
+std::vector<ZelvarEngine::Rendering::OverlayLine> GroundGridLines(const ZelvarEngine::Camera& camera);
+
+// The twelve edges of the box around the entity's mesh, placed with its transform; none without a mesh.
+std::vector<ZelvarEngine::Rendering::OverlayLine> SelectionOutline(const ZelvarEngine::GameEntity& entity);
+
+// Three short lines along the world's axes (X red, Y green, Z blue) that sit in the view's
+// lower-left corner and turn with the camera.
+std::vector<ZelvarEngine::Rendering::OverlayLine> AxisIndicatorLines(
+    const ZelvarEngine::PerspectiveCamera& camera);
+
+// Everything above for one frame; `selected` may be null.
+ZelvarEngine::Rendering::OverlayLines SceneViewOverlay(const ZelvarEngine::PerspectiveCamera& camera,
+                                                       const ZelvarEngine::GameEntity* selected,
+                                                       GizmoMode mode, GizmoAxis highlighted);
+}  // namespace ZelvarEditor::Core
