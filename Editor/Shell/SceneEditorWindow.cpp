@@ -12,10 +12,15 @@
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/ScenePicking.h>
+#include <ZelvarEditor/SelectionManager.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QWheelEvent>
+
+#include <array>
+#include <utility>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -24,16 +29,36 @@ namespace
 constexpr float kDegreesPerWheelNotch = 15.0f;
 }  // namespace
 
-SceneEditorWindow::SceneEditorWindow(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::SceneEditorWindowClass>())
+SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::SceneEditorWindowClass>()), m_gizmo(undoStack)
 {
     m_ui->setupUi(this);
     setFocusPolicy(Qt::StrongFocus);
+    // Hovering a handle highlights it.
+    setMouseTracking(true);
     m_viewport = new RenderViewport(
         RenderViewport::FactoryFor(RenderViewport::ContextKind::Editor), {tr("scene view"), tr("the scene")},
         [] { return Core::GetGPUApplication(); }, this);
     m_viewport->setObjectName(QStringLiteral("renderViewport"));
-    m_ui->gridLayout->addWidget(m_viewport, 0, 0);
+    m_viewport->GetSurface()->setMouseTracking(true);
+    m_ui->gridLayout->addWidget(m_viewport, 1, 0);
+    const std::array<std::pair<QToolButton*, Core::GizmoMode>, 3> modeButtons{
+        {{m_ui->moveToolButton, Core::GizmoMode::Move},
+         {m_ui->rotateToolButton, Core::GizmoMode::Rotate},
+         {m_ui->scaleToolButton, Core::GizmoMode::Scale}}};
+    for (const auto& [button, mode] : modeButtons)
+    {
+        connect(button, &QToolButton::toggled, this,
+                [this, mode = mode](bool checked)
+                {
+                    if (checked)
+                    {
+                        SetGizmoMode(mode);
+                    }
+                });
+        // The view keeps the keyboard focus for W/A/S/D.
+        button->setFocusPolicy(Qt::NoFocus);
+    }
     connect(m_viewport, &RenderViewport::Resized, this, &SceneEditorWindow::FitCamera);
     connect(m_viewport, &RenderViewport::ContextCreated, this, &SceneEditorWindow::OnContextCreated);
 
@@ -46,6 +71,11 @@ SceneEditorWindow::SceneEditorWindow(QWidget* parent)
         sceneManager->RegisterSceneLoadedCallback([this](const std::shared_ptr<ZelvarEngine::Scene>& scene)
                                                   { OnSceneLoaded(scene); }),
         &Core::EngineSceneManager::UnregisterSceneLoadedCallback};
+    const auto selection = Core::GetSelectionManager();
+    m_selectionSubscription = {
+        selection,
+        selection->RegisterSelectionChangedCallback([this](const std::string& /*selected*/) { update(); }),
+        &Core::SelectionManager::UnregisterSelectionChangedCallback};
 }
 
 SceneEditorWindow::~SceneEditorWindow()
@@ -62,7 +92,24 @@ std::shared_ptr<ZelvarEngine::Rendering::GraphicContext> SceneEditorWindow::GetG
 
 void SceneEditorWindow::paintEvent(QPaintEvent* /*event*/)
 {
+    if (m_camera)
+    {
+        if (const auto context = m_viewport->GetGraphicContext())
+        {
+            context->SetOverlayLines(m_gizmo.Overlay(*m_camera));
+        }
+    }
     m_viewport->RenderFrame();
+}
+
+void SceneEditorWindow::SetGizmoMode(Core::GizmoMode mode)
+{
+    m_gizmo.SetMode(mode);
+    QToolButton* button = mode == Core::GizmoMode::Move     ? m_ui->moveToolButton
+                          : mode == Core::GizmoMode::Rotate ? m_ui->rotateToolButton
+                                                            : m_ui->scaleToolButton;
+    button->setChecked(true);
+    update();
 }
 
 void SceneEditorWindow::FitCamera(QSize size)
@@ -130,20 +177,23 @@ void SceneEditorWindow::OnSceneLoaded(const std::shared_ptr<ZelvarEngine::Scene>
     }
 }
 
-std::optional<QPointF> SceneEditorWindow::SurfacePoint(const QPointF& globalPosition) const
+std::optional<Core::ViewPoint> SceneEditorWindow::ViewPointAt(const QPointF& globalPosition) const
 {
     const QWidget* surface = m_viewport->GetSurface();
     const QPointF point = surface->mapFromGlobal(globalPosition);
-    if (!surface->rect().contains(point.toPoint()))
+    if (!m_camera || !surface->rect().contains(point.toPoint()))
     {
         return std::nullopt;
     }
-    return point;
+    const auto width = static_cast<float>(surface->width());
+    const auto height = static_cast<float>(surface->height());
+    return Core::ViewPoint{2.0f * static_cast<float>(point.x()) / width - 1.0f,
+                           1.0f - 2.0f * static_cast<float>(point.y()) / height, width, height};
 }
 
 void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
 {
-    const auto point = SurfacePoint(event->globalPosition());
+    const auto point = ViewPointAt(event->globalPosition());
     if (!point)
     {
         return;
@@ -158,25 +208,21 @@ void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
             m_drag = Drag::Pan;
             break;
         case Qt::LeftButton:
-            PickAt(*point);
+            if (!m_gizmo.Press(*m_camera, *point))
+            {
+                PickAt(*point);
+            }
             break;
         default:
             break;
     }
 }
 
-void SceneEditorWindow::PickAt(const QPointF& surfacePoint)
+void SceneEditorWindow::PickAt(const Core::ViewPoint& point)
 {
-    const QWidget* surface = m_viewport->GetSurface();
-    if (!m_camera || surface->width() <= 0 || surface->height() <= 0)
-    {
-        return;
-    }
     const auto sceneManager = Core::GetSceneManager();
-    const auto x = static_cast<float>(2.0 * surfacePoint.x() / surface->width() - 1.0);
-    const auto y = static_cast<float>(1.0 - 2.0 * surfacePoint.y() / surface->height());
     const auto picked =
-        Core::PickEntity(*sceneManager->GetCurrentScene(), Core::RayThroughView(*m_camera, x, y));
+        Core::PickEntity(*sceneManager->GetCurrentScene(), Core::RayThroughView(*m_camera, point.x, point.y));
     const ZelvarEngine::Guid uuid =
         picked ? sceneManager->GetEntityGUIDFromTransform(picked->transform) : ZelvarEngine::Guid();
     // A click on the background (or on what the open scene does not hold) clears the selection.
@@ -186,14 +232,31 @@ void SceneEditorWindow::PickAt(const QPointF& surfacePoint)
                                                        : std::string());
 }
 
-void SceneEditorWindow::mouseReleaseEvent(QMouseEvent* /*event*/)
+void SceneEditorWindow::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton)
+    {
+        m_gizmo.Release();
+    }
     m_drag = Drag::None;
 }
 
 void SceneEditorWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_drag == Drag::None || !m_camera)
+    if (m_gizmo.IsDragging() || m_drag == Drag::None)
+    {
+        const auto point = ViewPointAt(event->globalPosition());
+        if (point && m_gizmo.IsDragging())
+        {
+            m_gizmo.DragTo(*m_camera, *point);
+        }
+        else if (point && m_gizmo.Hover(*m_camera, *point))
+        {
+            update();
+        }
+        return;
+    }
+    if (!m_camera)
     {
         return;
     }
@@ -215,7 +278,7 @@ void SceneEditorWindow::mouseMoveEvent(QMouseEvent* event)
 
 void SceneEditorWindow::wheelEvent(QWheelEvent* event)
 {
-    if (!m_camera || !SurfacePoint(event->globalPosition()))
+    if (!ViewPointAt(event->globalPosition()))
     {
         return;
     }
@@ -226,15 +289,7 @@ void SceneEditorWindow::wheelEvent(QWheelEvent* event)
 
 void SceneEditorWindow::FrameSelection()
 {
-    const std::string selected = Core::GetSelectionManager()->GetSelectedObject();
-    const std::string_view prefix = Core::Selection::kEntityPrefix;
-    if (!selected.starts_with(prefix))
-    {
-        return;
-    }
-    const auto entity = Core::GetSceneManager()->GetEntityByUUID(
-        Core::GuidGenerator::GenerateGUIDFromString(selected.substr(prefix.size())));
-    if (entity)
+    if (const auto entity = SceneViewGizmo::SelectedEntity())
     {
         FrameEntity(*m_camera, *entity);
     }
@@ -242,7 +297,24 @@ void SceneEditorWindow::FrameSelection()
 
 void SceneEditorWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (m_camera && CameraSteering::MoveForKey(*m_camera->GetTransform(), event->key()))
+    // Digits switch the gizmo; letters steer the camera.
+    static constexpr std::array<std::pair<int, Core::GizmoMode>, 3> kModeKeys{
+        {{Qt::Key_1, Core::GizmoMode::Move},
+         {Qt::Key_2, Core::GizmoMode::Rotate},
+         {Qt::Key_3, Core::GizmoMode::Scale}}};
+    for (const auto& [key, mode] : kModeKeys)
+    {
+        if (event->key() == key)
+        {
+            SetGizmoMode(mode);
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Escape && m_gizmo.IsDragging())
+    {
+        m_gizmo.Cancel();
+    }
+    else if (m_camera && CameraSteering::MoveForKey(*m_camera->GetTransform(), event->key()))
     {
         update();
     }

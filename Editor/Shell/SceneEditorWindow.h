@@ -2,7 +2,12 @@
 // own fly camera (right button to look around, W/A/S/D to move, middle button to pan, the wheel
 // to dolly, F to frame the selected entity), on demand. A left click selects the entity under the
 // cursor, or nothing on the background. Each scene's camera is kept in the project's preferences.
+// Over the scene it draws a ground grid, an axis indicator, a box around the selected entity and
+// the transform gizmo, whose mode the panel's tool bar (or 1, 2 and 3) switches; Escape cancels
+// a gizmo drag.
 #pragma once
+
+#include "SceneViewGizmo.h"
 
 #include <ZelvarEditor/CallbackSubscription.h>
 
@@ -24,13 +29,15 @@ class SceneEditorWindowClass;
 namespace ZelvarEditor::GUI::QT
 {
 class RenderViewport;
+class SceneUndoStack;
 
 class SceneEditorWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SceneEditorWindow(QWidget* parent = nullptr);
+    // Gizmo drags go on `undoStack`.
+    explicit SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent = nullptr);
     ~SceneEditorWindow() override;
 
     // Empty until the first resize, and while the renderer could not give this view a context.
@@ -51,10 +58,11 @@ private:
     void OnContextCreated();
     void PrepareContextForScene();
     void OnSceneLoaded(const std::shared_ptr<ZelvarEngine::Scene>& scene);
-    // The point of the render surface under a global position; empty outside the surface.
-    std::optional<QPointF> SurfacePoint(const QPointF& globalPosition) const;
-    void PickAt(const QPointF& surfacePoint);
+    // The point of the drawing under a global position; empty outside it.
+    std::optional<Core::ViewPoint> ViewPointAt(const QPointF& globalPosition) const;
+    void PickAt(const Core::ViewPoint& point);
     void FrameSelection();
+    void SetGizmoMode(Core::GizmoMode mode);
     void RememberCamera() const;
     // Puts the camera where it stood in the open scene, when the preferences remember that.
     void RecallCamera();
@@ -70,11 +78,13 @@ private:
     RenderViewport* m_viewport = nullptr;
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
     std::shared_ptr<ZelvarEngine::PerspectiveCamera> m_camera;
+    SceneViewGizmo m_gizmo;
     Drag m_drag = Drag::None;
     // The scene whose camera m_camera is, as the preferences name it.
     std::string m_cameraScenePath;
     QPointF m_lastMousePosition;
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_renderRequestSubscription;
+    Core::CallbackSubscription m_selectionSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -252,7 +252,7 @@ void ZelvarEditorWindow::CreatePanels()
     AddModelInspectors(assetInspectors);
     m_inspecterDock = dock(QStringLiteral("Inspecter"),
                            new InspecterWindow(m_dockManager, std::move(assetInspectors), m_undoStack));
-    m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(m_dockManager));
+    m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(*m_undoStack, m_dockManager));
     m_sceneHierarchyDock =
         dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(*m_undoStack, m_dockManager));
 }

@@ -4,6 +4,7 @@
 #include "EditorCoreFixture.h"
 #include "FrameShares.h"
 #include "SceneEditorWindow.h"
+#include "SceneUndoStack.h"
 
 #include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/SelectionManager.h>
@@ -19,6 +20,7 @@
 #include <memory>
 
 using ZelvarEditor::GUI::QT::SceneEditorWindow;
+using ZelvarEditor::GUI::QT::SceneUndoStack;
 
 namespace
 {
@@ -37,12 +39,14 @@ protected:
         EditorCoreFixture::SetUp();
         ASSERT_NE(ZelvarEditor::Core::GetGPUApplication(), nullptr) << "the renderer did not start";
         ASSERT_TRUE(m_engine->GetSceneManager()->LoadScene(kSampleScene));
-        m_view = std::make_unique<SceneEditorWindow>();
+        m_undoStack = std::make_unique<SceneUndoStack>();
+        m_view = std::make_unique<SceneEditorWindow>(*m_undoStack);
     }
 
     void TearDown() override
     {
         m_view.reset();
+        m_undoStack.reset();
         EditorCoreFixture::TearDown();
     }
 
@@ -90,6 +94,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
     }
 
+    std::unique_ptr<SceneUndoStack> m_undoStack;
     std::unique_ptr<SceneEditorWindow> m_view;
 };
 }  // namespace
@@ -105,7 +110,7 @@ TEST_F(SceneViewRenderTest, DrawsTheSampleSceneAfterItsFirstResize)
     const QImage frame =
         FrameOnceItShows([](const QImage& shown) { return ShareOfDrawnPixels(shown) > 0.2; });
     EXPECT_GE(frame.width(), 300);
-    EXPECT_GE(frame.height(), 220);
+    EXPECT_GE(frame.height(), 200) << "the drawing fills the panel below the tool bar";
     EXPECT_GT(ShareOfDrawnPixels(frame), 0.2) << "the sample's ground and spheres fill much of the view";
 
     // Preparing lent the scene the editor camera and the preview material only for the moment.

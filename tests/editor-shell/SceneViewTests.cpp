@@ -1,6 +1,7 @@
 // The scene view without a graphics device: its message, its editor camera, the camera's mouse
 // and keyboard controls, picking entities with a click and each scene's remembered camera.
 #include "EditorCoreFixture.h"
+#include "RenderViewport.h"
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
 #include "SceneUndoStack.h"
@@ -8,7 +9,9 @@
 #include "GameEntityModel.h"
 
 #include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/ScenePicking.h>
 #include <ZelvarEditor/SelectionManager.h>
+#include <ZelvarEditor/TransformGizmo.h>
 
 #include <ZelvarEngine/Assets/ShapeBuilder.h>
 
@@ -18,11 +21,13 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <memory>
 
 using ZelvarEditor::GUI::QT::SceneEditorWindow;
+using ZelvarEditor::GUI::QT::SceneUndoStack;
 using ZelvarEngine::Transform;
 
 namespace
@@ -50,7 +55,8 @@ protected:
         // Inside a host window the panel can be collapsed to nothing, as a dock can do to it.
         m_host = std::make_unique<QWidget>();
         m_host->resize(800, 600);
-        m_view = new SceneEditorWindow(m_host.get());
+        m_undoStack = new SceneUndoStack(m_host.get());
+        m_view = new SceneEditorWindow(*m_undoStack, m_host.get());
     }
 
     void TearDown() override
@@ -76,6 +82,12 @@ protected:
 
     Transform CameraTransform() { return *m_view->GetEditorCamera()->GetTransform(); }
 
+    float DrawingAspect()
+    {
+        return ZelvarEditor::GUI::QT::RenderViewport::AspectOf(
+            m_view->findChild<QWidget*>(QStringLiteral("renderViewport"))->size());
+    }
+
     // A point of the view inside its drawing area, `x` and `y` from 0 to 1 across it.
     QPoint ViewPoint(double x, double y)
     {
@@ -99,7 +111,25 @@ protected:
 
     std::string Selected() { return m_engine->GetSelectionManager()->GetSelectedObject(); }
 
+    // The point of the view where a world point appears.
+    QPoint ViewPointOf(const ZelvarEngine::Vector3& world)
+    {
+        const auto ndc = ZelvarEditor::Core::ViewPosition(*m_view->GetEditorCamera(), world);
+        EXPECT_TRUE(ndc.has_value());
+        return ndc ? ViewPoint((ndc->x + 1.0) / 2.0, (1.0 - ndc->y) / 2.0) : QPoint();
+    }
+
+    // Drags with the left button from one world point's place in the view to another's.
+    void DragBetween(const ZelvarEngine::Vector3& from, const ZelvarEngine::Vector3& to)
+    {
+        SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPointOf(from));
+        SendMouse(QEvent::MouseMove, Qt::LeftButton, (ViewPointOf(from) + ViewPointOf(to)) / 2);
+        SendMouse(QEvent::MouseMove, Qt::LeftButton, ViewPointOf(to));
+        SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPointOf(to));
+    }
+
     std::unique_ptr<QWidget> m_host;
+    SceneUndoStack* m_undoStack = nullptr;
     SceneEditorWindow* m_view = nullptr;
 };
 }  // namespace
@@ -132,13 +162,16 @@ TEST_F(SceneViewTest, TheFirstResizeCreatesTheEditorCamera)
     ShowAt({400, 300});
     const auto camera = m_view->GetEditorCamera();
     ASSERT_NE(camera, nullptr);
-    EXPECT_FLOAT_EQ(camera->GetAspect(), 400.0f / 300.0f);
+    // The drawing fills the panel below the gizmo's tool bar.
+    EXPECT_FLOAT_EQ(camera->GetAspect(), DrawingAspect());
+    EXPECT_GT(camera->GetAspect(), 400.0f / 300.0f);
     EXPECT_FLOAT_EQ(camera->GetFovAngle(), 45.0f);
     EXPECT_FLOAT_EQ(camera->GetNearZ(), 0.1f);
     EXPECT_FLOAT_EQ(camera->GetFarZ(), 1000.0f);
 
     m_view->resize(600, 300);
-    EXPECT_FLOAT_EQ(camera->GetAspect(), 2.0f);
+    EXPECT_FLOAT_EQ(camera->GetAspect(), DrawingAspect());
+    EXPECT_GT(camera->GetAspect(), 2.0f);
 }
 
 TEST_F(SceneViewTest, ACollapsedPanelKeepsTheLastAspect)
@@ -150,11 +183,12 @@ TEST_F(SceneViewTest, ACollapsedPanelKeepsTheLastAspect)
     m_view->resize(400, 200);
     const auto camera = m_view->GetEditorCamera();
     ASSERT_NE(camera, nullptr);
+    const float aspect = DrawingAspect();
     for (const QSize collapsed : {QSize(400, 0), QSize(0, 200), QSize(0, 0)})
     {
         m_view->resize(collapsed);
         EXPECT_TRUE(std::isfinite(camera->GetAspect()));
-        EXPECT_FLOAT_EQ(camera->GetAspect(), 2.0f);
+        EXPECT_FLOAT_EQ(camera->GetAspect(), aspect);
     }
 }
 
@@ -273,6 +307,75 @@ TEST_F(SceneViewTest, MiddleDragPansTheWheelDolliesAndFFramesTheSelection)
     EXPECT_EQ(Selected(), sphere) << "the framed sphere lies under the middle of the view";
 }
 
+TEST_F(SceneViewTest, AGizmoDragMovesTheSelectionAlongOneAxisAsOneUndoStep)
+{
+    ShowAt({400, 300});
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+    const ZelvarEngine::Vector3 start{0.0f, 0.0f, 6.0f};
+    const std::string sphere = AddSphere(start);
+    m_engine->GetSelectionManager()->SetSelectedObject(sphere);
+    const auto entity = m_engine->GetSceneManager()->GetCurrentScene()->entities.back();
+    const float size = ZelvarEditor::Core::GizmoSize(*m_view->GetEditorCamera(), start);
+
+    // Along the X handle, then up and to the right: the sphere goes along X only.
+    DragBetween(start + ZelvarEngine::Vector3{0.6f * size, 0.0f, 0.0f},
+                start + ZelvarEngine::Vector3{1.6f * size, 0.4f, 0.0f});
+    const ZelvarEngine::Vector3 moved = entity->transform->GetPosition();
+    EXPECT_GT(moved.x, 0.5f * size);
+    EXPECT_EQ(moved.y, start.y);
+    EXPECT_EQ(moved.z, start.z);
+    EXPECT_EQ(Selected(), sphere) << "grabbing a handle picks nothing";
+    ASSERT_EQ(m_undoStack->count(), 1);
+    EXPECT_EQ(m_undoStack->undoText(), "Move Sphere");
+    m_undoStack->undo();
+    EXPECT_EQ(entity->transform->GetPosition(), start);
+    m_undoStack->redo();
+    EXPECT_EQ(entity->transform->GetPosition(), moved);
+
+    // Escape during a drag puts the sphere back and leaves no step.
+    SendMouse(QEvent::MouseButtonPress, Qt::LeftButton,
+              ViewPointOf(moved + ZelvarEngine::Vector3{0.6f * size, 0, 0}));
+    SendMouse(QEvent::MouseMove, Qt::LeftButton, ViewPointOf(moved + ZelvarEngine::Vector3{size, 0, 0}));
+    QTest::keyClick(m_view, Qt::Key_Escape);
+    SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton,
+              ViewPointOf(moved + ZelvarEngine::Vector3{size, 0, 0}));
+    EXPECT_EQ(entity->transform->GetPosition(), moved);
+    EXPECT_EQ(m_undoStack->count(), 1);
+}
+
+TEST_F(SceneViewTest, DigitsAndTheToolBarSwitchTheGizmoBetweenMoveRotateAndScale)
+{
+    ShowAt({400, 300});
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+    const ZelvarEngine::Vector3 start{0.0f, 0.0f, 6.0f};
+    m_engine->GetSelectionManager()->SetSelectedObject(AddSphere(start));
+    const auto entity = m_engine->GetSceneManager()->GetCurrentScene()->entities.back();
+    const auto* scaleButton = m_view->findChild<QToolButton*>(QStringLiteral("scaleToolButton"));
+    auto* rotateButton = m_view->findChild<QToolButton*>(QStringLiteral("rotateToolButton"));
+    const auto* moveButton = m_view->findChild<QToolButton*>(QStringLiteral("moveToolButton"));
+    ASSERT_TRUE(scaleButton && rotateButton && moveButton);
+    EXPECT_TRUE(moveButton->isChecked());
+
+    QTest::keyClick(m_view, Qt::Key_3);
+    EXPECT_TRUE(scaleButton->isChecked());
+    const float size = ZelvarEditor::Core::GizmoSize(*m_view->GetEditorCamera(), start);
+    DragBetween(start + ZelvarEngine::Vector3{size, 0.0f, 0.0f},
+                start + ZelvarEngine::Vector3{2.0f * size, 0.0f, 0.0f});
+    EXPECT_NEAR(entity->transform->GetScale().x, 2.0f, 0.1f) << "the handle's length doubled";
+    EXPECT_EQ(entity->transform->GetScale().y, 1.0f);
+    EXPECT_EQ(entity->transform->GetPosition(), start);
+
+    rotateButton->click();
+    // The Z circle faces the camera: a quarter of the way round it turns the sphere a quarter.
+    const float diagonal = 0.7071f * size;
+    DragBetween(start + ZelvarEngine::Vector3{diagonal, diagonal, 0.0f},
+                start + ZelvarEngine::Vector3{-diagonal, diagonal, 0.0f});
+    EXPECT_NEAR(std::fabs(entity->transform->GetRotationAngle()), 90.0f, 3.0f);
+    EXPECT_EQ(m_undoStack->count(), 2);
+    QTest::keyClick(m_view, Qt::Key_1);
+    EXPECT_TRUE(moveButton->isChecked());
+}
+
 TEST_F(SceneViewTest, EachSceneKeepsItsOwnCamera)
 {
     const std::string first = CreateSceneFile("First");
@@ -295,7 +398,7 @@ TEST_F(SceneViewTest, EachSceneKeepsItsOwnCamera)
     // A new view (the next run of the editor) finds the camera in the project's preferences.
     m_host.reset();
     m_host = std::make_unique<QWidget>();
-    m_view = new SceneEditorWindow(m_host.get());
+    m_view = new SceneEditorWindow(*new SceneUndoStack(m_host.get()), m_host.get());
     ShowAt({400, 300});
     ExpectSameTransform(CameraTransform(), inSecond, "in a new view");
 }
