@@ -1,7 +1,7 @@
 // The opaque graphics pipeline the rasterizing modules draw with: depth test and write with
 // "less", no culling, no blending, dynamic viewport and scissor, one sample. What differs
-// between the modules is the shape: the vertex layout, the topology and how many colour
-// attachments the render pass writes.
+// between the modules is the shape: the vertex layout, the topology, how many colour
+// attachments the render pass writes and whether the depth test and write are on.
 #pragma once
 
 #include "Core/Resources/VulkanHandle.h"
@@ -20,6 +20,9 @@ struct OpaquePipelineShape
     std::span<const VkVertexInputAttributeDescription> vertexAttributes;
     VkPrimitiveTopology topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
     uint32_t colorAttachmentCount = 1;
+    // Overlays test against the scene's depth without changing it, or ignore it.
+    bool depthTest = true;
+    bool depthWrite = true;
 };
 
 // Empty when the device refuses the pipeline.

@@ -20,7 +20,7 @@ constexpr VkClearColorValue kClearColor{{0.2f, 0.4f, 0.6f, 1.0f}};
 
 VulkanEditorGraphicContext::VulkanEditorGraphicContext(const ContextDevice& device,
                                                        std::shared_ptr<Platform::GraphicWindow> window)
-    : VulkanGraphicContext(device, std::move(window))
+    : VulkanGraphicContext(device, std::move(window)), m_overlay(m_device, m_pipelineCache)
 {
     m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
 }
@@ -72,6 +72,11 @@ void VulkanEditorGraphicContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
         m_framebuffers = CreateFramebuffers(m_device, m_renderPass.Get(), m_swapchain.GetImageViews(),
                                             m_depth.GetView(), GetExtent());
     }
+}
+
+void VulkanEditorGraphicContext::SetOverlayLines(OverlayLines lines)
+{
+    m_overlay.SetLines(std::move(lines));
 }
 
 bool VulkanEditorGraphicContext::PrepareScene(const std::shared_ptr<Scene>& scene)
@@ -183,6 +188,7 @@ int VulkanEditorGraphicContext::Render()
     }
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
+    m_overlay.Prepare(*m_bufferFactory, m_renderPass.Get());
     if (m_framebuffers.size() != m_swapchain.GetImageViews().size())
     {
         return VK_NOT_READY;
@@ -200,6 +206,11 @@ void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, 
     for (const std::shared_ptr<VulkanRasterizationPipelineModule>& module : m_pipelineModules)
     {
         module->Draw(commandBuffer, bound);
+    }
+    if (GetSceneBlocks().HasCamera())
+    {
+        const CameraBlock& camera = GetSceneBlocks().GetCameraData();
+        m_overlay.Record(commandBuffer, camera.projection * camera.view);
     }
     vkCmdEndRenderPass(commandBuffer);
 }

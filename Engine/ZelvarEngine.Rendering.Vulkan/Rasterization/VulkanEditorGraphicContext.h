@@ -3,13 +3,15 @@
 // fixed white directional light and the scene's camera. Each drawn entity has its own
 // pipeline module; all share one pipeline (from the context's pipeline cache) and the
 // material's descriptor sets, and differ only by their mesh and their dynamic offset into the
-// per-object transform buffer. Modules are kept in drawing order (DrawOrder.h).
+// per-object transform buffer. Modules are kept in drawing order (DrawOrder.h). The view's
+// overlay lines are drawn after the entities in the same pass (OverlayLinePass.h).
 #pragma once
 
 #include "Core/Resources/VulkanImage.h"
 #include "Core/Scene/ObjectTransformBuffer.h"
 #include "Core/Scene/TrackedEntities.h"
 #include "Core/VulkanGraphicContext.h"
+#include "Rasterization/OverlayLinePass.h"
 #include "Rasterization/SceneDrawState.h"
 #include "Rasterization/VulkanRasterizationMaterial.h"
 #include "Rasterization/VulkanRasterizationPipelineModule.h"
@@ -30,6 +32,9 @@ public:
     // Rebuilds the swapchain, depth image and framebuffers at the surface's size; the
     // pipelines stay (viewport and scissor are dynamic).
     void Resize(uint32_t width, uint32_t height) override;
+    // Drawn from the next frame on, also across Resize and new scenes; nothing before a scene's
+    // camera is known.
+    void SetOverlayLines(OverlayLines lines) override;
 
     // Set-up steps after the swapchain (CreateEditorContext runs them all).
     bool CreateDepthResources();
@@ -43,6 +48,7 @@ public:
         return m_pipelineModules;
     }
     const ObjectTransformBuffer& GetTransformBuffer() const { return m_transforms; }
+    const OverlayLinePass& GetOverlayLinePass() const { return m_overlay; }
 
 private:
     // Brings the tracked entities, transform buffer and pipelines up to date with the scene
@@ -64,5 +70,6 @@ private:
     std::shared_ptr<Scene> m_scene;
     OwnedDescriptorPool m_descriptorPool;
     SceneDrawState m_builtState;
+    OverlayLinePass m_overlay;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

@@ -42,6 +42,8 @@ public:
     bool SetLights(const VulkanBufferFactory& factory, const std::vector<DirectionalLight>& directionalLights,
                    const std::vector<PointLight>& pointLights);
 
+    // Whether the camera block holds a camera's view (a scene without a camera leaves it empty).
+    bool HasCamera() const { return m_camera && m_cameraBuffer; }
     const CameraBlock& GetCameraData() const { return m_cameraData; }
     const VulkanBuffer& GetCameraBuffer() const { return m_cameraBuffer; }
     const VulkanBuffer& GetLightBuffer() const { return m_lightBuffer; }
