@@ -189,8 +189,8 @@ TEST(SceneViewOverlay, TheGridLiesOnTheGroundAroundTheCameraWithTheWorldAxesInCo
     bool sawZAxis = false;
     for (const auto& line : lines)
     {
-        EXPECT_EQ(line.from.y, 0.0f);
-        EXPECT_EQ(line.to.y, 0.0f);
+        EXPECT_NEAR(line.from.y, 0.0f, 0.02f) << "on the ground";
+        EXPECT_EQ(line.to.y, line.from.y);
         sawZAxis = sawZAxis || (line.from.x == 0.0f && line.to.x == 0.0f && line.color.b > line.color.r);
     }
     EXPECT_TRUE(sawZAxis) << "x = 0 is within reach of x = 30";
@@ -214,8 +214,8 @@ TEST(SceneViewOverlay, TheAxisIndicatorSitsInTheLowerLeftCorner)
         ASSERT_TRUE(from && to);
         EXPECT_NEAR(from->x, -0.86f, 1e-3f);
         EXPECT_NEAR(from->y, -0.78f, 1e-3f);
-        EXPECT_LT(to->x, -0.6f) << "stays in the corner";
-        EXPECT_LT(to->y, -0.55f) << "stays in the corner";
+        EXPECT_LT(to->x, -0.5f) << "stays in the corner";
+        EXPECT_LT(to->y, -0.45f) << "stays in the corner";
     }
 }
 

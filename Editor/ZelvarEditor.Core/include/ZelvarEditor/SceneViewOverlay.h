@@ -1,5 +1,5 @@
-// What the scene view draws over the scene: a ground grid on the world's y = 0 plane around the
-// camera, a box around the selected entity's mesh, the transform gizmo on the selected entity and
+// What the scene view draws over the scene: a ground grid just above the world's y = 0 plane around
+// the camera, a box around the selected entity's mesh, the transform gizmo on the selected entity and
 // an axis indicator in the view's lower-left corner.
 #pragma once
 

@@ -15,7 +15,9 @@ namespace
 constexpr int kGridHalfCount = 40;
 // Above this height the grid's lines are ten units apart.
 constexpr float kCoarseGridHeight = 25.0f;
-constexpr Color kGridColor{0.42f, 0.42f, 0.42f};
+// Just above a ground at y = 0, so that the two do not flicker through each other.
+constexpr float kGridHeight = 0.01f;
+constexpr Color kGridColor{0.62f, 0.62f, 0.62f};
 constexpr Color kXAxisColor{0.75f, 0.25f, 0.25f};
 constexpr Color kZAxisColor{0.25f, 0.4f, 0.8f};
 
@@ -24,7 +26,7 @@ constexpr Color kZAxisColor{0.25f, 0.4f, 0.8f};
 constexpr float kIndicatorX = -0.86f;
 constexpr float kIndicatorY = -0.78f;
 constexpr float kIndicatorDistance = 1.0f;
-constexpr float kIndicatorShare = 0.07f;
+constexpr float kIndicatorShare = 0.1f;
 }  // namespace
 
 std::vector<OverlayLine> GroundGridLines(const ZelvarEngine::Camera& camera)
