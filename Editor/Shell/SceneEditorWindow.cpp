@@ -40,6 +40,8 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
         RenderViewport::FactoryFor(RenderViewport::ContextKind::Editor), {tr("scene view"), tr("the scene")},
         [] { return Core::GetGPUApplication(); }, this);
     m_viewport->setObjectName(QStringLiteral("renderViewport"));
+    // Moves without a button reach this panel only through parents that track them too.
+    m_viewport->setMouseTracking(true);
     m_viewport->GetSurface()->setMouseTracking(true);
     m_ui->gridLayout->addWidget(m_viewport, 1, 0);
     const std::array<std::pair<QToolButton*, Core::GizmoMode>, 3> modeButtons{
