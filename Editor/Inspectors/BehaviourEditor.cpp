@@ -24,7 +24,7 @@ void BehaviourEditor::AddFloat(const QString& label, float value, std::function<
 {
     auto* field = new QFloatField(this);
     field->setLabelText(label);
-    BindFloatField(*field, value, std::move(write));
+    BindFloatField({}, *field, value, std::move(write));
     m_layout->addWidget(field);
 }
 
@@ -33,7 +33,7 @@ void BehaviourEditor::AddVector(const QString& label, const ZelvarEngine::Vector
 {
     auto* field = new QVector3Field(this);
     field->setLabelText(label);
-    BindVectorField(*field, value, std::move(write));
+    BindVectorField({}, *field, value, std::move(write));
     m_layout->addWidget(field);
 }
 

@@ -78,7 +78,7 @@ MaterialValueModifierWidget::MaterialValueModifierWidget(QWidget* parent,
     auto* material = new QMaterialField(this, QStringLiteral("material"));
     Layout()->addWidget(material);
     AddFieldName();
-    BindMaterialField(*material, m_behaviour->GetMaterial(),
+    BindMaterialField({}, *material, m_behaviour->GetMaterial(),
                       [this](const std::shared_ptr<ZelvarEngine::Rendering::Material>& chosen)
                       {
                           m_behaviour->SetMaterial(chosen);

@@ -1,11 +1,11 @@
 #include "GameEntityInspecterWidget.h"
 
 #include "MeshMaterialWidget.h"
-#include "MoveEntityCommand.h"
 #include "ReplaceComponentCommand.h"
 #include "SceneEdit.h"
 #include "SplineRendererWidget.h"
 #include "TransformWidget.h"
+#include "ValueEditCommand.h"
 #include "ui_GameEntityInspecterWidget.h"
 
 #include <QLabel>
@@ -93,14 +93,14 @@ GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
       m_entity(std::move(entity)),
       m_undoStack(undoStack),
       m_shownTransform(*m_entity->transform),
-      m_transformEdit(MoveEntityCommand::NewEdit())
+      m_transformEdit(ValueEditCommand::NewEdit())
 {
     m_ui->setupUi(this);
     m_ui->transformWidget->SetTransform(m_entity->transform);
     connect(m_ui->transformWidget, &TransformWidget::ValueChanged, this,
             &GameEntityInspecterWidget::OnTransformChanged);
     connect(m_ui->transformWidget, &TransformWidget::EditFinished, this,
-            [this] { m_transformEdit = MoveEntityCommand::NewEdit(); });
+            [this] { m_transformEdit = ValueEditCommand::NewEdit(); });
     if (m_undoStack)
     {
         connect(m_undoStack, &QUndoStack::indexChanged, this, &GameEntityInspecterWidget::OnUndoStackChanged);
@@ -132,15 +132,16 @@ void GameEntityInspecterWidget::OnTransformChanged()
     // The fields already wrote the change; the command carries it from the shown transform on.
     const ZelvarEngine::Transform before = m_shownTransform;
     m_shownTransform = *m_entity->transform;
-    m_pushing = true;
-    m_undoStack->push(
-        new MoveEntityCommand(*m_undoStack, m_entity, before, m_shownTransform, m_transformEdit));
-    m_pushing = false;
+    m_undoStack->PushShownEdit(ValueEditCommand::Create<ZelvarEngine::Transform>(
+        *m_undoStack, QStringLiteral("Move %1").arg(QString::fromStdString(m_entity->name)), before,
+        m_shownTransform,
+        [transform = m_entity->transform](const ZelvarEngine::Transform& value) { *transform = value; },
+        m_transformEdit));
 }
 
 void GameEntityInspecterWidget::OnUndoStackChanged()
 {
-    if (m_pushing)
+    if (m_undoStack->IsPushingShownEdit())
     {
         return;  // the fields show the value being typed or dragged; rewriting them would disturb it
     }
@@ -149,7 +150,7 @@ void GameEntityInspecterWidget::OnUndoStackChanged()
     RefreshRenderer();
     RefreshRayTracing();
     // A new step starts after an undo or redo, even in the middle of typing.
-    m_transformEdit = MoveEntityCommand::NewEdit();
+    m_transformEdit = ValueEditCommand::NewEdit();
 }
 
 void GameEntityInspecterWidget::OnRayTracingToggled()

@@ -48,7 +48,6 @@ private:
     // The transform as the fields last showed it: where the next change starts from.
     ZelvarEngine::Transform m_shownTransform;
     int m_transformEdit;
-    bool m_pushing = false;
     QWidget* m_rendererContent = nullptr;
     QWidget* m_rayTracingContent = nullptr;
 };

@@ -4,7 +4,7 @@
 
 void BindMaterialSlotField(QMaterialField& field, std::shared_ptr<ZelvarEngine::Rendering::Material>& slot)
 {
-    BindMaterialField(field, slot,
+    BindMaterialField({}, field, slot,
                       [&slot](const std::shared_ptr<ZelvarEngine::Rendering::Material>& material)
                       { slot = material; });
 }

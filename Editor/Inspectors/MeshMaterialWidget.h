@@ -23,7 +23,7 @@ public:
         m_ui.setupUi(this);
         m_ui.materialField->setProgramType(programType);
         BindMaterialSlotField(*m_ui.materialField, m_component->material);
-        BindMeshField(*m_ui.meshField, m_component->mesh,
+        BindMeshField({}, *m_ui.meshField, m_component->mesh,
                       [this](const std::shared_ptr<ZelvarEngine::Mesh>& mesh) { m_component->mesh = mesh; });
     }
 

@@ -37,7 +37,7 @@ RenderSettingWidget::RenderSettingWidget(std::shared_ptr<ZelvarEngine::Scene> sc
     m_ui->setupUi(this);
     m_ui->verticalLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BindMaterialSlotField(*m_ui->globalRTMaterialField, m_scene->globalRayTracingMaterial);
-    BindColorField(*m_ui->hybridBackgroundColorField, m_scene->color,
+    BindColorField({}, *m_ui->hybridBackgroundColorField, m_scene->color,
                    [this](const ZelvarEngine::Color& color) { m_scene->color = color; });
     ConnectSupportSwitch(m_ui->rayTracingSupportBox, m_scene->rayTracingSupportEnabled,
                          &SetRayTracingSupport);

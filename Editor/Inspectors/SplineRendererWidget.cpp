@@ -34,7 +34,7 @@ void SplineRendererWidget::BindPoints()
     for (const auto& [field, point] : points)
     {
         // Any point rewrites the whole curve from the three fields.
-        BindVectorField(*field, point,
+        BindVectorField({}, *field, point,
                         [this](const ZelvarEngine::Vector3&)
                         {
                             m_renderer->curve = ZelvarEngine::Core::BezierCurve(
@@ -47,7 +47,7 @@ void SplineRendererWidget::BindPoints()
 
 void SplineRendererWidget::BindNumber(QFloatField& field, float ZelvarEngine::SplineRenderer::*member)
 {
-    BindFloatField(field, (*m_renderer).*member,
+    BindFloatField({}, field, (*m_renderer).*member,
                    [this, member](float value)
                    {
                        (*m_renderer).*member = value;

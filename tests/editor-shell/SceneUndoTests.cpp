@@ -118,12 +118,31 @@ public:
     void MoveBarrel()
     {
         Entities()->setCurrentIndex(Row(1));
-        auto* x = m_window->findChild<QVector3Field*>(QStringLiteral("positionField"))
-                      ->findChild<QFloatField*>(QStringLiteral("xField"))
-                      ->findChild<QLineEdit*>(QStringLiteral("inputText"));
-        x->clear();
-        QTest::keyClicks(x, QStringLiteral("-4.5"));
-        QTest::keyClick(x, Qt::Key_Return);
+        TypeInto(m_window->findChild<QVector3Field*>(QStringLiteral("positionField"))
+                     ->findChild<QFloatField*>(QStringLiteral("xField")),
+                 QStringLiteral("-4.5"));
+    }
+
+    // Types `text` into a number field in place of its value and leaves the field.
+    static void TypeInto(QFloatField* field, const QString& text)
+    {
+        ASSERT_NE(field, nullptr);
+        auto* input = field->findChild<QLineEdit*>(QStringLiteral("inputText"));
+        input->clear();
+        QTest::keyClicks(input, text);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+    // The number field labelled `label` inside `parent`, or null.
+    static QFloatField* NumberField(QWidget* parent, const QString& label)
+    {
+        for (auto* field : parent->findChildren<QFloatField*>())
+        {
+            if (field->labelText() == label)
+            {
+                return field;
+            }
+        }
+        return nullptr;
     }
     void RenameBarrel() { Entities()->model()->setData(Row(1), QStringLiteral("Keg"), Qt::EditRole); }
 
@@ -175,6 +194,14 @@ public:
         }
         ASSERT_EQ(adds.size(), 2) << "one for directional and one for point lights";
         adds[1]->click();
+    }
+    // Types a new intensity into the first point light and leaves the field.
+    void EditFirstPointLight()
+    {
+        ShowLights();
+        const auto items = Shown<PointLightItem>();
+        ASSERT_EQ(items.size(), 2);
+        TypeInto(NumberField(items[0], QStringLiteral("Intensity")), QStringLiteral("4.5"));
     }
     void RemoveFirstPointLight()
     {
@@ -271,6 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AddLight",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddPointLight(); },
                  "&Undo Add Point Light"},
+        EditCase{"EditLight",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).EditFirstPointLight(); },
+                 "&Undo Edit Intensity of Point Light 0"},
         EditCase{"RemoveLight",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RemoveFirstPointLight(); },
                  "&Undo Remove Point Light"}),
