@@ -1,9 +1,5 @@
 #include "SceneFieldBinding.h"
 
-#include "SceneEdit.h"
-#include "SceneUndoStack.h"
-#include "ValueEditCommand.h"
-
 #include <QSignalBlocker>
 
 #include <utility>
@@ -28,24 +24,17 @@ void Bind(const FieldEdits& edits, Field& field, const QString& label, const Val
         int edit = ValueEditCommand::NewEdit();
     };
     auto shown = std::make_shared<Shown>(Shown{value});
-    QObject::connect(&field, &Field::ValueChanged, &field,
-                     [edits, shown, text = QStringLiteral("Edit %1 of %2").arg(label, edits.owner),
-                      write = std::move(write)](const Value& edited)
-                     {
-                         if (!edits.undoStack)
-                         {
-                             write(edited);
-                             ZelvarEditor::GUI::QT::ShowSceneEdit();
-                             return;
-                         }
-                         Value before = std::exchange(shown->value, edited);
-                         edits.undoStack->PushShownEdit(ValueEditCommand::Create<Value>(
-                             *edits.undoStack, text, std::move(before), edited, write, shown->edit));
-                         if constexpr (!requires { &Field::EditFinished; })
-                         {
-                             shown->edit = ValueEditCommand::NewEdit();  // every choice is a step of its own
-                         }
-                     });
+    QObject::connect(
+        &field, &Field::ValueChanged, &field,
+        [edits, shown, text = FieldEditText(edits, label), write = std::move(write)](const Value& edited)
+        {
+            WriteFieldEdit<Value>(edits, text, std::exchange(shown->value, edited), edited, write,
+                                  shown->edit);
+            if constexpr (!requires { &Field::EditFinished; })
+            {
+                shown->edit = ValueEditCommand::NewEdit();  // every choice is a step of its own
+            }
+        });
     if constexpr (requires { &Field::EditFinished; })
     {
         QObject::connect(&field, &Field::EditFinished, &field,
@@ -53,6 +42,11 @@ void Bind(const FieldEdits& edits, Field& field, const QString& label, const Val
     }
 }
 }  // namespace
+
+QString FieldEditText(const FieldEdits& edits, const QString& label)
+{
+    return QStringLiteral("Edit %1 of %2").arg(label, edits.owner);
+}
 
 void BindFloatField(const FieldEdits& edits, QFloatField& field, float value,
                     std::function<void(float)> write)
@@ -99,4 +93,12 @@ void BindMeshField(const FieldEdits& edits, QMeshField& field, std::shared_ptr<Z
         edits, field, field.label(), value,
         [](QMeshField& shown, const std::shared_ptr<ZelvarEngine::Mesh>& mesh) { shown.SetValue(mesh); },
         std::move(write));
+}
+
+void BindTransformField(const FieldEdits& edits, QTransformField& field,
+                        std::shared_ptr<ZelvarEngine::Transform> value,
+                        std::function<void(const std::shared_ptr<ZelvarEngine::Transform>&)> write)
+{
+    Bind<QTransformField, std::shared_ptr<ZelvarEngine::Transform>>(
+        edits, field, field.label(), value, [](QTransformField&, const auto&) {}, std::move(write));
 }

@@ -10,15 +10,14 @@
 #include "QFloatField.h"
 #include "QMaterialField.h"
 #include "QMeshField.h"
+#include "QTransformField.h"
 #include "QVector3Field.h"
+#include "SceneEdit.h"
+#include "SceneUndoStack.h"
+#include "ValueEditCommand.h"
 
 #include <functional>
 #include <memory>
-
-namespace ZelvarEditor::GUI::QT
-{
-class SceneUndoStack;
-}
 
 // Where the field edits of one panel go and the name of the object they edit.
 struct FieldEdits
@@ -26,6 +25,25 @@ struct FieldEdits
     ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr;
     QString owner;
 };
+
+// Writes one edit of a field: at once without an undo stack, else as the step `text` on it, the
+// changes with the same `edit` merging into one step (see ValueEditCommand::NewEdit).
+template <class Value>
+void WriteFieldEdit(const FieldEdits& edits, const QString& text, Value before, Value after,
+                    const std::function<void(const Value&)>& write, int edit)
+{
+    if (!edits.undoStack)
+    {
+        write(after);
+        ZelvarEditor::GUI::QT::ShowSceneEdit();
+        return;
+    }
+    edits.undoStack->PushShownEdit(ZelvarEditor::GUI::QT::ValueEditCommand::Create<Value>(
+        *edits.undoStack, text, std::move(before), std::move(after), write, edit));
+}
+
+// The name of an edit of the field labelled `label`: "Edit <label> of <owner>".
+QString FieldEditText(const FieldEdits& edits, const QString& label);
 
 void BindFloatField(const FieldEdits& edits, QFloatField& field, float value,
                     std::function<void(float)> write);
@@ -38,6 +56,10 @@ void BindMaterialField(const FieldEdits& edits, QMaterialField& field,
                        std::function<void(const std::shared_ptr<ZelvarEngine::Rendering::Material>&)> write);
 void BindMeshField(const FieldEdits& edits, QMeshField& field, std::shared_ptr<ZelvarEngine::Mesh> value,
                    std::function<void(const std::shared_ptr<ZelvarEngine::Mesh>&)> write);
+// The entity whose transform a behaviour drives; the field shows its initial entity itself.
+void BindTransformField(const FieldEdits& edits, QTransformField& field,
+                        std::shared_ptr<ZelvarEngine::Transform> value,
+                        std::function<void(const std::shared_ptr<ZelvarEngine::Transform>&)> write);
 
 // A write into `member` of `owner`, holding the owner.
 template <class Owner, class Value>

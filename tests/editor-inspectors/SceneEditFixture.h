@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 class SceneEditFixture : public EditorCoreFixture
 {
 protected:
@@ -36,6 +40,15 @@ protected:
     {
         ASSERT_TRUE(m_engine->GetSceneManager()->SaveCurrentScene());
         m_renderRequests = 0;
+    }
+
+    // The open scene's file after saving the scene as it is now.
+    std::string SavedScene()
+    {
+        const auto scenes = m_engine->GetSceneManager();
+        EXPECT_TRUE(scenes->SaveCurrentScene());
+        std::ifstream file(ProjectPath() / scenes->GetCurrentScenePath(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
     // The text input of a number field.

@@ -233,6 +233,14 @@ public:
         ShowBehaviours();
         TriggerMenuEntry(QStringLiteral("Entity Rotator"));
     }
+    // Types a new speed into the scene's first behaviour, the Crate's rotator.
+    void EditFirstBehaviour()
+    {
+        ShowBehaviours();
+        const auto items = Shown<BehaviourItemWidget>();
+        ASSERT_EQ(items.size(), 4);
+        TypeInto(NumberField(items[0], QStringLiteral("Rotation Speed")), QStringLiteral("9"));
+    }
     // Removes the Barrel's rotator, the scene's second behaviour.
     void RemoveSecondBehaviour()
     {
@@ -286,6 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AddBehaviour",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddRotator(); },
                  "&Undo Add Entity Rotator"},
+        EditCase{"EditBehaviour",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).EditFirstBehaviour(); },
+                 "&Undo Edit Rotation Speed of Entity Rotator"},
         EditCase{"RemoveBehaviour",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RemoveSecondBehaviour(); },
                  "&Undo Remove Entity Rotator"},
