@@ -178,8 +178,9 @@ void GameEntityInspecterWidget::RefreshRayTracing()
     if (const auto& component = m_entity->rayTracingComponent)
     {
         m_ui->rtToggleButton->setText(QStringLiteral("Remove Ray Tracing Component"));
-        m_rayTracingContent = Titled(QStringLiteral("Ray Tracing"),
-                                     new RTComponentWidget(nullptr, component, RayTracingProgramType), panel);
+        m_rayTracingContent = Titled(
+            QStringLiteral("Ray Tracing"),
+            new RTComponentWidget(nullptr, component, RayTracingProgramType, FieldEditsOfEntity()), panel);
     }
     else
     {
@@ -244,17 +245,26 @@ QWidget* GameEntityInspecterWidget::CreateRendererContent(QWidget* parent)
     if (const auto mesh = std::dynamic_pointer_cast<ZelvarEngine::MeshRenderer>(renderer))
     {
         return Titled(QStringLiteral("Mesh Renderer"),
-                      new MeshRendererWidget(nullptr, mesh, RasterizationProgramType), parent);
+                      new MeshRendererWidget(nullptr, mesh, RasterizationProgramType, FieldEditsOfEntity()),
+                      parent);
     }
     if (const auto spline = std::dynamic_pointer_cast<ZelvarEngine::SplineRenderer>(renderer))
     {
-        return Titled(QStringLiteral("Spline Renderer"), new SplineRendererWidget(nullptr, spline), parent);
+        return Titled(QStringLiteral("Spline Renderer"),
+                      new SplineRendererWidget(nullptr, spline, FieldEditsOfEntity()), parent);
     }
     if (const auto gBuffer = std::dynamic_pointer_cast<ZelvarEngine::GBufferRTReflectionRenderer>(renderer))
     {
-        return Titled(QStringLiteral("G Buffer Renderer"),
-                      new GBufferRendererWidget(nullptr, gBuffer, RasterizationProgramType), parent);
+        return Titled(
+            QStringLiteral("G Buffer Renderer"),
+            new GBufferRendererWidget(nullptr, gBuffer, RasterizationProgramType, FieldEditsOfEntity()),
+            parent);
     }
     return Placeholder(QStringLiteral("No GUI is available for this renderer"), parent);
+}
+
+FieldEdits GameEntityInspecterWidget::FieldEditsOfEntity() const
+{
+    return {m_undoStack, QString::fromStdString(m_entity->name)};
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -1,6 +1,8 @@
 // The inspector of one game entity: its transform, renderer and ray-tracing component, edited
-// in place in the scene's objects.
+// in place in the scene's objects or through undoable steps.
 #pragma once
+
+#include "SceneFieldBinding.h"
 
 #include <ZelvarEngine/Math/Transform.h>
 #include <ZelvarEngine/Scene/GameEntity.h>
@@ -23,8 +25,9 @@ class GameEntityInspecterWidget : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, each transform edit (a typed value, a label drag) and each renderer or
-    // ray-tracing component added or removed becomes one step on it.
+    // With `undoStack`, each transform edit (a typed value, a label drag), each field edit of the
+    // renderer or the ray-tracing component, and each component added or removed becomes one step
+    // on it.
     GameEntityInspecterWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::GameEntity> entity,
                               SceneUndoStack* undoStack = nullptr);
     ~GameEntityInspecterWidget() override;
@@ -41,6 +44,8 @@ private:
     // Shows the entity's ray-tracing component, or that it has none.
     void RefreshRayTracing();
     void OnRayTracingToggled();
+    // Where the component panels' field edits go, naming the entity.
+    FieldEdits FieldEditsOfEntity() const;
 
     std::unique_ptr<Ui::GameEntityInspecterWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::GameEntity> m_entity;

@@ -1,6 +1,5 @@
 #include "RenderSettingWidget.h"
 
-#include "MaterialSlotField.h"
 #include "SceneEdit.h"
 #include "SceneFieldBinding.h"
 #include "ui_RenderSettingWidget.h"
@@ -36,7 +35,8 @@ RenderSettingWidget::RenderSettingWidget(std::shared_ptr<ZelvarEngine::Scene> sc
 {
     m_ui->setupUi(this);
     m_ui->verticalLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    BindMaterialSlotField(*m_ui->globalRTMaterialField, m_scene->globalRayTracingMaterial);
+    BindMaterialField({}, *m_ui->globalRTMaterialField, m_scene->globalRayTracingMaterial,
+                      WriteMember(m_scene, &ZelvarEngine::Scene::globalRayTracingMaterial));
     BindColorField({}, *m_ui->hybridBackgroundColorField, m_scene->color,
                    [this](const ZelvarEngine::Color& color) { m_scene->color = color; });
     ConnectSupportSwitch(m_ui->rayTracingSupportBox, m_scene->rayTracingSupportEnabled,

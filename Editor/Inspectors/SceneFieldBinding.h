@@ -61,9 +61,9 @@ void BindTransformField(const FieldEdits& edits, QTransformField& field,
                         std::shared_ptr<ZelvarEngine::Transform> value,
                         std::function<void(const std::shared_ptr<ZelvarEngine::Transform>&)> write);
 
-// A write into `member` of `owner`, holding the owner.
-template <class Owner, class Value>
-std::function<void(const Value&)> WriteMember(std::shared_ptr<Owner> owner, Value Owner::*member)
+// A write into `member` of `owner` (declared by the owner's class or a base of it), holding the owner.
+template <class Owner, class Holder, class Value>
+std::function<void(const Value&)> WriteMember(std::shared_ptr<Owner> owner, Value Holder::*member)
 {
     return [owner = std::move(owner), member](const Value& value) { (*owner).*member = value; };
 }

@@ -50,6 +50,7 @@ protected:
             scenes->AddEntity(std::make_shared<ZelvarEngine::GameEntity>(name));
         }
         scenes->GetEntityList()[1].entity->transform->SetPosition({1.0f, 2.0f, 3.0f});
+        scenes->GetEntityList()[2].entity->renderer = std::make_shared<ZelvarEngine::SplineRenderer>();
         // The Barrel's two drivers sit between the others', so their places matter on undo.
         AddDriver<ZelvarEditor::Core::EntityRotator>(0);
         AddDriver<ZelvarEditor::Core::EntityRotator>(1);
@@ -143,6 +144,15 @@ public:
             }
         }
         return nullptr;
+    }
+    // Types a new width into the Lamp's spline renderer and leaves the field.
+    void WidenLampsSpline()
+    {
+        Entities()->setCurrentIndex(Row(2));
+        QApplication::processEvents();
+        TypeInto(NumberField(m_window->findChild<QWidget*>(QStringLiteral("rendererPanel")),
+                             QStringLiteral("Width")),
+                 QStringLiteral("2.5"));
     }
     void RenameBarrel() { Entities()->model()->setData(Row(1), QStringLiteral("Keg"), Qt::EditRole); }
 
@@ -303,6 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AddRenderer",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddMeshRendererToBarrel(); },
                  "&Undo Add Mesh Renderer"},
+        EditCase{"EditRendererField",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).WidenLampsSpline(); },
+                 "&Undo Edit Width of Lamp"},
         EditCase{"AddRayTracingComponent",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).ToggleBarrelsRayTracing(); },
                  "&Undo Add Ray Tracing Component"},
