@@ -4,8 +4,7 @@
 #include "ReplaceComponentCommand.h"
 #include "SceneEdit.h"
 #include "SplineRendererWidget.h"
-#include "TransformWidget.h"
-#include "ValueEditCommand.h"
+#include "TransformBinding.h"
 #include "ui_GameEntityInspecterWidget.h"
 
 #include <QLabel>
@@ -91,16 +90,11 @@ GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
     : QWidget(parent),
       m_ui(std::make_unique<Ui::GameEntityInspecterWidgetClass>()),
       m_entity(std::move(entity)),
-      m_undoStack(undoStack),
-      m_shownTransform(*m_entity->transform),
-      m_transformEdit(ValueEditCommand::NewEdit())
+      m_undoStack(undoStack)
 {
     m_ui->setupUi(this);
-    m_ui->transformWidget->SetTransform(m_entity->transform);
-    connect(m_ui->transformWidget, &TransformWidget::ValueChanged, this,
-            &GameEntityInspecterWidget::OnTransformChanged);
-    connect(m_ui->transformWidget, &TransformWidget::EditFinished, this,
-            [this] { m_transformEdit = ValueEditCommand::NewEdit(); });
+    m_transformBinding = new TransformBinding(*m_ui->transformWidget);
+    m_transformBinding->Show(FieldEditsOfEntity(), m_entity->transform);
     if (m_undoStack)
     {
         connect(m_undoStack, &QUndoStack::indexChanged, this, &GameEntityInspecterWidget::OnUndoStackChanged);
@@ -122,35 +116,16 @@ GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
 
 GameEntityInspecterWidget::~GameEntityInspecterWidget() = default;
 
-void GameEntityInspecterWidget::OnTransformChanged()
-{
-    if (!m_undoStack)
-    {
-        ShowSceneEdit();
-        return;
-    }
-    // The fields already wrote the change; the command carries it from the shown transform on.
-    const ZelvarEngine::Transform before = m_shownTransform;
-    m_shownTransform = *m_entity->transform;
-    m_undoStack->PushShownEdit(ValueEditCommand::Create<ZelvarEngine::Transform>(
-        *m_undoStack, QStringLiteral("Move %1").arg(QString::fromStdString(m_entity->name)), before,
-        m_shownTransform,
-        [transform = m_entity->transform](const ZelvarEngine::Transform& value) { *transform = value; },
-        m_transformEdit));
-}
-
 void GameEntityInspecterWidget::OnUndoStackChanged()
 {
     if (m_undoStack->IsPushingShownEdit())
     {
         return;  // the fields show the value being typed or dragged; rewriting them would disturb it
     }
-    m_shownTransform = *m_entity->transform;
-    m_ui->transformWidget->SetTransform(m_entity->transform);
+    // A new step starts after an undo or redo, even in the middle of typing.
+    m_transformBinding->Show(FieldEditsOfEntity(), m_entity->transform);
     RefreshRenderer();
     RefreshRayTracing();
-    // A new step starts after an undo or redo, even in the middle of typing.
-    m_transformEdit = ValueEditCommand::NewEdit();
 }
 
 void GameEntityInspecterWidget::OnRayTracingToggled()

@@ -4,12 +4,13 @@
 
 #include "SceneFieldBinding.h"
 
-#include <ZelvarEngine/Math/Transform.h>
 #include <ZelvarEngine/Scene/GameEntity.h>
 
 #include <QWidget>
 
 #include <memory>
+
+class TransformBinding;
 
 namespace Ui
 {
@@ -33,7 +34,6 @@ public:
     ~GameEntityInspecterWidget() override;
 
 private:
-    void OnTransformChanged();
     // Shows the transform and the components again after an undo or redo changed them.
     void OnUndoStackChanged();
     void CreateRendererMenu();
@@ -50,9 +50,7 @@ private:
     std::unique_ptr<Ui::GameEntityInspecterWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::GameEntity> m_entity;
     SceneUndoStack* m_undoStack;
-    // The transform as the fields last showed it: where the next change starts from.
-    ZelvarEngine::Transform m_shownTransform;
-    int m_transformEdit;
+    TransformBinding* m_transformBinding = nullptr;
     QWidget* m_rendererContent = nullptr;
     QWidget* m_rayTracingContent = nullptr;
 };

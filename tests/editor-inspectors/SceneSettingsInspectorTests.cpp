@@ -285,6 +285,30 @@ TEST_F(SceneSettingsInspectorTest, CameraIsShownUnchangedAndEditedInPlace)
     EXPECT_EQ(camera->GetTransform()->GetPosition().x, 4.0f);
 }
 
+TEST_F(SceneSettingsInspectorTest, ACameraFieldDragIsOneStepThatUndoRevertsOnTheCamera)
+{
+    auto camera = std::dynamic_pointer_cast<ZelvarEngine::PerspectiveCamera>(m_scene->camera);
+    ASSERT_NE(camera, nullptr);
+    StartEditing();
+    const float fov = camera->GetFovAngle();
+    const auto projection = camera->GetProjectionMatrix();
+    ZelvarEditor::GUI::QT::SceneUndoStack stack;
+    PerspectiveCameraWidget inspector(nullptr, &stack);
+    inspector.SetCamera(camera);
+    inspector.show();
+
+    DragLabel(FieldOf<QFloatField>(&inspector, QStringLiteral("FOV Angle")), 40);
+    EXPECT_FLOAT_EQ(camera->GetFovAngle(), fov + 4.0f);
+    EXPECT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit FOV Angle of Camera"));
+    stack.undo();
+    EXPECT_EQ(camera->GetFovAngle(), fov);
+    EXPECT_EQ(camera->GetProjectionMatrix(), projection) << "the setter keeps the projection in step";
+    EXPECT_FALSE(m_engine->GetSceneManager()->HasUnsavedChanges());
+    stack.redo();
+    EXPECT_FLOAT_EQ(camera->GetFovAngle(), fov + 4.0f);
+}
+
 TEST_F(SceneSettingsInspectorTest, WithoutACameraTheFieldsStayBlankAndEditsDoNothing)
 {
     PerspectiveCameraWidget inspector;

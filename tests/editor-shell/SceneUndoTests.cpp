@@ -15,8 +15,11 @@
 #include <ZelvarEditor/Behaviours/EntityRotator.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 
+#include <ZelvarEngine/Math/Camera.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -185,11 +188,13 @@ public:
                   { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
         return shown;
     }
-    void ShowLights()
+    // Shows the inspector of the scene setting at `row`: lights, camera, render settings, behaviours.
+    void ShowSetting(int row)
     {
-        m_window->findChild<QListWidget*>(QStringLiteral("otherComponents"))->setCurrentRow(0);
+        m_window->findChild<QListWidget*>(QStringLiteral("otherComponents"))->setCurrentRow(row);
         QApplication::processEvents();
     }
+    void ShowLights() { ShowSetting(0); }
     void AddPointLight()
     {
         ShowLights();
@@ -233,10 +238,43 @@ public:
         }
         ADD_FAILURE() << "no menu entry " << text.toStdString();
     }
-    void ShowBehaviours()
+    void ShowBehaviours() { ShowSetting(3); }
+
+    // The shown number field labelled `label`.
+    QFloatField* ShownNumber(const QString& label)
     {
-        m_window->findChild<QListWidget*>(QStringLiteral("otherComponents"))->setCurrentRow(3);
-        QApplication::processEvents();
+        for (auto* field : Shown<QFloatField>())
+        {
+            if (field->labelText() == label)
+            {
+                return field;
+            }
+        }
+        return nullptr;
+    }
+    void EditCamerasFarPlane()
+    {
+        ShowSetting(1);
+        TypeInto(ShownNumber(QStringLiteral("Far Z")), QStringLiteral("250"));
+    }
+    void MoveCamera()
+    {
+        ShowSetting(1);
+        TypeInto(m_window->findChild<QVector3Field*>(QStringLiteral("positionField"))
+                     ->findChild<QFloatField*>(QStringLiteral("xField")),
+                 QStringLiteral("7"));
+    }
+    QCheckBox* RayTracingSupportBox()
+    {
+        ShowSetting(2);
+        for (auto* box : Shown<QCheckBox>())
+        {
+            if (box->objectName() == QStringLiteral("rayTracingSupportBox"))
+            {
+                return box;
+            }
+        }
+        return nullptr;
     }
     void AddRotator()
     {
@@ -319,6 +357,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AddRayTracingComponent",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).ToggleBarrelsRayTracing(); },
                  "&Undo Add Ray Tracing Component"},
+        EditCase{"EditCamera",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).EditCamerasFarPlane(); },
+                 "&Undo Edit Far Z of Camera"},
+        EditCase{"MoveCamera",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).MoveCamera(); },
+                 "&Undo Move Camera"},
+        EditCase{"EditRenderSettings",
+                 [](SceneUndoTest& test)
+                 { static_cast<SceneUndoEditTest&>(test).RayTracingSupportBox()->click(); },
+                 "&Undo Enable Ray Tracing Support"},
         EditCase{"AddLight",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddPointLight(); },
                  "&Undo Add Point Light"},
@@ -412,6 +460,28 @@ TEST_F(SceneUndoEditTest, UndoingALightsRemovalPutsItsValuesBackInPlaceAndInTheL
     EXPECT_EQ(scene->pointLights[0].intensity, 2.0f);
     EXPECT_EQ(scene->pointLights[1].intensity, 3.0f);
     EXPECT_EQ(Shown<PointLightItem>().size(), 2) << "the inspector follows";
+}
+
+TEST_F(SceneUndoEditTest, TheCameraAndRenderSettingsInspectorsShowTheUndoneValues)
+{
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    const auto camera = std::dynamic_pointer_cast<ZelvarEngine::PerspectiveCamera>(scene->camera);
+    ASSERT_NE(camera, nullptr);
+    const float farZ = camera->GetFarZ();
+    EditCamerasFarPlane();
+    ASSERT_EQ(camera->GetFarZ(), 250.0f);
+    Action("undoMenuItem")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced inspector
+    EXPECT_EQ(camera->GetFarZ(), farZ);
+    ASSERT_NE(ShownNumber(QStringLiteral("Far Z")), nullptr);
+    EXPECT_EQ(ShownNumber(QStringLiteral("Far Z"))->value(), static_cast<double>(farZ));
+
+    RayTracingSupportBox()->click();
+    ASSERT_TRUE(scene->rayTracingSupportEnabled);
+    Action("undoMenuItem")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced inspector
+    EXPECT_FALSE(scene->rayTracingSupportEnabled);
+    EXPECT_FALSE(RayTracingSupportBox()->isChecked());
 }
 
 TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)
