@@ -1,14 +1,12 @@
 #include "BehaviourEditor.h"
 
 #include "QTransformField.h"
-#include "SceneEdit.h"
-#include "SceneFieldBinding.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-BehaviourEditor::BehaviourEditor(QWidget* parent, const QString& help)
-    : QWidget(parent), m_layout(new QVBoxLayout(this))
+BehaviourEditor::BehaviourEditor(QWidget* parent, const QString& help, FieldEdits edits)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_edits(std::move(edits))
 {
     m_layout->setContentsMargins(2, 2, 2, 2);
     auto* helpLabel = new QLabel(help, this);
@@ -24,7 +22,7 @@ void BehaviourEditor::AddFloat(const QString& label, float value, std::function<
 {
     auto* field = new QFloatField(this);
     field->setLabelText(label);
-    BindFloatField(*field, value, std::move(write));
+    BindFloatField(m_edits, *field, value, std::move(write));
     m_layout->addWidget(field);
 }
 
@@ -33,18 +31,15 @@ void BehaviourEditor::AddVector(const QString& label, const ZelvarEngine::Vector
 {
     auto* field = new QVector3Field(this);
     field->setLabelText(label);
-    BindVectorField(*field, value, std::move(write));
+    BindVectorField(m_edits, *field, value, std::move(write));
     m_layout->addWidget(field);
 }
 
 void BehaviourEditor::AddTransform(const std::shared_ptr<ZelvarEditor::Core::EntityBehaviour>& behaviour)
 {
     auto* field = new QTransformField(this, QStringLiteral("Transform"), behaviour->GetTransform());
-    connect(field, &QTransformField::ValueChanged, this,
-            [behaviour](const std::shared_ptr<ZelvarEngine::Transform>& transform)
-            {
-                behaviour->SetTransform(transform);
-                ZelvarEditor::GUI::QT::ShowSceneEdit();
-            });
+    BindTransformField(m_edits, *field, behaviour->GetTransform(),
+                       [behaviour](const std::shared_ptr<ZelvarEngine::Transform>& transform)
+                       { behaviour->SetTransform(transform); });
     m_layout->addWidget(field);
 }

@@ -1,4 +1,5 @@
-// One editor per behaviour type of the editor core, each editing its behaviour in place.
+// One editor per behaviour type of the editor core, each editing its behaviour in place or, with an
+// undo stack, through undoable steps.
 #pragma once
 
 #include "BehaviourEditor.h"
@@ -19,7 +20,8 @@ class BasicCameraNavigatorWidget : public BehaviourEditor
 
 public:
     BasicCameraNavigatorWidget(QWidget* parent,
-                               std::shared_ptr<ZelvarEditor::Core::BasicCameraNavigator> behaviour);
+                               std::shared_ptr<ZelvarEditor::Core::BasicCameraNavigator> behaviour,
+                               FieldEdits edits);
 
 private:
     std::shared_ptr<ZelvarEditor::Core::BasicCameraNavigator> m_behaviour;
@@ -30,7 +32,8 @@ class EntityMoverWidget : public BehaviourEditor
     Q_OBJECT
 
 public:
-    EntityMoverWidget(QWidget* parent, std::shared_ptr<ZelvarEditor::Core::EntityMover> behaviour);
+    EntityMoverWidget(QWidget* parent, std::shared_ptr<ZelvarEditor::Core::EntityMover> behaviour,
+                      FieldEdits edits);
 
 private:
     std::shared_ptr<ZelvarEditor::Core::EntityMover> m_behaviour;
@@ -42,7 +45,8 @@ class EntityPositionControllerWidget : public BehaviourEditor
 
 public:
     EntityPositionControllerWidget(QWidget* parent,
-                                   std::shared_ptr<ZelvarEditor::Core::EntityPositionController> behaviour);
+                                   std::shared_ptr<ZelvarEditor::Core::EntityPositionController> behaviour,
+                                   FieldEdits edits);
 
 private:
     std::shared_ptr<ZelvarEditor::Core::EntityPositionController> m_behaviour;
@@ -53,7 +57,8 @@ class EntityRotatorWidget : public BehaviourEditor
     Q_OBJECT
 
 public:
-    EntityRotatorWidget(QWidget* parent, std::shared_ptr<ZelvarEditor::Core::EntityRotator> behaviour);
+    EntityRotatorWidget(QWidget* parent, std::shared_ptr<ZelvarEditor::Core::EntityRotator> behaviour,
+                        FieldEdits edits);
 
 private:
     std::shared_ptr<ZelvarEditor::Core::EntityRotator> m_behaviour;
@@ -65,7 +70,8 @@ class MaterialValueModifierWidget : public BehaviourEditor
 
 public:
     MaterialValueModifierWidget(QWidget* parent,
-                                std::shared_ptr<ZelvarEditor::Core::MaterialValueModifier> behaviour);
+                                std::shared_ptr<ZelvarEditor::Core::MaterialValueModifier> behaviour,
+                                FieldEdits edits);
 
 private:
     void AddFieldName();

@@ -12,16 +12,18 @@ namespace
 {
 // Creates the editor when `behaviour` is a `Behaviour`.
 template <class Behaviour, class Editor>
-QWidget* EditorIf(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour, QWidget* parent)
+QWidget* EditorIf(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour, QWidget* parent,
+                  const FieldEdits& edits)
 {
     const auto typed = std::dynamic_pointer_cast<Behaviour>(behaviour);
-    return typed ? new Editor(parent, typed) : nullptr;
+    return typed ? new Editor(parent, typed, edits) : nullptr;
 }
 
 struct EditorKind
 {
     const char* title;
-    QWidget* (*create)(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour, QWidget* parent);
+    QWidget* (*create)(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour, QWidget* parent,
+                       const FieldEdits& edits);
 };
 
 using namespace ZelvarEditor::Core;
@@ -35,7 +37,8 @@ const EditorKind EditorKinds[] = {
 };
 }  // namespace
 
-BehaviourItemWidget::BehaviourItemWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::Behaviour> behaviour)
+BehaviourItemWidget::BehaviourItemWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::Behaviour> behaviour,
+                                         ZelvarEditor::GUI::QT::SceneUndoStack* undoStack)
     : QWidget(parent), m_behaviour(std::move(behaviour))
 {
     auto* layout = new QVBoxLayout(this);
@@ -70,7 +73,7 @@ BehaviourItemWidget::BehaviourItemWidget(QWidget* parent, std::shared_ptr<Zelvar
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(content);
-    if (QWidget* editor = CreateEditor(content, m_typeName))
+    if (QWidget* editor = CreateEditor(content, undoStack, m_typeName))
     {
         editor->setSizePolicy(QSizePolicy::Expanding, editor->sizePolicy().verticalPolicy());
         contentLayout->addWidget(editor);
@@ -78,11 +81,12 @@ BehaviourItemWidget::BehaviourItemWidget(QWidget* parent, std::shared_ptr<Zelvar
     title->setText(m_typeName);
 }
 
-QWidget* BehaviourItemWidget::CreateEditor(QWidget* parent, QString& title) const
+QWidget* BehaviourItemWidget::CreateEditor(QWidget* parent, ZelvarEditor::GUI::QT::SceneUndoStack* undoStack,
+                                           QString& title) const
 {
     for (const auto& kind : EditorKinds)
     {
-        if (QWidget* editor = kind.create(m_behaviour, parent))
+        if (QWidget* editor = kind.create(m_behaviour, parent, {undoStack, QString::fromLatin1(kind.title)}))
         {
             title = QString::fromLatin1(kind.title);
             return editor;

@@ -8,12 +8,19 @@
 
 #include <memory>
 
+namespace ZelvarEditor::GUI::QT
+{
+class SceneUndoStack;
+}
+
 class BehaviourItemWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    BehaviourItemWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::Behaviour> behaviour);
+    // With `undoStack`, each field edit of the editor is a step on it.
+    BehaviourItemWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::Behaviour> behaviour,
+                        ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr);
 
     const std::shared_ptr<ZelvarEngine::Behaviour>& GetBehaviour() const { return m_behaviour; }
     // The title: the behaviour's type name, "Behaviour" for an unknown type.
@@ -24,7 +31,8 @@ signals:
 
 private:
     // The editor of the behaviour's type and its title, or null for an unknown type.
-    QWidget* CreateEditor(QWidget* parent, QString& title) const;
+    QWidget* CreateEditor(QWidget* parent, ZelvarEditor::GUI::QT::SceneUndoStack* undoStack,
+                          QString& title) const;
 
     std::shared_ptr<ZelvarEngine::Behaviour> m_behaviour;
     QString m_typeName = QStringLiteral("Behaviour");

@@ -3,6 +3,7 @@
 #include "BehaviourCommands.h"
 #include "BehaviourItemWidget.h"
 #include "SceneEdit.h"
+#include "SceneUndoStack.h"
 
 #include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
 #include <ZelvarEditor/Behaviours/EntityMover.h>
@@ -107,7 +108,14 @@ BehaviourListWidget::BehaviourListWidget(QWidget* parent, const std::shared_ptr<
     layout->addWidget(CreateAddButton());
     if (m_undoStack)
     {
-        connect(m_undoStack, &QUndoStack::indexChanged, this, &BehaviourListWidget::ShowBehaviours);
+        connect(m_undoStack, &QUndoStack::indexChanged, this,
+                [this]
+                {
+                    if (!m_undoStack->IsPushingShownEdit())
+                    {
+                        ShowBehaviours();
+                    }
+                });
     }
 }
 
@@ -189,7 +197,7 @@ void BehaviourListWidget::ShowBehaviours()
 
 QWidget* BehaviourListWidget::AddItem(std::shared_ptr<ZelvarEngine::Behaviour> behaviour)
 {
-    auto* item = new BehaviourItemWidget(m_container, std::move(behaviour));
+    auto* item = new BehaviourItemWidget(m_container, std::move(behaviour), m_undoStack);
     item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(item, &BehaviourItemWidget::RemoveRequested, this, [this, item] { RemoveBehaviour(item); });
     m_itemLayout->addWidget(item);

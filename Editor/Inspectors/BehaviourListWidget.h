@@ -23,7 +23,7 @@ class BehaviourListWidget : public QWidget
 
 public:
     // Lists the scene's behaviours; additions go to the open scene. With `undoStack`, each
-    // addition and removal becomes one step on it.
+    // addition, removal and field edit becomes one step on it.
     BehaviourListWidget(QWidget* parent, const std::shared_ptr<ZelvarEngine::Scene>& scene,
                         ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr);
 

@@ -1,11 +1,10 @@
 #include "GameEntityInspecterWidget.h"
 
 #include "MeshMaterialWidget.h"
-#include "MoveEntityCommand.h"
 #include "ReplaceComponentCommand.h"
 #include "SceneEdit.h"
 #include "SplineRendererWidget.h"
-#include "TransformWidget.h"
+#include "TransformBinding.h"
 #include "ui_GameEntityInspecterWidget.h"
 
 #include <QLabel>
@@ -91,16 +90,11 @@ GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
     : QWidget(parent),
       m_ui(std::make_unique<Ui::GameEntityInspecterWidgetClass>()),
       m_entity(std::move(entity)),
-      m_undoStack(undoStack),
-      m_shownTransform(*m_entity->transform),
-      m_transformEdit(MoveEntityCommand::NewEdit())
+      m_undoStack(undoStack)
 {
     m_ui->setupUi(this);
-    m_ui->transformWidget->SetTransform(m_entity->transform);
-    connect(m_ui->transformWidget, &TransformWidget::ValueChanged, this,
-            &GameEntityInspecterWidget::OnTransformChanged);
-    connect(m_ui->transformWidget, &TransformWidget::EditFinished, this,
-            [this] { m_transformEdit = MoveEntityCommand::NewEdit(); });
+    m_transformBinding = new TransformBinding(*m_ui->transformWidget);
+    m_transformBinding->Show(FieldEditsOfEntity(), m_entity->transform);
     if (m_undoStack)
     {
         connect(m_undoStack, &QUndoStack::indexChanged, this, &GameEntityInspecterWidget::OnUndoStackChanged);
@@ -122,34 +116,16 @@ GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
 
 GameEntityInspecterWidget::~GameEntityInspecterWidget() = default;
 
-void GameEntityInspecterWidget::OnTransformChanged()
-{
-    if (!m_undoStack)
-    {
-        ShowSceneEdit();
-        return;
-    }
-    // The fields already wrote the change; the command carries it from the shown transform on.
-    const ZelvarEngine::Transform before = m_shownTransform;
-    m_shownTransform = *m_entity->transform;
-    m_pushing = true;
-    m_undoStack->push(
-        new MoveEntityCommand(*m_undoStack, m_entity, before, m_shownTransform, m_transformEdit));
-    m_pushing = false;
-}
-
 void GameEntityInspecterWidget::OnUndoStackChanged()
 {
-    if (m_pushing)
+    if (m_undoStack->IsPushingShownEdit())
     {
         return;  // the fields show the value being typed or dragged; rewriting them would disturb it
     }
-    m_shownTransform = *m_entity->transform;
-    m_ui->transformWidget->SetTransform(m_entity->transform);
+    // A new step starts after an undo or redo, even in the middle of typing.
+    m_transformBinding->Show(FieldEditsOfEntity(), m_entity->transform);
     RefreshRenderer();
     RefreshRayTracing();
-    // A new step starts after an undo or redo, even in the middle of typing.
-    m_transformEdit = MoveEntityCommand::NewEdit();
 }
 
 void GameEntityInspecterWidget::OnRayTracingToggled()
@@ -177,8 +153,9 @@ void GameEntityInspecterWidget::RefreshRayTracing()
     if (const auto& component = m_entity->rayTracingComponent)
     {
         m_ui->rtToggleButton->setText(QStringLiteral("Remove Ray Tracing Component"));
-        m_rayTracingContent = Titled(QStringLiteral("Ray Tracing"),
-                                     new RTComponentWidget(nullptr, component, RayTracingProgramType), panel);
+        m_rayTracingContent = Titled(
+            QStringLiteral("Ray Tracing"),
+            new RTComponentWidget(nullptr, component, RayTracingProgramType, FieldEditsOfEntity()), panel);
     }
     else
     {
@@ -243,17 +220,26 @@ QWidget* GameEntityInspecterWidget::CreateRendererContent(QWidget* parent)
     if (const auto mesh = std::dynamic_pointer_cast<ZelvarEngine::MeshRenderer>(renderer))
     {
         return Titled(QStringLiteral("Mesh Renderer"),
-                      new MeshRendererWidget(nullptr, mesh, RasterizationProgramType), parent);
+                      new MeshRendererWidget(nullptr, mesh, RasterizationProgramType, FieldEditsOfEntity()),
+                      parent);
     }
     if (const auto spline = std::dynamic_pointer_cast<ZelvarEngine::SplineRenderer>(renderer))
     {
-        return Titled(QStringLiteral("Spline Renderer"), new SplineRendererWidget(nullptr, spline), parent);
+        return Titled(QStringLiteral("Spline Renderer"),
+                      new SplineRendererWidget(nullptr, spline, FieldEditsOfEntity()), parent);
     }
     if (const auto gBuffer = std::dynamic_pointer_cast<ZelvarEngine::GBufferRTReflectionRenderer>(renderer))
     {
-        return Titled(QStringLiteral("G Buffer Renderer"),
-                      new GBufferRendererWidget(nullptr, gBuffer, RasterizationProgramType), parent);
+        return Titled(
+            QStringLiteral("G Buffer Renderer"),
+            new GBufferRendererWidget(nullptr, gBuffer, RasterizationProgramType, FieldEditsOfEntity()),
+            parent);
     }
     return Placeholder(QStringLiteral("No GUI is available for this renderer"), parent);
+}
+
+FieldEdits GameEntityInspecterWidget::FieldEditsOfEntity() const
+{
+    return {m_undoStack, QString::fromStdString(m_entity->name)};
 }
 }  // namespace ZelvarEditor::GUI::QT

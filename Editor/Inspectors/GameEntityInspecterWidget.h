@@ -1,13 +1,16 @@
 // The inspector of one game entity: its transform, renderer and ray-tracing component, edited
-// in place in the scene's objects.
+// in place in the scene's objects or through undoable steps.
 #pragma once
 
-#include <ZelvarEngine/Math/Transform.h>
+#include "SceneFieldBinding.h"
+
 #include <ZelvarEngine/Scene/GameEntity.h>
 
 #include <QWidget>
 
 #include <memory>
+
+class TransformBinding;
 
 namespace Ui
 {
@@ -23,14 +26,14 @@ class GameEntityInspecterWidget : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, each transform edit (a typed value, a label drag) and each renderer or
-    // ray-tracing component added or removed becomes one step on it.
+    // With `undoStack`, each transform edit (a typed value, a label drag), each field edit of the
+    // renderer or the ray-tracing component, and each component added or removed becomes one step
+    // on it.
     GameEntityInspecterWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::GameEntity> entity,
                               SceneUndoStack* undoStack = nullptr);
     ~GameEntityInspecterWidget() override;
 
 private:
-    void OnTransformChanged();
     // Shows the transform and the components again after an undo or redo changed them.
     void OnUndoStackChanged();
     void CreateRendererMenu();
@@ -41,14 +44,13 @@ private:
     // Shows the entity's ray-tracing component, or that it has none.
     void RefreshRayTracing();
     void OnRayTracingToggled();
+    // Where the component panels' field edits go, naming the entity.
+    FieldEdits FieldEditsOfEntity() const;
 
     std::unique_ptr<Ui::GameEntityInspecterWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::GameEntity> m_entity;
     SceneUndoStack* m_undoStack;
-    // The transform as the fields last showed it: where the next change starts from.
-    ZelvarEngine::Transform m_shownTransform;
-    int m_transformEdit;
-    bool m_pushing = false;
+    TransformBinding* m_transformBinding = nullptr;
     QWidget* m_rendererContent = nullptr;
     QWidget* m_rayTracingContent = nullptr;
 };

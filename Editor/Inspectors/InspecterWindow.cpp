@@ -4,8 +4,8 @@
 #include "GameEntityInspecterWidget.h"
 #include "PerspectiveCameraWidget.h"
 #include "RenderSettingWidget.h"
-#include "SceneEdit.h"
 #include "SceneLightInspecterWidget.h"
+#include "SceneUndoStack.h"
 #include "ui_InspecterWindow.h"
 
 #include <ZelvarEditor/EngineApplication.h>
@@ -63,6 +63,10 @@ InspecterWindow::InspecterWindow(QWidget* parent, AssetInspectorTable assetInspe
             scenes, scenes->RegisterSceneLoadedCallback([this](const auto&) { OnSceneLoaded(); }),
             &Core::EngineSceneManager::UnregisterSceneLoadedCallback};
     }
+    if (m_undoStack)
+    {
+        connect(m_undoStack, &QUndoStack::indexChanged, this, &InspecterWindow::OnUndoStackChanged);
+    }
 }
 
 InspecterWindow::~InspecterWindow() = default;
@@ -94,8 +98,21 @@ void InspecterWindow::OnSceneLoaded()
     }
 }
 
+void InspecterWindow::OnUndoStackChanged()
+{
+    // The camera and render-settings inspectors show the scene's values once; after an undo or
+    // redo they are shown anew. A field's own push leaves them alone, since the field shows it.
+    const bool showsSetting =
+        m_selection == Core::Selection::kCamera || m_selection == Core::Selection::kRenderSettings;
+    if (m_showsSceneObject && showsSetting && !m_undoStack->IsPushingShownEdit())
+    {
+        OnSelectionChanged(std::string(m_selection));
+    }
+}
+
 void InspecterWindow::OnSelectionChanged(const std::string& selection)
 {
+    m_selection = selection;
     ClearInspector();
     m_inspector = CreateInspector(selection);
     m_inspector->show();
@@ -136,15 +153,14 @@ QWidget* InspecterWindow::CreateSceneSettingInspector(const std::string& selecti
     }
     if (selection == Core::Selection::kCamera)
     {
-        auto* inspector = new PerspectiveCameraWidget(m_ui->container);
+        auto* inspector = new PerspectiveCameraWidget(m_ui->container, m_undoStack);
         // A camera of another kind leaves the inspector empty and inert.
         inspector->SetCamera(std::dynamic_pointer_cast<ZelvarEngine::PerspectiveCamera>(scene->camera));
-        connect(inspector, &PerspectiveCameraWidget::ValueChanged, inspector, [] { ShowSceneEdit(); });
         return inspector;
     }
     if (selection == Core::Selection::kRenderSettings)
     {
-        return new RenderSettingWidget(scene, m_ui->container);
+        return new RenderSettingWidget(scene, m_ui->container, m_undoStack);
     }
     if (selection == Core::Selection::kBehaviours)
     {

@@ -30,8 +30,8 @@ class InspecterWindow : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, the scene-object inspectors' undoable edits become steps on it: transform
-    // moves, and adding or removing a component, a behaviour or a light.
+    // With `undoStack`, the scene-object inspectors' edits become steps on it: transform moves,
+    // field edits, and adding or removing a component, a behaviour or a light.
     explicit InspecterWindow(QWidget* parent = nullptr, AssetInspectorTable assetInspectors = {},
                              SceneUndoStack* undoStack = nullptr);
     ~InspecterWindow() override;
@@ -45,6 +45,7 @@ public:
 private:
     void OnSelectionChanged(const std::string& selection);
     void OnSceneLoaded();
+    void OnUndoStackChanged();
     QWidget* CreateInspector(const std::string& selection);
     QWidget* CreateAssetInspector(const std::string& selection);
     QWidget* CreateSceneSettingInspector(const std::string& selection,
@@ -57,6 +58,8 @@ private:
     AssetInspectorTable m_assetInspectors;
     SceneUndoStack* m_undoStack;
     QPointer<QWidget> m_inspector;
+    // The selection the inspector shows.
+    std::string m_selection;
     // Whether the inspector shows objects of the open scene (cleared when another scene opens).
     bool m_showsSceneObject = false;
     std::filesystem::path m_metadataPath;

@@ -1,6 +1,5 @@
 #include "LightItems.h"
 
-#include "SceneFieldBinding.h"
 #include "ui_DirectionalLightItem.h"
 #include "ui_PointLightItem.h"
 
@@ -8,51 +7,47 @@
 
 #include <utility>
 
-using ZelvarEngine::Color;
 using ZelvarEngine::DirectionalLight;
 using ZelvarEngine::PointLight;
-using ZelvarEngine::Vector3;
 
 namespace
 {
-// What every light item does with its form: "Remove" asks to remove the item's record, and the
-// colour and intensity every light has are bound to it. `light` is the item's own record
-// pointer, which follows the record when the array moves.
+// What every light item does with its form: the title names the light and its place, "Remove"
+// asks to remove the item's record, and the colour and intensity every light has are bound to it.
+// Returns where the item's field edits go.
 template <class Item, class Form, class Record>
-void SetUpLightItem(Item* item, Form& ui, Record* const& light)
+FieldEdits SetUpLightItem(Item* item, Form& ui, const LightRecord<Record>& light, const QString& kind,
+                          ZelvarEditor::GUI::QT::SceneUndoStack* undoStack)
 {
     ui.setupUi(item);
-    QObject::connect(ui.removeButton, &QPushButton::clicked, item,
-                     [item, &light] { emit item->RemoveRequested(light); });
-    BindColorField(*ui.colorField, light->color, [&light](const Color& value) { light->color = value; });
-    BindFloatField(*ui.intensityField, light->intensity, [&light](float value) { light->intensity = value; });
+    const FieldEdits edits{undoStack, QStringLiteral("%1 %2").arg(kind).arg(light.index)};
+    ui.titleLabel->setText(edits.owner);
+    QObject::connect(ui.removeButton, &QPushButton::clicked, item, &Item::RemoveRequested);
+    const Record& record = light.Get();
+    BindColorField(edits, *ui.colorField, record.color, light.Write(&Record::color));
+    BindFloatField(edits, *ui.intensityField, record.intensity, light.Write(&Record::intensity));
+    return edits;
 }
 }  // namespace
 
-DirectionalLightItem::DirectionalLightItem(DirectionalLight* light, int index, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::DirectionalLightItemClass>()), m_light(light)
+DirectionalLightItem::DirectionalLightItem(const LightRecord<DirectionalLight>& light,
+                                           ZelvarEditor::GUI::QT::SceneUndoStack* undoStack, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::DirectionalLightItemClass>())
 {
-    SetUpLightItem(this, *m_ui, m_light);
-    SetLight(light, index);
-    BindVectorField(*m_ui->directionField, light->direction,
-                    [this](const Vector3& value) { m_light->direction = value; });
+    const FieldEdits edits =
+        SetUpLightItem(this, *m_ui, light, QStringLiteral("Directional Light"), undoStack);
+    BindVectorField(edits, *m_ui->directionField, light.Get().direction,
+                    light.Write(&DirectionalLight::direction));
 }
 
 DirectionalLightItem::~DirectionalLightItem() = default;
 
-void DirectionalLightItem::SetLight(DirectionalLight* light, int index)
+PointLightItem::PointLightItem(const LightRecord<PointLight>& light,
+                               ZelvarEditor::GUI::QT::SceneUndoStack* undoStack, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::PointLightItemClass>())
 {
-    m_light = light;
-    m_ui->titleLabel->setText(QStringLiteral("Directional Light %1").arg(index));
-}
-
-PointLightItem::PointLightItem(PointLight* light, int index, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::PointLightItemClass>()), m_light(light)
-{
-    SetUpLightItem(this, *m_ui, m_light);
-    SetLight(light, index);
-    BindVectorField(*m_ui->positionField, light->position,
-                    [this](const Vector3& value) { m_light->position = value; });
+    const FieldEdits edits = SetUpLightItem(this, *m_ui, light, QStringLiteral("Point Light"), undoStack);
+    BindVectorField(edits, *m_ui->positionField, light.Get().position, light.Write(&PointLight::position));
     const std::pair<QFloatField*, float PointLight::*> numbers[] = {
         {m_ui->radiusField, &PointLight::radius},
         {m_ui->attenuationC0Field, &PointLight::attenuationC0},
@@ -61,15 +56,8 @@ PointLightItem::PointLightItem(PointLight* light, int index, QWidget* parent)
     };
     for (const auto& [field, member] : numbers)
     {
-        BindFloatField(*field, light->*member,
-                       [this, member = member](float value) { m_light->*member = value; });
+        BindFloatField(edits, *field, light.Get().*member, light.Write(member));
     }
 }
 
 PointLightItem::~PointLightItem() = default;
-
-void PointLightItem::SetLight(PointLight* light, int index)
-{
-    m_light = light;
-    m_ui->titleLabel->setText(QStringLiteral("Point Light %1").arg(index));
-}

@@ -1,9 +1,10 @@
 // One kind of light in the light inspector: a heading with a "+" button and a scroll area
-// holding an item per light record of the scene's array, kept pointing at its record when the
-// array grows (and may move) or loses a record. With an undo stack, additions and removals are
-// steps on it and the items follow the array after each undo or redo.
+// holding an item per light record of the scene's array. Items find their records by place, so
+// the list shows the array anew whenever a record leaves it. With an undo stack, additions,
+// removals and field edits are steps on it and the items follow the array after each undo or redo.
 #pragma once
 
+#include "LightItems.h"
 #include "LightListCommand.h"
 #include "SceneEdit.h"
 
@@ -13,7 +14,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -59,7 +59,14 @@ public:
         QObject::connect(addButton, &QPushButton::clicked, owner, [this] { Add(); });
         if (m_undoStack)
         {
-            QObject::connect(m_undoStack, &QUndoStack::indexChanged, owner, [this] { ShowRecords(); });
+            QObject::connect(m_undoStack, &QUndoStack::indexChanged, owner,
+                             [this]
+                             {
+                                 if (!m_undoStack->IsPushingShownEdit())
+                                 {
+                                     ShowRecords();
+                                 }
+                             });
         }
     }
 
@@ -76,45 +83,32 @@ private:
             return;
         }
         m_records.emplace_back();
-        Repoint();
         Insert(m_records.size() - 1);
         ZelvarEditor::GUI::QT::ShowSceneEdit();
     }
 
-    // A record no longer in the array changes nothing.
-    void Remove(Record* record)
+    void Remove(size_t index)
     {
-        const auto found = std::find_if(m_records.begin(), m_records.end(),
-                                        [record](const Record& candidate) { return &candidate == record; });
-        if (found == m_records.end())
-        {
-            return;
-        }
-        const auto index = static_cast<size_t>(found - m_records.begin());
         if (m_undoStack)
         {
             m_undoStack->push(new Command(*m_undoStack, Command::Kind::Remove, m_lightName, m_scene,
-                                          m_recordsSlot, index, *found));
+                                          m_recordsSlot, index, m_records[index]));
             return;
         }
-        Item* item = m_items[index];
-        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
-        item->hide();
-        item->deleteLater();
-        m_records.erase(found);
-        Repoint();
+        m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(index));
+        ShowRecords();
         ZelvarEditor::GUI::QT::ShowSceneEdit();
     }
 
     void Insert(size_t index)
     {
-        auto* item = new Item(&m_records[index], static_cast<int>(index), m_content);
+        auto* item = new Item(LightRecord<Record>{m_scene, m_recordsSlot, index}, m_undoStack, m_content);
         m_itemLayout->insertWidget(m_itemLayout->count() - 1, item);
-        QObject::connect(item, &Item::RemoveRequested, m_owner, [this](Record* record) { Remove(record); });
+        QObject::connect(item, &Item::RemoveRequested, m_owner, [this, index] { Remove(index); });
         m_items.push_back(item);
     }
 
-    // Shows the array again after an undo or redo; the change may come from an item's own button.
+    // Shows the array again; the change may come from an item's own button.
     void ShowRecords()
     {
         for (Item* item : m_items)
@@ -126,14 +120,6 @@ private:
         for (size_t i = 0; i < m_records.size(); ++i)
         {
             Insert(i);
-        }
-    }
-
-    void Repoint()
-    {
-        for (size_t i = 0; i < m_items.size(); ++i)
-        {
-            m_items[i]->SetLight(&m_records[i], static_cast<int>(i));
         }
     }
 

@@ -1,8 +1,7 @@
 // The mesh and material of a mesh renderer, a G-buffer reflection renderer or a ray-tracing
-// component, edited in place.
+// component, edited in place or through undoable steps.
 #pragma once
 
-#include "MaterialSlotField.h"
 #include "SceneFieldBinding.h"
 #include "ui_MeshMaterialWidget.h"
 
@@ -17,19 +16,19 @@ class MeshMaterialWidget : public QWidget
 {
 public:
     // `programType` limits the materials offered (0 rasterization, 1 ray tracing).
-    MeshMaterialWidget(QWidget* parent, std::shared_ptr<Component> component, int32_t programType)
-        : QWidget(parent), m_component(std::move(component))
+    MeshMaterialWidget(QWidget* parent, const std::shared_ptr<Component>& component, int32_t programType,
+                       const FieldEdits& edits)
+        : QWidget(parent)
     {
         m_ui.setupUi(this);
         m_ui.materialField->setProgramType(programType);
-        BindMaterialSlotField(*m_ui.materialField, m_component->material);
-        BindMeshField(*m_ui.meshField, m_component->mesh,
-                      [this](const std::shared_ptr<ZelvarEngine::Mesh>& mesh) { m_component->mesh = mesh; });
+        BindMaterialField(edits, *m_ui.materialField, component->material,
+                          WriteMember(component, &Component::material));
+        BindMeshField(edits, *m_ui.meshField, component->mesh, WriteMember(component, &Component::mesh));
     }
 
 private:
     Ui::MeshMaterialWidgetClass m_ui;
-    std::shared_ptr<Component> m_component;
 };
 
 using RTComponentWidget = MeshMaterialWidget<ZelvarEngine::RayTracingComponent>;

@@ -1,45 +1,66 @@
 #include "PerspectiveCameraWidget.h"
 
+#include "TransformBinding.h"
 #include "ui_PerspectiveCameraWidget.h"
 
 #include <QSignalBlocker>
 
-PerspectiveCameraWidget::PerspectiveCameraWidget(QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::PerspectiveCameraWidgetClass>())
+using ZelvarEditor::GUI::QT::ValueEditCommand;
+using ZelvarEngine::PerspectiveCamera;
+
+namespace
+{
+const char* const CameraName = "Camera";
+}  // namespace
+
+PerspectiveCameraWidget::PerspectiveCameraWidget(QWidget* parent,
+                                                 ZelvarEditor::GUI::QT::SceneUndoStack* undoStack)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::PerspectiveCameraWidgetClass>()),
+      m_undoStack(undoStack),
+      m_transformBinding(nullptr)
 {
     m_ui->setupUi(this);
     m_ui->verticalLayout->setAlignment(Qt::AlignTop);
+    m_transformBinding = new TransformBinding(*m_ui->transformWidget);
     connect(m_ui->transformWidget, &TransformWidget::ValueChanged, this,
             &PerspectiveCameraWidget::ValueChanged);
-    ConnectField(m_ui->nearZField, &ZelvarEngine::PerspectiveCamera::SetNearZ);
-    ConnectField(m_ui->farZField, &ZelvarEngine::PerspectiveCamera::SetFarZ);
-    ConnectField(m_ui->fovAngleField, &ZelvarEngine::PerspectiveCamera::SetFovAngle);
+    ConnectField(m_ui->nearZField, &PerspectiveCamera::GetNearZ, &PerspectiveCamera::SetNearZ);
+    ConnectField(m_ui->farZField, &PerspectiveCamera::GetFarZ, &PerspectiveCamera::SetFarZ);
+    ConnectField(m_ui->fovAngleField, &PerspectiveCamera::GetFovAngle, &PerspectiveCamera::SetFovAngle);
 }
 
 PerspectiveCameraWidget::~PerspectiveCameraWidget() = default;
 
-void PerspectiveCameraWidget::ConnectField(QFloatField* field,
-                                           void (ZelvarEngine::PerspectiveCamera::*setter)(float))
+void PerspectiveCameraWidget::ConnectField(QFloatField* field, float (PerspectiveCamera::*getter)() const,
+                                           void (PerspectiveCamera::*setter)(float))
 {
+    // The values typed or dragged until the field's edit ends are one step.
+    auto edit = std::make_shared<int>(ValueEditCommand::NewEdit());
+    connect(field, &QFloatField::EditFinished, this, [edit] { *edit = ValueEditCommand::NewEdit(); });
     connect(field, &QFloatField::ValueChanged, this,
-            [this, setter](float value)
+            [this, field, getter, setter, edit](float value)
             {
-                if (m_camera)
+                if (!m_camera)
                 {
-                    ((*m_camera).*setter)(value);
-                    emit ValueChanged();
+                    return;
                 }
+                const FieldEdits edits{m_undoStack, QString::fromLatin1(CameraName)};
+                WriteFieldEdit<float>(
+                    edits, FieldEditText(edits, field->labelText()), ((*m_camera).*getter)(), value,
+                    [camera = m_camera, setter](const float& kept) { ((*camera).*setter)(kept); }, *edit);
+                emit ValueChanged();
             });
 }
 
-void PerspectiveCameraWidget::SetCamera(std::shared_ptr<ZelvarEngine::PerspectiveCamera> camera)
+void PerspectiveCameraWidget::SetCamera(std::shared_ptr<PerspectiveCamera> camera)
 {
     m_camera = std::move(camera);
     if (!m_camera)
     {
         return;
     }
-    m_ui->transformWidget->SetTransform(m_camera->GetTransform());
+    m_transformBinding->Show({m_undoStack, QString::fromLatin1(CameraName)}, m_camera->GetTransform());
     // The fields show six significant digits; announcing them would round the camera.
     const QSignalBlocker nearZ(m_ui->nearZField);
     const QSignalBlocker farZ(m_ui->farZField);

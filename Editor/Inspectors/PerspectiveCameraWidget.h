@@ -1,4 +1,5 @@
-// The open scene's camera: its transform, near and far planes and field of view.
+// The open scene's camera: its transform, near and far planes and field of view, edited in place
+// or, with an undo stack, through undoable steps ("Move Camera", "Edit Near Z of Camera").
 #pragma once
 
 #include <ZelvarEngine/Math/Camera.h>
@@ -8,10 +9,16 @@
 #include <memory>
 
 class QFloatField;
+class TransformBinding;
 
 namespace Ui
 {
 class PerspectiveCameraWidgetClass;
+}
+
+namespace ZelvarEditor::GUI::QT
+{
+class SceneUndoStack;
 }
 
 class PerspectiveCameraWidget : public QWidget
@@ -19,7 +26,8 @@ class PerspectiveCameraWidget : public QWidget
     Q_OBJECT
 
 public:
-    explicit PerspectiveCameraWidget(QWidget* parent = nullptr);
+    explicit PerspectiveCameraWidget(QWidget* parent = nullptr,
+                                     ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr);
     ~PerspectiveCameraWidget() override;
 
     // Shows the camera without writing anything back; an empty camera leaves the fields blank
@@ -31,8 +39,11 @@ signals:
     void ValueChanged();
 
 private:
-    void ConnectField(QFloatField* field, void (ZelvarEngine::PerspectiveCamera::*setter)(float));
+    void ConnectField(QFloatField* field, float (ZelvarEngine::PerspectiveCamera::*getter)() const,
+                      void (ZelvarEngine::PerspectiveCamera::*setter)(float));
 
     std::unique_ptr<Ui::PerspectiveCameraWidgetClass> m_ui;
+    ZelvarEditor::GUI::QT::SceneUndoStack* m_undoStack;
+    TransformBinding* m_transformBinding;
     std::shared_ptr<ZelvarEngine::PerspectiveCamera> m_camera;
 };

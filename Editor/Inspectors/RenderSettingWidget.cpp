@@ -1,7 +1,5 @@
 #include "RenderSettingWidget.h"
 
-#include "MaterialSlotField.h"
-#include "SceneEdit.h"
 #include "SceneFieldBinding.h"
 #include "ui_RenderSettingWidget.h"
 
@@ -10,11 +8,9 @@
 
 #include <QCheckBox>
 
-using ZelvarEditor::GUI::QT::ShowSceneEdit;
-
 namespace
 {
-void SetRayTracingSupport(bool enabled)
+void SetRayTracingSupport(const bool& enabled)
 {
     if (const auto scenes = ZelvarEditor::Core::GetSceneManager())
     {
@@ -22,7 +18,7 @@ void SetRayTracingSupport(bool enabled)
     }
 }
 
-void SetHybridSupport(bool enabled)
+void SetHybridSupport(const bool& enabled)
 {
     if (const auto scenes = ZelvarEditor::Core::GetSceneManager())
     {
@@ -31,28 +27,38 @@ void SetHybridSupport(bool enabled)
 }
 }  // namespace
 
-RenderSettingWidget::RenderSettingWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::RenderSettingWidgetClass>()), m_scene(std::move(scene))
+RenderSettingWidget::RenderSettingWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent,
+                                         ZelvarEditor::GUI::QT::SceneUndoStack* undoStack)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::RenderSettingWidgetClass>()),
+      m_scene(std::move(scene)),
+      m_undoStack(undoStack)
 {
     m_ui->setupUi(this);
     m_ui->verticalLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    BindMaterialSlotField(*m_ui->globalRTMaterialField, m_scene->globalRayTracingMaterial);
-    BindColorField(*m_ui->hybridBackgroundColorField, m_scene->color,
-                   [this](const ZelvarEngine::Color& color) { m_scene->color = color; });
-    ConnectSupportSwitch(m_ui->rayTracingSupportBox, m_scene->rayTracingSupportEnabled,
-                         &SetRayTracingSupport);
-    ConnectSupportSwitch(m_ui->hybridSupportBox, m_scene->hybridSupportEnabled, &SetHybridSupport);
+    const FieldEdits edits{m_undoStack, QStringLiteral("Render Settings")};
+    BindMaterialField(edits, *m_ui->globalRTMaterialField, m_scene->globalRayTracingMaterial,
+                      WriteMember(m_scene, &ZelvarEngine::Scene::globalRayTracingMaterial));
+    BindColorField(edits, *m_ui->hybridBackgroundColorField, m_scene->color,
+                   WriteMember(m_scene, &ZelvarEngine::Scene::color));
+    ConnectSupportSwitch(m_ui->rayTracingSupportBox, m_scene->rayTracingSupportEnabled, &SetRayTracingSupport,
+                         QStringLiteral("Ray Tracing Support"));
+    ConnectSupportSwitch(m_ui->hybridSupportBox, m_scene->hybridSupportEnabled, &SetHybridSupport,
+                         QStringLiteral("Hybrid Rendering Support"));
 }
 
 RenderSettingWidget::~RenderSettingWidget() = default;
 
-void RenderSettingWidget::ConnectSupportSwitch(QCheckBox* box, bool checked, void (*apply)(bool))
+void RenderSettingWidget::ConnectSupportSwitch(QCheckBox* box, bool checked, void (*apply)(const bool&),
+                                               const QString& what)
 {
     box->setChecked(checked);
     connect(box, &QCheckBox::toggled, this,
-            [apply](bool enabled)
+            [this, apply, what](bool enabled)
             {
-                apply(enabled);
-                ShowSceneEdit();
+                WriteFieldEdit<bool>(
+                    {m_undoStack},
+                    (enabled ? QStringLiteral("Enable %1") : QStringLiteral("Disable %1")).arg(what),
+                    !enabled, enabled, apply, ZelvarEditor::GUI::QT::ValueEditCommand::NewEdit());
             });
 }

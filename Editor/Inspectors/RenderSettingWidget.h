@@ -1,5 +1,6 @@
 // The open scene's render settings: the global ray-tracing material, the hybrid background
-// colour and the switches deciding which render modes the main window offers.
+// colour and the switches deciding which render modes the main window offers; with an undo
+// stack, each change is a step on it ("Enable Ray Tracing Support").
 #pragma once
 
 #include <ZelvarEngine/Scene/Scene.h>
@@ -9,6 +10,11 @@
 #include <memory>
 
 class QCheckBox;
+
+namespace ZelvarEditor::GUI::QT
+{
+class SceneUndoStack;
+}
 
 namespace Ui
 {
@@ -20,12 +26,15 @@ class RenderSettingWidget : public QWidget
     Q_OBJECT
 
 public:
-    RenderSettingWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent);
+    RenderSettingWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent,
+                        ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr);
     ~RenderSettingWidget() override;
 
 private:
-    void ConnectSupportSwitch(QCheckBox* box, bool checked, void (*apply)(bool));
+    // `what` names the support in the steps: "Enable <what>", "Disable <what>".
+    void ConnectSupportSwitch(QCheckBox* box, bool checked, void (*apply)(const bool&), const QString& what);
 
     std::unique_ptr<Ui::RenderSettingWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
+    ZelvarEditor::GUI::QT::SceneUndoStack* m_undoStack;
 };

@@ -16,7 +16,7 @@ class SceneLightInspecterWidget : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, adding and removing a light become steps on it.
+    // With `undoStack`, adding, removing and editing a light become steps on it.
     SceneLightInspecterWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent,
                               ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr);
 

@@ -1,57 +1,55 @@
 #include "SplineRendererWidget.h"
 
-#include "MaterialSlotField.h"
-#include "SceneEdit.h"
-#include "SceneFieldBinding.h"
 #include "ui_SplineRendererWidget.h"
 
 #include <QSignalBlocker>
 
-using ZelvarEditor::GUI::QT::ShowSceneEdit;
+using ZelvarEngine::SplineRenderer;
+using ZelvarEngine::Vector3;
 
-SplineRendererWidget::SplineRendererWidget(QWidget* parent,
-                                           std::shared_ptr<ZelvarEngine::SplineRenderer> renderer)
+SplineRendererWidget::SplineRendererWidget(QWidget* parent, std::shared_ptr<SplineRenderer> renderer,
+                                           FieldEdits edits)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::SplineRendererWidgetClass>()),
-      m_renderer(std::move(renderer))
+      m_renderer(std::move(renderer)),
+      m_edits(std::move(edits))
 {
     m_ui->setupUi(this);
     BindPoints();
-    BindNumber(*m_ui->widthField, &ZelvarEngine::SplineRenderer::width);
+    BindNumber(*m_ui->widthField, &SplineRenderer::width);
     BindSegments();
-    BindNumber(*m_ui->tileFactorField, &ZelvarEngine::SplineRenderer::tileFactor);
-    BindMaterialSlotField(*m_ui->materialField, m_renderer->material);
+    BindNumber(*m_ui->tileFactorField, &SplineRenderer::tileFactor);
+    BindMaterialField(m_edits, *m_ui->materialField, m_renderer->material,
+                      WriteMember(m_renderer, &SplineRenderer::material));
 }
 
 SplineRendererWidget::~SplineRendererWidget() = default;
 
 void SplineRendererWidget::BindPoints()
 {
-    const auto& curve = m_renderer->curve;
-    const std::pair<QVector3Field*, ZelvarEngine::Vector3> points[] = {{m_ui->point1Field, curve.point1},
-                                                                       {m_ui->point2Field, curve.point2},
-                                                                       {m_ui->point3Field, curve.point3}};
+    using Point = Vector3 ZelvarEngine::Core::BezierCurve::*;
+    const std::pair<QVector3Field*, Point> points[] = {
+        {m_ui->point1Field, &ZelvarEngine::Core::BezierCurve::point1},
+        {m_ui->point2Field, &ZelvarEngine::Core::BezierCurve::point2},
+        {m_ui->point3Field, &ZelvarEngine::Core::BezierCurve::point3}};
     for (const auto& [field, point] : points)
     {
-        // Any point rewrites the whole curve from the three fields.
-        BindVectorField(*field, point,
-                        [this](const ZelvarEngine::Vector3&)
+        BindVectorField(m_edits, *field, m_renderer->curve.*point,
+                        [renderer = m_renderer, point = point](const Vector3& value)
                         {
-                            m_renderer->curve = ZelvarEngine::Core::BezierCurve(
-                                m_ui->point1Field->GetValue(), m_ui->point2Field->GetValue(),
-                                m_ui->point3Field->GetValue());
-                            m_renderer->isChanged = true;
+                            renderer->curve.*point = value;
+                            renderer->isChanged = true;
                         });
     }
 }
 
-void SplineRendererWidget::BindNumber(QFloatField& field, float ZelvarEngine::SplineRenderer::*member)
+void SplineRendererWidget::BindNumber(QFloatField& field, float SplineRenderer::*member)
 {
-    BindFloatField(field, (*m_renderer).*member,
-                   [this, member](float value)
+    BindFloatField(m_edits, field, (*m_renderer).*member,
+                   [renderer = m_renderer, member](float value)
                    {
-                       (*m_renderer).*member = value;
-                       m_renderer->isChanged = true;
+                       (*renderer).*member = value;
+                       renderer->isChanged = true;
                    });
 }
 
@@ -63,11 +61,21 @@ void SplineRendererWidget::BindSegments()
         const QSignalBlocker blocker(m_ui->segmentsBox);
         m_ui->segmentsBox->setValue(m_renderer->segmentCount);
     }
+    // The counts typed or stepped to until the box is left are one edit.
+    auto edit = std::make_shared<int>(ZelvarEditor::GUI::QT::ValueEditCommand::NewEdit());
+    connect(m_ui->segmentsBox, &QSpinBox::editingFinished, this,
+            [edit] { *edit = ZelvarEditor::GUI::QT::ValueEditCommand::NewEdit(); });
     connect(m_ui->segmentsBox, &QSpinBox::valueChanged, this,
-            [this](int value)
+            [this, edit](int value)
             {
-                m_renderer->segmentCount = value;
-                m_renderer->isChanged = true;
-                ShowSceneEdit();
+                WriteFieldEdit<int32_t>(
+                    m_edits, FieldEditText(m_edits, m_ui->segmentsLabel->text()), m_renderer->segmentCount,
+                    value,
+                    [renderer = m_renderer](const int32_t& count)
+                    {
+                        renderer->segmentCount = count;
+                        renderer->isChanged = true;
+                    },
+                    *edit);
             });
 }

@@ -1,14 +1,15 @@
-// A spline renderer's curve, width, segment count, tile factor and material, edited in place;
-// every geometry edit sets the renderer's rebuild flag so it rebuilds its curve.
+// A spline renderer's curve, width, segment count, tile factor and material, edited in place or
+// through undoable steps; every geometry edit sets the renderer's rebuild flag so it rebuilds its
+// curve.
 #pragma once
+
+#include "SceneFieldBinding.h"
 
 #include <ZelvarEngine/Scene/Renderer.h>
 
 #include <QWidget>
 
 #include <memory>
-
-class QFloatField;
 
 namespace Ui
 {
@@ -20,7 +21,8 @@ class SplineRendererWidget : public QWidget
     Q_OBJECT
 
 public:
-    SplineRendererWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::SplineRenderer> renderer);
+    SplineRendererWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::SplineRenderer> renderer,
+                         FieldEdits edits);
     ~SplineRendererWidget() override;
 
 private:
@@ -30,4 +32,5 @@ private:
 
     std::unique_ptr<Ui::SplineRendererWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::SplineRenderer> m_renderer;
+    FieldEdits m_edits;
 };

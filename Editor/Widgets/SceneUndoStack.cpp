@@ -44,6 +44,13 @@ SceneUndoStack::SceneUndoStack(QObject* parent) : QUndoStack(parent)
             });
 }
 
+void SceneUndoStack::PushShownEdit(QUndoCommand* command)
+{
+    m_pushingShownEdit = true;
+    push(command);
+    m_pushingShownEdit = false;
+}
+
 void SceneUndoStack::OnSceneStatusChanged()
 {
     if (m_applying)

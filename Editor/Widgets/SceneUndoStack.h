@@ -36,6 +36,12 @@ class SceneUndoStack : public QUndoStack
 public:
     explicit SceneUndoStack(QObject* parent = nullptr);
 
+    // Pushes an edit that the field making it already shows (a typed value, a dragged label).
+    // Panels that show the scene again after every step leave their fields alone while it is
+    // pushed: rebuilding them would take the field from under the user's typing or drag.
+    void PushShownEdit(QUndoCommand* command);
+    bool IsPushingShownEdit() const { return m_pushingShownEdit; }
+
 private:
     friend class SceneCommand;
 
@@ -43,6 +49,7 @@ private:
 
     // Set while a command applies or reverts its edit.
     bool m_applying = false;
+    bool m_pushingShownEdit = false;
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_sceneStatusSubscription;
 };

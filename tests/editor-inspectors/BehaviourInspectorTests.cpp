@@ -1,6 +1,7 @@
 // The behaviour list on a real editor core: behaviours are listed by type, added from the menu
 // to the open scene, edited in place and removed; every change marks the scene changed, asks
-// for a render and survives saving and opening the scene again.
+// for a render and survives saving and opening the scene again. With an undo stack, each field
+// edit is one step that undo and redo replay on the same behaviour objects.
 #include "BehaviourEditors.h"
 #include "BehaviourItemWidget.h"
 #include "BehaviourListWidget.h"
@@ -9,6 +10,7 @@
 #include "QTransformField.h"
 #include "QVector3Field.h"
 #include "SceneEditFixture.h"
+#include "SceneUndoStack.h"
 
 #include <ZelvarEngine/Scene/GameEntity.h>
 
@@ -278,6 +280,81 @@ TEST_F(BehaviourInspectorTest, FieldNamesTheMaterialHasNoValueForAreRefused)
         ->setText("metalness");
     EXPECT_EQ(modifier->GetFieldName(), "metalness");
     EXPECT_TRUE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+TEST_F(BehaviourInspectorTest, EachFieldEditIsOneStepThatUndoAndRedoReplayByteForByte)
+{
+    const auto rotator = std::make_shared<EntityRotator>();
+    rotator->SetTransform(m_entities[0]->transform);
+    const auto modifier = std::make_shared<MaterialValueModifier>();
+    modifier->SetFieldName("roughness");
+    Scene()->behaviours = {rotator, std::make_shared<EntityMover>(), modifier,
+                           std::make_shared<BasicCameraNavigator>()};
+    const auto behaviours = Scene()->behaviours;
+    ZelvarEditor::GUI::QT::SceneUndoStack stack;
+    BehaviourListWidget list(nullptr, Scene(), &stack);
+    list.show();
+    const auto typeAndLeave = [](QLineEdit* input, const QString& text)
+    {
+        input->clear();
+        QTest::keyClicks(input, text);
+        QTest::keyClick(input, Qt::Key_Return);
+    };
+    using Shown = QList<BehaviourItemWidget*>;
+    struct Case
+    {
+        const char* undoText;
+        std::function<void(const Shown&)> edit;
+    };
+    const Case cases[] = {
+        {"Edit Rotation Speed of Entity Rotator", [](const Shown& items)
+         { DragLabel(FieldOf<QFloatField>(items[0], QStringLiteral("Rotation Speed")), 30); }},
+        {"Edit Transform of Entity Rotator",
+         [](const Shown& items)
+         {
+             Combo(items[0])->setCurrentIndex(1);
+             QCoreApplication::processEvents();
+         }},
+        {"Edit Point 2 of Entity Mover",
+         [&](const Shown& items)
+         {
+             typeAndLeave(Input(FieldOf<QVector3Field>(items[1], QStringLiteral("Point 2"))
+                                    ->findChild<QFloatField*>(QStringLiteral("xField"))),
+                          QStringLiteral("-7.25"));
+         }},
+        {"Edit Field Name of Material Value Modifier",
+         [&](const Shown& items)
+         {
+             typeAndLeave(
+                 FieldOf<QTextField>(items[2], QStringLiteral("Field Name"))->findChild<QLineEdit*>(),
+                 QStringLiteral("metalness"));
+         }},
+        {"Edit Forward Speed of Basic Camera Navigator", [](const Shown& items)
+         { DragLabel(FieldOf<QFloatField>(items[3], QStringLiteral("Forward Speed")), -20); }},
+    };
+    for (const Case& edit : cases)
+    {
+        const std::string before = SavedScene();
+        const int steps = stack.count();
+        edit.edit(Items(list));
+        EXPECT_EQ(stack.count(), steps + 1) << edit.undoText;
+        EXPECT_EQ(stack.undoText(), QString::fromLatin1(edit.undoText));
+        const std::string after = SavedScene();
+        EXPECT_NE(after, before) << edit.undoText;
+
+        stack.undo();
+        EXPECT_EQ(SavedScene(), before) << edit.undoText;
+        EXPECT_EQ(Scene()->behaviours, behaviours) << edit.undoText << ": the same objects";
+        stack.redo();
+        EXPECT_EQ(SavedScene(), after) << edit.undoText;
+    }
+    stack.setIndex(0);
+    EXPECT_EQ(rotator->GetTransform(), m_entities[0]->transform);
+    EXPECT_EQ(modifier->GetFieldName(), "roughness");
+    EXPECT_EQ(
+        FieldOf<QTextField>(Items(list)[2], QStringLiteral("Field Name"))->findChild<QLineEdit*>()->text(),
+        QStringLiteral("roughness"))
+        << "the list shows the undone values";
 }
 
 TEST_F(BehaviourInspectorTest, AddedAndEditedBehavioursAreSavedWithTheScene)

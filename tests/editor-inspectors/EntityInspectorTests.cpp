@@ -1,9 +1,11 @@
 // The game entity inspector on a real editor core: showing an entity leaves it untouched, and
 // a transform edit reaches the entity, marks the scene changed and asks for a render; the
 // renderer and the ray-tracing component are attached, edited and removed. With an undo stack, a
-// typed value or one label drag of the transform is one step.
+// typed value or one label drag of the transform or of a component's field is one step that undo
+// and redo replay on the same component object.
 #include "GameEntityInspecterWidget.h"
 #include "QFloatField.h"
+#include "QMaterialField.h"
 #include "QMeshField.h"
 #include "QVector3Field.h"
 #include "SceneEditFixture.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -277,6 +280,74 @@ TEST_F(EntityInspectorTest, ANewSplineShowsItsDefaultsAndEditsRebuildIt)
     EXPECT_EQ(std::dynamic_pointer_cast<ZelvarEngine::SplineRenderer>(m_entity->renderer), nullptr);
 }
 
+TEST_F(EntityInspectorTest, EachSplineFieldEditIsOneStepThatRebuildsTheCurveWhenUndone)
+{
+    const auto spline = std::make_shared<ZelvarEngine::SplineRenderer>();
+    m_entity->renderer = spline;
+    ZelvarEditor::GUI::QT::SceneUndoStack stack;
+    GameEntityInspecterWidget inspector(nullptr, m_entity, &stack);
+    inspector.show();
+    // The renderer panel as it is now: an undo or redo shows the renderer anew.
+    const auto panel = [&inspector]
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return inspector.findChild<QWidget*>(QStringLiteral("rendererPanel"));
+    };
+    const auto number = [&panel](const QString& label)
+    {
+        for (auto* vector : panel()->findChildren<QVector3Field*>())
+        {
+            if (vector->labelText() == label)
+            {
+                return vector->findChild<QFloatField*>(QStringLiteral("xField"));
+            }
+        }
+        return FieldOf<QFloatField>(panel(), label);
+    };
+    const auto typeAndLeave = [](QLineEdit* input, const QString& text)
+    {
+        input->selectAll();
+        QTest::keyClicks(input, text);
+        QTest::keyClick(input, Qt::Key_Return);
+    };
+    struct Case
+    {
+        const char* field;
+        std::function<void()> edit;
+        std::function<float()> value;
+    };
+    const Case cases[] = {
+        {"Width", [&] { DragLabel(number(QStringLiteral("Width")), 30); }, [&] { return spline->width; }},
+        {"Tile Factor",
+         [&] { typeAndLeave(Input(number(QStringLiteral("Tile Factor"))), QStringLiteral("2.25")); },
+         [&] { return spline->tileFactor; }},
+        {"Point 3", [&] { DragLabel(number(QStringLiteral("Point 3")), -20); },
+         [&] { return spline->curve.point3.x; }},
+        {"Segments",
+         [&]
+         { typeAndLeave(panel()->findChild<QSpinBox*>()->findChild<QLineEdit*>(), QStringLiteral("125")); },
+         [&] { return static_cast<float>(spline->segmentCount); }},
+    };
+    for (const Case& edit : cases)
+    {
+        const float before = edit.value();
+        const int steps = stack.count();
+        edit.edit();
+        const float after = edit.value();
+        EXPECT_NE(after, before) << edit.field;
+        EXPECT_EQ(stack.count(), steps + 1) << edit.field << ": one step";
+        EXPECT_EQ(stack.undoText(), QStringLiteral("Edit %1 of Crate").arg(QString::fromLatin1(edit.field)));
+
+        spline->isChanged = false;
+        stack.undo();
+        EXPECT_EQ(edit.value(), before) << edit.field;
+        EXPECT_TRUE(spline->isChanged) << edit.field << ": the undone curve is rebuilt";
+        EXPECT_EQ(m_entity->renderer, spline) << edit.field;
+        stack.redo();
+        EXPECT_EQ(edit.value(), after) << edit.field;
+    }
+}
+
 TEST_F(EntityInspectorTest, RayTracingComponentIsAttachedAndRemovedWithOneButton)
 {
     GameEntityInspecterWidget inspector(nullptr, m_entity);
@@ -309,6 +380,53 @@ protected:
     }
 };
 }  // namespace
+
+TEST_F(SampleEntityInspectorTest, ChoosingAComponentsMeshOrMaterialIsOneStepOnTheSameComponent)
+{
+    const auto meshes = m_engine->GetAssetManager()->GetAllMeshEntries();
+    ASSERT_GE(meshes.size(), 2u);
+    auto entity = std::make_shared<ZelvarEngine::GameEntity>("Traced");
+    const auto renderer = std::make_shared<ZelvarEngine::MeshRenderer>();
+    renderer->mesh = meshes[0].object;
+    entity->renderer = renderer;
+    entity->rayTracingComponent = std::make_shared<ZelvarEngine::RayTracingComponent>();
+    entity->rayTracingComponent->mesh = meshes[0].object;
+    m_engine->GetSceneManager()->AddEntity(entity);
+    StartEditing();
+    ZelvarEditor::GUI::QT::SceneUndoStack stack;
+    GameEntityInspecterWidget inspector(nullptr, entity, &stack);
+    // Chooses the entry at `index` of the picker of type `Field` in the panel `panel`.
+    const auto choose = [&inspector]<class Field>(const char* panel, int index, const Field*)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* box = inspector.findChild<QWidget*>(QString::fromLatin1(panel))
+                        ->findChild<Field*>()
+                        ->template findChild<QComboBox*>(QStringLiteral("selectBox"));
+        ASSERT_GT(box->count(), index) << panel;
+        box->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+    };
+
+    choose("rendererPanel", 1, static_cast<const QMeshField*>(nullptr));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit Mesh of Traced"));
+    choose("rendererPanel", 0, static_cast<const QMaterialField*>(nullptr));
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit Material of Traced"));
+    const auto material = renderer->material;
+    ASSERT_NE(material, nullptr);
+    choose("rtPanel", 1, static_cast<const QMeshField*>(nullptr));
+    ASSERT_EQ(stack.count(), 3) << "one step per choice";
+
+    stack.setIndex(0);
+    EXPECT_EQ(entity->renderer, renderer);
+    EXPECT_EQ(renderer->mesh, meshes[0].object);
+    EXPECT_EQ(renderer->material, nullptr);
+    EXPECT_EQ(entity->rayTracingComponent->mesh, meshes[0].object);
+    EXPECT_FALSE(m_engine->GetSceneManager()->HasUnsavedChanges());
+    stack.setIndex(3);
+    EXPECT_EQ(renderer->mesh, meshes[1].object);
+    EXPECT_EQ(renderer->material, material);
+    EXPECT_EQ(entity->rayTracingComponent->mesh, meshes[1].object);
+}
 
 TEST_F(SampleEntityInspectorTest, RayTracingMeshAndMaterialAreShownAndChosen)
 {

@@ -1,5 +1,5 @@
 // An editor core whose open scene is saved (so nothing is unsaved yet) and that counts the
-// render requests inspectors make.
+// render requests inspectors make, with helpers that type into and drag property fields.
 #pragma once
 
 #include "EditorCoreFixture.h"
@@ -7,8 +7,13 @@
 #include <ZelvarEditor/CallbackSubscription.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 class SceneEditFixture : public EditorCoreFixture
 {
@@ -37,6 +42,15 @@ protected:
         m_renderRequests = 0;
     }
 
+    // The open scene's file after saving the scene as it is now.
+    std::string SavedScene()
+    {
+        const auto scenes = m_engine->GetSceneManager();
+        EXPECT_TRUE(scenes->SaveCurrentScene());
+        std::ifstream file(ProjectPath() / scenes->GetCurrentScenePath(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
     // The text input of a number field.
     static QLineEdit* Input(QWidget* field)
     {
@@ -48,6 +62,18 @@ protected:
     {
         Input(field)->clear();
         QTest::keyClicks(Input(field), text);
+    }
+
+    // Drags the label of a number field `pixels` to the right: one press, a few moves, one release.
+    static void DragLabel(QWidget* number, int pixels)
+    {
+        auto* label = number->findChild<QLabel*>(QStringLiteral("label"));
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+        for (int step = 1; step <= 3; ++step)
+        {
+            QTest::mouseMove(label, QPoint(5 + pixels * step / 3, 5));
+        }
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5 + pixels, 5));
     }
 
     // The field of type `Field` labelled `label` inside `parent`.

@@ -1,16 +1,21 @@
 // The light, camera and render-settings inspectors on a real editor core: showing leaves the
-// scene untouched, edits reach its records, mark it changed and ask for a render.
+// scene untouched, edits reach its records, mark it changed and ask for a render. With an undo
+// stack, a typed value or a label drag is one step that undo reverts on the same record.
 #include "LightItems.h"
 #include "PerspectiveCameraWidget.h"
 #include "QFloatField.h"
+#include "QVector3Field.h"
 #include "SceneEditFixture.h"
 #include "SceneLightInspecterWidget.h"
+#include "SceneUndoStack.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -58,6 +63,35 @@ protected:
             }
         }
         return {};
+    }
+
+    // The live light item titled `title`.
+    static QWidget* ItemTitled(QWidget& inspector, const QString& title)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto* item : inspector.findChildren<QWidget*>())
+        {
+            if ((qobject_cast<PointLightItem*>(item) || qobject_cast<DirectionalLightItem*>(item)) &&
+                Title(item) == title)
+            {
+                return item;
+            }
+        }
+        ADD_FAILURE() << "no light item " << title.toStdString();
+        return nullptr;
+    }
+
+    // The number field labelled `label` in `item`; of a vector field, its x.
+    static QFloatField* NumberOf(QWidget* item, const QString& label)
+    {
+        for (auto* vector : item->findChildren<QVector3Field*>())
+        {
+            if (vector->labelText() == label)
+            {
+                return vector->findChild<QFloatField*>(QStringLiteral("xField"));
+            }
+        }
+        return FieldOf<QFloatField>(item, label);
     }
 
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
@@ -118,6 +152,95 @@ TEST_F(SceneSettingsInspectorTest, ANewPointLightHasTheDefaultAttenuationAndShow
     EXPECT_EQ(m_scene->pointLights[0].attenuationC1, 0.5f);
 }
 
+TEST_F(SceneSettingsInspectorTest, EachLightFieldDragIsOneStepThatUndoRevertsOnItsRecord)
+{
+    m_scene->directionalLights.assign(1, ZelvarEngine::DirectionalLight{});
+    m_scene->pointLights.assign(2, ZelvarEngine::PointLight{});
+    StartEditing();
+    ZelvarEditor::GUI::QT::SceneUndoStack stack;
+    SceneLightInspecterWidget inspector(m_scene, nullptr, &stack);
+    inspector.show();
+    struct Case
+    {
+        const char* owner;
+        const char* label;
+        std::function<float()> value;
+    };
+    const Case cases[] = {
+        {"Directional Light 0", "Direction", [this] { return m_scene->directionalLights[0].direction.x; }},
+        {"Directional Light 0", "Intensity", [this] { return m_scene->directionalLights[0].intensity; }},
+        {"Point Light 1", "Position", [this] { return m_scene->pointLights[1].position.x; }},
+        {"Point Light 1", "Radius", [this] { return m_scene->pointLights[1].radius; }},
+        {"Point Light 1", "Attenuation C2", [this] { return m_scene->pointLights[1].attenuationC2; }},
+    };
+    std::vector<float> before;
+    for (const Case& edit : cases)
+    {
+        const QString owner = QString::fromLatin1(edit.owner);
+        const QString label = QString::fromLatin1(edit.label);
+        before.push_back(edit.value());
+        DragLabel(NumberOf(ItemTitled(inspector, owner), label), 30);
+        EXPECT_EQ(stack.count(), static_cast<int>(before.size())) << edit.label << ": one step per drag";
+        EXPECT_EQ(stack.undoText(), QStringLiteral("Edit %1 of %2").arg(label, owner));
+        EXPECT_FLOAT_EQ(edit.value(), before.back() + 3.0f) << edit.label;
+
+        stack.undo();
+        EXPECT_EQ(edit.value(), before.back()) << edit.label;
+        EXPECT_EQ(NumberOf(ItemTitled(inspector, owner), label)->value(), before.back())
+            << edit.label << ": the inspector shows the undone value";
+        stack.redo();
+        EXPECT_FLOAT_EQ(edit.value(), before.back() + 3.0f) << edit.label;
+    }
+    while (stack.canUndo())
+    {
+        stack.undo();
+    }
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_EQ(cases[i].value(), before[i]) << cases[i].label;
+    }
+    EXPECT_FALSE(m_engine->GetSceneManager()->HasUnsavedChanges());
+}
+
+TEST_F(SceneSettingsInspectorTest, ALightEditStepFindsItsRecordAfterTheArrayGrewAndShrank)
+{
+    m_scene->pointLights.assign(2, ZelvarEngine::PointLight{});
+    StartEditing();
+    ZelvarEditor::GUI::QT::SceneUndoStack stack;
+    SceneLightInspecterWidget inspector(m_scene, nullptr, &stack);
+    const auto typeIntensity = [&](const char* owner, const QString& text)
+    {
+        auto* field =
+            NumberOf(ItemTitled(inspector, QString::fromLatin1(owner)), QStringLiteral("Intensity"));
+        Type(field, text);
+        QTest::keyClick(Input(field), Qt::Key_Return);
+    };
+
+    typeIntensity("Point Light 1", QStringLiteral("12.5"));
+    for (int i = 0; i < 4; ++i)
+    {
+        AddButtons(inspector).at(1)->click();  // the array grows and its records move
+    }
+    typeIntensity("Point Light 5", QStringLiteral("7"));
+    ASSERT_EQ(stack.count(), 6) << "a typed value is one step";
+    while (stack.canUndo())
+    {
+        stack.undo();
+    }
+    ASSERT_EQ(m_scene->pointLights.size(), 2u);
+    EXPECT_EQ(m_scene->pointLights[1].intensity, 1.0f);
+    while (stack.canRedo())
+    {
+        stack.redo();
+    }
+    ASSERT_EQ(m_scene->pointLights.size(), 6u);
+    EXPECT_EQ(m_scene->pointLights[1].intensity, 12.5f);
+    EXPECT_EQ(m_scene->pointLights[5].intensity, 7.0f);
+    EXPECT_EQ(NumberOf(ItemTitled(inspector, QStringLiteral("Point Light 5")), QStringLiteral("Intensity"))
+                  ->value(),
+              7.0);
+}
+
 TEST_F(SceneSettingsInspectorTest, ShowingLightsDoesNotChangeThem)
 {
     m_scene->pointLights.assign(1, ZelvarEngine::PointLight{});
@@ -160,6 +283,30 @@ TEST_F(SceneSettingsInspectorTest, CameraIsShownUnchangedAndEditedInPlace)
     }
     Type(inspector.findChild<QWidget*>(QStringLiteral("positionField")), QStringLiteral("4"));
     EXPECT_EQ(camera->GetTransform()->GetPosition().x, 4.0f);
+}
+
+TEST_F(SceneSettingsInspectorTest, ACameraFieldDragIsOneStepThatUndoRevertsOnTheCamera)
+{
+    auto camera = std::dynamic_pointer_cast<ZelvarEngine::PerspectiveCamera>(m_scene->camera);
+    ASSERT_NE(camera, nullptr);
+    StartEditing();
+    const float fov = camera->GetFovAngle();
+    const auto projection = camera->GetProjectionMatrix();
+    ZelvarEditor::GUI::QT::SceneUndoStack stack;
+    PerspectiveCameraWidget inspector(nullptr, &stack);
+    inspector.SetCamera(camera);
+    inspector.show();
+
+    DragLabel(FieldOf<QFloatField>(&inspector, QStringLiteral("FOV Angle")), 40);
+    EXPECT_FLOAT_EQ(camera->GetFovAngle(), fov + 4.0f);
+    EXPECT_EQ(stack.count(), 1);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Edit FOV Angle of Camera"));
+    stack.undo();
+    EXPECT_EQ(camera->GetFovAngle(), fov);
+    EXPECT_EQ(camera->GetProjectionMatrix(), projection) << "the setter keeps the projection in step";
+    EXPECT_FALSE(m_engine->GetSceneManager()->HasUnsavedChanges());
+    stack.redo();
+    EXPECT_FLOAT_EQ(camera->GetFovAngle(), fov + 4.0f);
 }
 
 TEST_F(SceneSettingsInspectorTest, WithoutACameraTheFieldsStayBlankAndEditsDoNothing)

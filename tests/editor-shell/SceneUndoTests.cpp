@@ -15,8 +15,11 @@
 #include <ZelvarEditor/Behaviours/EntityRotator.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 
+#include <ZelvarEngine/Math/Camera.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -50,6 +53,7 @@ protected:
             scenes->AddEntity(std::make_shared<ZelvarEngine::GameEntity>(name));
         }
         scenes->GetEntityList()[1].entity->transform->SetPosition({1.0f, 2.0f, 3.0f});
+        scenes->GetEntityList()[2].entity->renderer = std::make_shared<ZelvarEngine::SplineRenderer>();
         // The Barrel's two drivers sit between the others', so their places matter on undo.
         AddDriver<ZelvarEditor::Core::EntityRotator>(0);
         AddDriver<ZelvarEditor::Core::EntityRotator>(1);
@@ -118,12 +122,40 @@ public:
     void MoveBarrel()
     {
         Entities()->setCurrentIndex(Row(1));
-        auto* x = m_window->findChild<QVector3Field*>(QStringLiteral("positionField"))
-                      ->findChild<QFloatField*>(QStringLiteral("xField"))
-                      ->findChild<QLineEdit*>(QStringLiteral("inputText"));
-        x->clear();
-        QTest::keyClicks(x, QStringLiteral("-4.5"));
-        QTest::keyClick(x, Qt::Key_Return);
+        TypeInto(m_window->findChild<QVector3Field*>(QStringLiteral("positionField"))
+                     ->findChild<QFloatField*>(QStringLiteral("xField")),
+                 QStringLiteral("-4.5"));
+    }
+
+    // Types `text` into a number field in place of its value and leaves the field.
+    static void TypeInto(QFloatField* field, const QString& text)
+    {
+        ASSERT_NE(field, nullptr);
+        auto* input = field->findChild<QLineEdit*>(QStringLiteral("inputText"));
+        input->clear();
+        QTest::keyClicks(input, text);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+    // The number field labelled `label` inside `parent`, or null.
+    static QFloatField* NumberField(QWidget* parent, const QString& label)
+    {
+        for (auto* field : parent->findChildren<QFloatField*>())
+        {
+            if (field->labelText() == label)
+            {
+                return field;
+            }
+        }
+        return nullptr;
+    }
+    // Types a new width into the Lamp's spline renderer and leaves the field.
+    void WidenLampsSpline()
+    {
+        Entities()->setCurrentIndex(Row(2));
+        QApplication::processEvents();
+        TypeInto(NumberField(m_window->findChild<QWidget*>(QStringLiteral("rendererPanel")),
+                             QStringLiteral("Width")),
+                 QStringLiteral("2.5"));
     }
     void RenameBarrel() { Entities()->model()->setData(Row(1), QStringLiteral("Keg"), Qt::EditRole); }
 
@@ -156,11 +188,13 @@ public:
                   { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
         return shown;
     }
-    void ShowLights()
+    // Shows the inspector of the scene setting at `row`: lights, camera, render settings, behaviours.
+    void ShowSetting(int row)
     {
-        m_window->findChild<QListWidget*>(QStringLiteral("otherComponents"))->setCurrentRow(0);
+        m_window->findChild<QListWidget*>(QStringLiteral("otherComponents"))->setCurrentRow(row);
         QApplication::processEvents();
     }
+    void ShowLights() { ShowSetting(0); }
     void AddPointLight()
     {
         ShowLights();
@@ -175,6 +209,14 @@ public:
         }
         ASSERT_EQ(adds.size(), 2) << "one for directional and one for point lights";
         adds[1]->click();
+    }
+    // Types a new intensity into the first point light and leaves the field.
+    void EditFirstPointLight()
+    {
+        ShowLights();
+        const auto items = Shown<PointLightItem>();
+        ASSERT_EQ(items.size(), 2);
+        TypeInto(NumberField(items[0], QStringLiteral("Intensity")), QStringLiteral("4.5"));
     }
     void RemoveFirstPointLight()
     {
@@ -196,15 +238,56 @@ public:
         }
         ADD_FAILURE() << "no menu entry " << text.toStdString();
     }
-    void ShowBehaviours()
+    void ShowBehaviours() { ShowSetting(3); }
+
+    // The shown number field labelled `label`.
+    QFloatField* ShownNumber(const QString& label)
     {
-        m_window->findChild<QListWidget*>(QStringLiteral("otherComponents"))->setCurrentRow(3);
-        QApplication::processEvents();
+        for (auto* field : Shown<QFloatField>())
+        {
+            if (field->labelText() == label)
+            {
+                return field;
+            }
+        }
+        return nullptr;
+    }
+    void EditCamerasFarPlane()
+    {
+        ShowSetting(1);
+        TypeInto(ShownNumber(QStringLiteral("Far Z")), QStringLiteral("250"));
+    }
+    void MoveCamera()
+    {
+        ShowSetting(1);
+        TypeInto(m_window->findChild<QVector3Field*>(QStringLiteral("positionField"))
+                     ->findChild<QFloatField*>(QStringLiteral("xField")),
+                 QStringLiteral("7"));
+    }
+    QCheckBox* RayTracingSupportBox()
+    {
+        ShowSetting(2);
+        for (auto* box : Shown<QCheckBox>())
+        {
+            if (box->objectName() == QStringLiteral("rayTracingSupportBox"))
+            {
+                return box;
+            }
+        }
+        return nullptr;
     }
     void AddRotator()
     {
         ShowBehaviours();
         TriggerMenuEntry(QStringLiteral("Entity Rotator"));
+    }
+    // Types a new speed into the scene's first behaviour, the Crate's rotator.
+    void EditFirstBehaviour()
+    {
+        ShowBehaviours();
+        const auto items = Shown<BehaviourItemWidget>();
+        ASSERT_EQ(items.size(), 4);
+        TypeInto(NumberField(items[0], QStringLiteral("Rotation Speed")), QStringLiteral("9"));
     }
     // Removes the Barrel's rotator, the scene's second behaviour.
     void RemoveSecondBehaviour()
@@ -259,18 +342,37 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AddBehaviour",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddRotator(); },
                  "&Undo Add Entity Rotator"},
+        EditCase{"EditBehaviour",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).EditFirstBehaviour(); },
+                 "&Undo Edit Rotation Speed of Entity Rotator"},
         EditCase{"RemoveBehaviour",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RemoveSecondBehaviour(); },
                  "&Undo Remove Entity Rotator"},
         EditCase{"AddRenderer",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddMeshRendererToBarrel(); },
                  "&Undo Add Mesh Renderer"},
+        EditCase{"EditRendererField",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).WidenLampsSpline(); },
+                 "&Undo Edit Width of Lamp"},
         EditCase{"AddRayTracingComponent",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).ToggleBarrelsRayTracing(); },
                  "&Undo Add Ray Tracing Component"},
+        EditCase{"EditCamera",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).EditCamerasFarPlane(); },
+                 "&Undo Edit Far Z of Camera"},
+        EditCase{"MoveCamera",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).MoveCamera(); },
+                 "&Undo Move Camera"},
+        EditCase{"EditRenderSettings",
+                 [](SceneUndoTest& test)
+                 { static_cast<SceneUndoEditTest&>(test).RayTracingSupportBox()->click(); },
+                 "&Undo Enable Ray Tracing Support"},
         EditCase{"AddLight",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).AddPointLight(); },
                  "&Undo Add Point Light"},
+        EditCase{"EditLight",
+                 [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).EditFirstPointLight(); },
+                 "&Undo Edit Intensity of Point Light 0"},
         EditCase{"RemoveLight",
                  [](SceneUndoTest& test) { static_cast<SceneUndoEditTest&>(test).RemoveFirstPointLight(); },
                  "&Undo Remove Point Light"}),
@@ -358,6 +460,28 @@ TEST_F(SceneUndoEditTest, UndoingALightsRemovalPutsItsValuesBackInPlaceAndInTheL
     EXPECT_EQ(scene->pointLights[0].intensity, 2.0f);
     EXPECT_EQ(scene->pointLights[1].intensity, 3.0f);
     EXPECT_EQ(Shown<PointLightItem>().size(), 2) << "the inspector follows";
+}
+
+TEST_F(SceneUndoEditTest, TheCameraAndRenderSettingsInspectorsShowTheUndoneValues)
+{
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    const auto camera = std::dynamic_pointer_cast<ZelvarEngine::PerspectiveCamera>(scene->camera);
+    ASSERT_NE(camera, nullptr);
+    const float farZ = camera->GetFarZ();
+    EditCamerasFarPlane();
+    ASSERT_EQ(camera->GetFarZ(), 250.0f);
+    Action("undoMenuItem")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced inspector
+    EXPECT_EQ(camera->GetFarZ(), farZ);
+    ASSERT_NE(ShownNumber(QStringLiteral("Far Z")), nullptr);
+    EXPECT_EQ(ShownNumber(QStringLiteral("Far Z"))->value(), static_cast<double>(farZ));
+
+    RayTracingSupportBox()->click();
+    ASSERT_TRUE(scene->rayTracingSupportEnabled);
+    Action("undoMenuItem")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced inspector
+    EXPECT_FALSE(scene->rayTracingSupportEnabled);
+    EXPECT_FALSE(RayTracingSupportBox()->isChecked());
 }
 
 TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)

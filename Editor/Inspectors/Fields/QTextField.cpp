@@ -8,6 +8,7 @@ QTextField::QTextField(QWidget* parent, const QString& initialText)
     m_ui->setupUi(this);
     m_ui->inputText->setText(initialText);
     connect(m_ui->inputText, &QLineEdit::textChanged, this, &QTextField::OnTextChanged);
+    connect(m_ui->inputText, &QLineEdit::editingFinished, this, &QTextField::EditFinished);
 }
 
 QTextField::~QTextField() = default;

@@ -40,6 +40,8 @@ public:
 
 signals:
     void ValueChanged(bool isValid);
+    // The typed text was left.
+    void EditFinished();
 
 private:
     void OnTextChanged();
