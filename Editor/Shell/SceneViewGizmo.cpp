@@ -1,7 +1,7 @@
 #include "SceneViewGizmo.h"
 
-#include "MoveEntityCommand.h"
 #include "SceneUndoStack.h"
+#include "ValueEditCommand.h"
 
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/GuidGenerator.h>
@@ -102,7 +102,10 @@ void SceneViewGizmo::Release()
         RequestRender();
         return;
     }
-    m_undoStack.push(new MoveEntityCommand(m_undoStack, entity, before, after, MoveEntityCommand::NewEdit()));
+    m_undoStack.push(ValueEditCommand::Create<ZelvarEngine::Transform>(
+        m_undoStack, QStringLiteral("Move %1").arg(QString::fromStdString(entity->name)), before, after,
+        [transform = entity->transform](const ZelvarEngine::Transform& value) { *transform = value; },
+        ValueEditCommand::NewEdit()));
 }
 
 void SceneViewGizmo::Cancel()
