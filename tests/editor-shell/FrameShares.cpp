@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -14,7 +15,7 @@ bool ClearlyDiffer(const QColor& a, const QColor& b)
 }
 }  // namespace
 
-double ShareOfDrawnPixels(const QImage& frame)
+double ShareOfDrawnPixels(const QImage& frame, const std::vector<QColor>& alsoBackground)
 {
     if (frame.isNull())
     {
@@ -26,7 +27,12 @@ double ShareOfDrawnPixels(const QImage& frame)
     {
         for (int x = 0; x < frame.width(); ++x)
         {
-            drawn += ClearlyDiffer(frame.pixelColor(x, y), background) ? 1 : 0;
+            const QColor pixel = frame.pixelColor(x, y);
+            drawn += ClearlyDiffer(pixel, background) &&
+                             std::ranges::all_of(alsoBackground, [&](const QColor& other)
+                                                 { return ClearlyDiffer(pixel, other); })
+                         ? 1
+                         : 0;
         }
     }
     return static_cast<double>(drawn) / static_cast<double>(frame.width() * frame.height());

@@ -7,6 +7,7 @@
 #include "SceneUndoStack.h"
 
 #include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/SceneViewOverlay.h>
 #include <ZelvarEditor/SelectionManager.h>
 
 #include <ZelvarEngine/Rendering/GraphicContext.h>
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using ZelvarEditor::GUI::QT::SceneEditorWindow;
 using ZelvarEditor::GUI::QT::SceneUndoStack;
@@ -142,7 +144,8 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
                   FrameOnceItShows([](const QImage& shown) { return ShareOfDrawnPixels(shown) > 0.2; })),
               0.2);
 
-    // The default scene has no entities: after the load the view shows only its background.
+    // The default scene has no entities: after the load the view shows only its background, with
+    // the ground grid and the axis indicator over it.
     const auto sceneManager = m_engine->GetSceneManager();
     ASSERT_TRUE(sceneManager->LoadScene(std::string()));
     const auto scene = sceneManager->GetCurrentScene();
@@ -151,9 +154,21 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
     m_view->repaint();
 
     EXPECT_EQ(m_view->GetGraphicContext(), context) << "the context is prepared again, not replaced";
-    EXPECT_LT(ShareOfDrawnPixels(
-                  FrameOnceItShows([](const QImage& shown) { return ShareOfDrawnPixels(shown) < 0.001; })),
-              0.001);
+    std::vector<QColor> overlayColors;
+    const auto overlay = ZelvarEditor::Core::SceneViewOverlay(*m_view->GetEditorCamera(), nullptr,
+                                                              ZelvarEditor::Core::GizmoMode::Move,
+                                                              ZelvarEditor::Core::GizmoAxis::None);
+    for (const auto* lines : {&overlay.depthTested, &overlay.onTop})
+    {
+        for (const auto& line : *lines)
+        {
+            overlayColors.push_back(QColor::fromRgbF(line.color.r, line.color.g, line.color.b));
+        }
+    }
+    const QImage empty = FrameOnceItShows([&](const QImage& shown)
+                                          { return ShareOfDrawnPixels(shown, overlayColors) < 0.001; });
+    EXPECT_LT(ShareOfDrawnPixels(empty, overlayColors), 0.001);
+    EXPECT_GT(ShareOfDrawnPixels(empty), 0.0) << "the grid and the axis indicator show";
     EXPECT_EQ(scene->camera, ownCamera);
     EXPECT_EQ(scene->globalRayTracingMaterial, ownMaterial);
 }
