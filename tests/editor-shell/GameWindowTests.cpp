@@ -382,7 +382,7 @@ TEST_F(UndoRunTest, UndoRunPutsBackTheTransformsAndValuesBeforeTheRunAndRedoThos
 {
     ZelvarEditor::GUI::QT::ZelvarEditorWindow editor;
     const float angleBefore = Sphere()->transform->GetRotationAngle();
-    RunAndClose(editor, true);
+    ASSERT_NO_FATAL_FAILURE(RunAndClose(editor, true));
     const float angleAtClose = Sphere()->transform->GetRotationAngle();
     const float glowAtClose = Glow();
     ASSERT_NE(angleAtClose, angleBefore);
@@ -406,7 +406,7 @@ TEST_F(UndoRunTest, ARunThatChangesNothingLeavesNoStep)
 {
     scene->behaviours.erase(scene->behaviours.end() - 2);  // the rotator
     ZelvarEditor::GUI::QT::ZelvarEditorWindow editor;
-    RunAndClose(editor, false);
+    ASSERT_NO_FATAL_FAILURE(RunAndClose(editor, false));
     EXPECT_FALSE(editor.findChild<QAction*>(QStringLiteral("undoMenuItem"))->isEnabled());
 }
 

@@ -52,11 +52,12 @@ protected:
     {
         QString folder;
         QString message;
+        QPointer<QTimer> messagePoll;
         WhenModal<QFileDialog>(
-            [&folder, &message, file](QFileDialog* dialog)
+            [&folder, &message, &messagePoll, file](QFileDialog* dialog)
             {
                 folder = dialog->directory().absolutePath();
-                WhenModal<QMessageBox>(
+                messagePoll = WhenModal<QMessageBox>(
                     [&message](QMessageBox* box)
                     {
                         message = box->text();
@@ -66,6 +67,8 @@ protected:
                 static_cast<QDialog*>(dialog)->accept();
             });
         Action("openSceneMenuItem")->trigger();
+        // A scene that opens shows no box.
+        delete messagePoll;
         return {folder, message};
     }
 
