@@ -4,6 +4,7 @@
 // undoable step "Run".
 #include "FrameShares.h"
 #include "GameFixture.h"
+#include "Sanitizers.h"
 #include "ZelvarEditorWindow.h"
 
 #include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
@@ -103,10 +104,11 @@ TEST_F(GameWindowTest, RayTracingModeStartsTheBehavioursOnceAndDrawsEveryTick)
 
     // After a second of frames the title shows how fast they come.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() != "Game - Ray Tracing"; }, 30000));
-    const QRegularExpression reading(R"(^Game - Ray Tracing \((\d+) fps, \d+\.\d ms per frame\)$)");
+    const QRegularExpression reading(R"(^Game - Ray Tracing \((\d+) fps, (\d+\.\d) ms per frame\)$)");
     const QRegularExpressionMatch match = reading.match(window->windowTitle());
     ASSERT_TRUE(match.hasMatch()) << window->windowTitle().toStdString();
-    EXPECT_GT(match.captured(1).toInt(), 0);
+    // A frame slower than a second (a sanitized build on a loaded machine) reads 0 fps.
+    EXPECT_GT(match.captured(2).toDouble(), 0.0);
     EXPECT_LE(match.captured(1).toInt(), 70) << "one frame per 16 ms tick at most";
 }
 
@@ -412,6 +414,10 @@ TEST_F(UndoRunTest, ARunThatChangesNothingLeavesNoStep)
 
 TEST_F(GameWindowTest, RunningAndClosingManyTimesLeavesNoGrowthInMemory)
 {
+    if (kUnderAddressSanitizer)
+    {
+        GTEST_SKIP() << "the address sanitizer keeps freed memory resident";
+    }
     const auto runOnce = [&]
     {
         const auto window = Run(scene, GameRenderModeRayTracing);

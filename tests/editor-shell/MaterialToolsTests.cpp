@@ -11,6 +11,7 @@
 #include "MaterialPreview.h"
 #include "RenderSurfaceWidget.h"
 #include "RenderViewport.h"
+#include "Sanitizers.h"
 
 #include <QColorField.h>
 #include <QFloatField.h>
@@ -319,6 +320,10 @@ size_t ResidentBytes()
 
 TEST_F(MaterialToolsTest, OpeningAndClosingTheInspectorFreesItsPreview)
 {
+    if (kUnderAddressSanitizer)
+    {
+        GTEST_SKIP() << "the address sanitizer keeps freed memory resident";
+    }
     const auto openAndClose = [this]
     {
         const auto inspector = Inspect(Assets() / "Materials" / "Red.zmat");

@@ -221,7 +221,9 @@ TEST_F(ShaderInspectorTest, AWrongEntryPointShowsTheErrorAndKeepsTheOldProgram)
     ZelvarEngine::SerializationStream saved;
     ASSERT_TRUE(saved.LoadFromFile(path.string() + ".json"));
     ZelvarEngine::ShaderCompileProperties properties;
-    ZelvarEditor::Core::EngineShaderRegistry::FillProperties(properties, saved.Object("data"));
+    // The properties point into the stream they were filled from: it must outlive them.
+    const ZelvarEngine::SerializationStream savedData = saved.Object("data");
+    ZelvarEditor::Core::EngineShaderRegistry::FillProperties(properties, savedData);
     ASSERT_NE(properties.secondEntry, nullptr);
     EXPECT_STREQ(properties.secondEntry, "ps_missing") << "Compile saves the metadata";
     EXPECT_FALSE(revert->isEnabled());
