@@ -22,8 +22,9 @@ namespace
 {
 using Vulkan::VulkanShaderRegistery;
 
-// Shows the traced reflection at each of its pixels.
-const std::string kMirrorSource = std::string(kTestRasterPrelude) + R"(
+// What the tests' materials reading the traced reflections share: the image and a vertex stage
+// placing the mesh.
+const std::string kReflectionReaderPrelude = std::string(kTestRasterPrelude) + R"(
 [[vk::binding(2, 0)]] Texture2D<float4> _OutputTexture;
 
 struct VertexInput
@@ -35,7 +36,10 @@ float4 vs_main(VertexInput input) : SV_Position
 {
     return mul(_CameraData.projection, mul(_ObjectTransformData[0].viewModel, float4(input.position, 1.0)));
 }
+)";
 
+// Shows the traced reflection at each of its pixels.
+const std::string kMirrorSource = kReflectionReaderPrelude + R"(
 float4 ps_main(float4 position : SV_Position) : SV_Target
 {
     return float4(_OutputTexture.Load(int3(position.xy, 0)).rgb, 1.0);
@@ -44,19 +48,7 @@ float4 ps_main(float4 position : SV_Position) : SV_Target
 
 // A lit surface that reflects: its own red in the red channel, the traced reflection in green
 // and blue.
-const std::string kSurfaceAndReflectionSource = std::string(kTestRasterPrelude) + R"(
-[[vk::binding(2, 0)]] Texture2D<float4> _OutputTexture;
-
-struct VertexInput
-{
-    [[vk::location(0)]] float3 position : POSITION;
-};
-
-float4 vs_main(VertexInput input) : SV_Position
-{
-    return mul(_CameraData.projection, mul(_ObjectTransformData[0].viewModel, float4(input.position, 1.0)));
-}
-
+const std::string kSurfaceAndReflectionSource = kReflectionReaderPrelude + R"(
 float4 ps_main(float4 position : SV_Position) : SV_Target
 {
     const float3 reflection = _OutputTexture.Load(int3(position.xy, 0)).rgb;

@@ -47,25 +47,11 @@ bool MissOnlyReflections::Resize(VkExtent2D extent, const SceneMaterialWrappers&
     }
     for (Image& image : m_images)
     {
-        const VkImageCreateInfo info{
-            .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
-            .imageType = VK_IMAGE_TYPE_2D,
-            .format = image.format,
-            .extent = {extent.width, extent.height, 1},
-            .mipLevels = 1,
-            .arrayLayers = 1,
-            .samples = VK_SAMPLE_COUNT_1_BIT,
-            .tiling = VK_IMAGE_TILING_OPTIMAL,
-            .usage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT,
-            .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
-            .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
-        };
-        image.image = m_factory->CreateImage(info);
-        if (!image.image || !image.image.CreateView(VK_IMAGE_ASPECT_COLOR_BIT))
+        image.image = m_factory->CreateSampledImage(image.format, extent);
+        if (!image.image)
         {
             Logger::LogError(std::string("Hybrid renderer: could not create the image \"") + image.name +
                              "\" of the reflections that miss");
-            image.image.Reset();
             return false;
         }
         materials.BindImage(image.name, image.image.GetView());
