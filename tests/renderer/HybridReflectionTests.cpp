@@ -56,6 +56,21 @@ float4 ps_main(float4 position : SV_Position) : SV_Target
 }
 )";
 
+// Reads every image of the reflections: red where no pixel reflects (a zero mask), green where a
+// G-buffer position or normal is set, blue the reflection's own blue.
+const std::string kAllReflectionImagesSource = kReflectionReaderPrelude + R"(
+[[vk::binding(3, 0)]] Texture2D<float4> _PositionTexture;
+[[vk::binding(4, 0)]] Texture2D<float4> _NormalTexture;
+[[vk::binding(5, 0)]] Texture2D<uint> _MaskTexture;
+
+float4 ps_main(float4 position : SV_Position) : SV_Target
+{
+    const int3 pixel = int3(position.xy, 0);
+    const bool set = any(_PositionTexture.Load(pixel) != 0.0) || any(_NormalTexture.Load(pixel) != 0.0);
+    return float4(_MaskTexture.Load(pixel) == 0u ? 1.0 : 0.0, set ? 1.0 : 0.0, _OutputTexture.Load(pixel).b, 1.0);
+}
+)";
+
 // A G-buffer program that knows nothing of the per-object transforms.
 const char* const kUntransformedSource = R"(
 struct VertexInput
@@ -243,6 +258,19 @@ TEST_F(HybridReflectionTest, AMeshReadingReflectionsInASceneThatTracesNothingSho
     EXPECT_EQ(PixelAt(wide, 40, kCentre), surface) << "a miss outside the first window's size";
     scene->color = {0.0f, 0.0f, 0.0f, 1.0f};
     EXPECT_EQ(PixelAt(PrepareAndRender(), 32, kCentre), (Rgba{128, 0, 0, 255}));
+}
+
+TEST_F(HybridReflectionTest, AMeshReadingTheGBufferInASceneThatTracesNothingSeesNoPixelReflect)
+{
+    const auto reader = Compile("all-images.hlsl", kAllReflectionImagesSource.c_str(),
+                                "5b2c9e0f-1a3d-4e4f-8c7b-6d5e4f3a2b1c", kRasterEntries);
+    ASSERT_TRUE(reader);
+    AddSphere(*scene, {0.0f, 0.0f, 10.0f}, 4.0f)->renderer->material =
+        Manager().CreateMaterialFactory()->CreateMaterial(reader);
+
+    const Engine::Rendering::FramePixels frame = PrepareAndRender();
+
+    EXPECT_EQ(PixelAt(frame, kCentre, kCentre), (Rgba{255, 0, 255, 255}));
 }
 
 TEST_F(HybridReflectionTest, AMeshReadingReflectionsIsLeftOutOnlyWhenTheScenesReflectionsCannotBeTraced)
