@@ -308,6 +308,20 @@ TEST_F(MaterialToolsTest, EditingTheColourChangesThePreviewPixels)
     EXPECT_GT(ShareOfChangedPixels(red, blue), 0.02) << "the sphere turned blue";
 }
 
+TEST_F(MaterialToolsTest, AReflectiveMaterialIsDrawnInThePreviewWithNothingReflected)
+{
+    // The preview scene traces nothing: the sphere shows its lit surface and reflections that miss.
+    const auto inspector = Inspect(Assets() / "Materials" / "GoldReflective.zmat");
+    inspector->resize(400, 700);
+    inspector->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
+    auto* preview = static_cast<MaterialInspecterWidget*>(inspector.get())->Preview();
+    ASSERT_NE(preview->Viewport()->GetGraphicContext(), nullptr);
+    const QImage frame = ShownFrameOnce(*preview->Viewport()->GetSurface(),
+                                        [](const QImage& shown) { return ShareOfDrawnPixels(shown) > 0.05; });
+    EXPECT_GT(ShareOfDrawnPixels(frame), 0.05) << "the sphere covers part of the preview";
+}
+
 // Resident memory of this process in bytes.
 size_t ResidentBytes()
 {

@@ -22,8 +22,9 @@ namespace
 {
 using Vulkan::VulkanShaderRegistery;
 
-// Shows the traced reflection at each of its pixels.
-const std::string kMirrorSource = std::string(kTestRasterPrelude) + R"(
+// What the tests' materials reading the traced reflections share: the image and a vertex stage
+// placing the mesh.
+const std::string kReflectionReaderPrelude = std::string(kTestRasterPrelude) + R"(
 [[vk::binding(2, 0)]] Texture2D<float4> _OutputTexture;
 
 struct VertexInput
@@ -35,10 +36,38 @@ float4 vs_main(VertexInput input) : SV_Position
 {
     return mul(_CameraData.projection, mul(_ObjectTransformData[0].viewModel, float4(input.position, 1.0)));
 }
+)";
 
+// Shows the traced reflection at each of its pixels.
+const std::string kMirrorSource = kReflectionReaderPrelude + R"(
 float4 ps_main(float4 position : SV_Position) : SV_Target
 {
     return float4(_OutputTexture.Load(int3(position.xy, 0)).rgb, 1.0);
+}
+)";
+
+// A lit surface that reflects: its own red in the red channel, the traced reflection in green
+// and blue.
+const std::string kSurfaceAndReflectionSource = kReflectionReaderPrelude + R"(
+float4 ps_main(float4 position : SV_Position) : SV_Target
+{
+    const float3 reflection = _OutputTexture.Load(int3(position.xy, 0)).rgb;
+    return float4(0.5, reflection.gb, 1.0);
+}
+)";
+
+// Reads every image of the reflections: red where no pixel reflects (a zero mask), green where a
+// G-buffer position or normal is set, blue the reflection's own blue.
+const std::string kAllReflectionImagesSource = kReflectionReaderPrelude + R"(
+[[vk::binding(3, 0)]] Texture2D<float4> _PositionTexture;
+[[vk::binding(4, 0)]] Texture2D<float4> _NormalTexture;
+[[vk::binding(5, 0)]] Texture2D<uint> _MaskTexture;
+
+float4 ps_main(float4 position : SV_Position) : SV_Target
+{
+    const int3 pixel = int3(position.xy, 0);
+    const bool set = any(_PositionTexture.Load(pixel) != 0.0) || any(_NormalTexture.Load(pixel) != 0.0);
+    return float4(_MaskTexture.Load(pixel) == 0u ? 1.0 : 0.0, set ? 1.0 : 0.0, _OutputTexture.Load(pixel).b, 1.0);
 }
 )";
 
@@ -104,7 +133,9 @@ protected:
                                 kRasterEntries);
         hitProgram = Compile("colour.lib.glsl", kHitColourSource, "8e5f2b3c-4d6a-4b7c-9f0e-1a2b3c4d5e6f",
                              R"("type": "RayTracing", "model": "6_6", "closestHit": "colourHit")");
-        ASSERT_TRUE(mirrorProgram && hitProgram);
+        surfaceProgram = Compile("surface.hlsl", kSurfaceAndReflectionSource.c_str(),
+                                 "6c3d0f1a-2b4e-4f5a-9d8c-7e6f5a4b3c2d", kRasterEntries);
+        ASSERT_TRUE(mirrorProgram && hitProgram && surfaceProgram);
         scene->color = {0.0f, 0.0f, 1.0f, 1.0f};
     }
 
@@ -169,8 +200,17 @@ protected:
         AddTracedSphere({0.0f, 0.0f, -40.0f}, 30.0f, {1.0f, 0.0f, 0.0f, 1.0f});
     }
 
+    // A plain mesh renderer (no reflective entity) whose material reads the reflections, large
+    // enough to cover the middle of the frame at any window size the tests use.
+    void AddReflectingSurface()
+    {
+        AddSphere(*scene, {0.0f, 0.0f, 10.0f}, 4.0f)->renderer->material =
+            Manager().CreateMaterialFactory()->CreateMaterial(surfaceProgram);
+    }
+
     std::shared_ptr<Engine::Rendering::ShaderProgram> mirrorProgram;
     std::shared_ptr<Engine::Rendering::ShaderProgram> hitProgram;
+    std::shared_ptr<Engine::Rendering::ShaderProgram> surfaceProgram;
 };
 
 bool IsGreen(const Rgba& pixel)
@@ -196,24 +236,82 @@ TEST_F(HybridReflectionTest, AMirrorSphereShowsWhatItsReflectionMustShowAndNever
     }
 }
 
-TEST_F(HybridReflectionTest, AMeshWhoseMaterialReadsReflectionsIsLeftOutWhenNothingIsTraced)
+TEST_F(HybridReflectionTest, AMeshReadingReflectionsInASceneThatTracesNothingShowsThemAllMissing)
 {
-    // The mirror's material on a plain mesh renderer, in a scene without reflective entities: no
-    // pass writes the image it samples.
-    auto entity = std::make_shared<Engine::GameEntity>("Plain mirror");
-    entity->transform->SetPosition({0.0f, 0.0f, 80.0f});
-    auto renderer = std::make_shared<Engine::MeshRenderer>();
-    renderer->mesh = Engine::ShapeBuilder::CreateSphere(16.0f);
-    renderer->material = Manager().CreateMaterialFactory()->CreateMaterial(mirrorProgram);
-    entity->renderer = renderer;
-    scene->entities.push_back(entity);
-    const size_t logBefore = Engine::Logger::GetCount();
+    scene->color = {0.0f, 0.4f, 0.8f, 1.0f};
+    AddReflectingSurface();
+    const Rgba surface{128, 102, 204, 255};
 
     const Engine::Rendering::FramePixels frame = PrepareAndRender();
 
-    EXPECT_TRUE(context->GetMeshModules().empty());
-    EXPECT_TRUE(LoggedSince(logBefore, "reads the traced reflections"));
-    EXPECT_EQ(PixelAt(frame, kCentre, kCentre), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(context->GetReflectionPass(), nullptr) << "nothing is traced";
+    EXPECT_EQ(context->GetMeshModules().size(), 1u);
+    EXPECT_EQ(PixelAt(frame, kCentre, kCentre), surface);
+    EXPECT_EQ(PixelAt(frame, kCentre + 8, kCentre), surface);
+    EXPECT_EQ(PixelAt(frame, 0, 0), (Rgba{0, 102, 204, 255})) << "the background";
+
+    // The misses follow a new window size, and a new scene colour once the scene is prepared again.
+    window->SetSize(64, 32);
+    const Engine::Rendering::FramePixels wide = RenderAndRead(*context);
+    ASSERT_EQ(std::tuple(wide.width, wide.height), std::tuple(64u, 32u));
+    EXPECT_EQ(PixelAt(wide, 32, kCentre), surface);
+    EXPECT_EQ(PixelAt(wide, 40, kCentre), surface) << "a miss outside the first window's size";
+    scene->color = {0.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(PixelAt(PrepareAndRender(), 32, kCentre), (Rgba{128, 0, 0, 255}));
+}
+
+TEST_F(HybridReflectionTest, AMeshReadingTheGBufferInASceneThatTracesNothingSeesNoPixelReflect)
+{
+    const auto reader = Compile("all-images.hlsl", kAllReflectionImagesSource.c_str(),
+                                "5b2c9e0f-1a3d-4e4f-8c7b-6d5e4f3a2b1c", kRasterEntries);
+    ASSERT_TRUE(reader);
+    AddSphere(*scene, {0.0f, 0.0f, 10.0f}, 4.0f)->renderer->material =
+        Manager().CreateMaterialFactory()->CreateMaterial(reader);
+
+    const Engine::Rendering::FramePixels frame = PrepareAndRender();
+
+    EXPECT_EQ(PixelAt(frame, kCentre, kCentre), (Rgba{255, 0, 255, 255}));
+}
+
+TEST_F(HybridReflectionTest, AMeshReadingReflectionsIsLeftOutOnlyWhenTheScenesReflectionsCannotBeTraced)
+{
+    auto& programs =
+        std::dynamic_pointer_cast<VulkanShaderRegistery>(Manager().GetShaderRegistery())->internalPrograms;
+    const struct
+    {
+        const char* missingProgram;
+        bool withMirror;
+        bool surfaceDrawn;
+    } cases[] = {
+        {VulkanShaderRegistery::kGBufferProgramName, true, false},
+        {VulkanShaderRegistery::kGBufferRayTracingProgramName, true, false},
+        // Reflections that all miss need no built-in program.
+        {VulkanShaderRegistery::kGBufferProgramName, false, true},
+        {VulkanShaderRegistery::kGBufferRayTracingProgramName, false, true},
+    };
+    for (const auto& testCase : cases)
+    {
+        const std::string name =
+            std::string(testCase.missingProgram) + (testCase.withMirror ? " with" : " without") + " a mirror";
+        scene->entities.clear();
+        if (testCase.withMirror)
+        {
+            AddMirror({0.0f, 0.0f, 80.0f}, 16.0f);
+        }
+        AddReflectingSurface();
+        const auto original = programs.at(testCase.missingProgram);
+        programs.erase(testCase.missingProgram);
+        const size_t logBefore = Engine::Logger::GetCount();
+
+        const Engine::Rendering::FramePixels frame = PrepareAndRender();
+        programs[testCase.missingProgram] = original;
+
+        EXPECT_EQ(context->GetMeshModules().size(), testCase.surfaceDrawn ? 1u : 0u) << name;
+        EXPECT_EQ(LoggedSince(logBefore, "reads the traced reflections"), !testCase.surfaceDrawn) << name;
+        EXPECT_EQ(PixelAt(frame, kCentre, kCentre),
+                  testCase.surfaceDrawn ? (Rgba{128, 0, 255, 255}) : (Rgba{0, 0, 255, 255}))
+            << name;
+    }
 }
 
 TEST_F(HybridReflectionTest, ASceneWithoutReflectiveEntitiesIsClearedToItsColourWithoutTracing)

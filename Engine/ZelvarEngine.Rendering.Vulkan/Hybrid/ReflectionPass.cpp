@@ -12,7 +12,6 @@ namespace ZelvarEngine::Rendering::Vulkan::Hybrid
 {
 namespace
 {
-constexpr const char* kOutputName = "_OutputTexture";
 constexpr const char* kMissColorName = "missColor";
 constexpr const char* kNoReflections = "no reflections are traced";
 }  // namespace

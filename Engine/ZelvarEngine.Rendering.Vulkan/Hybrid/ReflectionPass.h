@@ -28,6 +28,9 @@ namespace ZelvarEngine::Rendering::Vulkan::Hybrid
 class ReflectionPass
 {
 public:
+    // The name the trace writes and the reflective materials read the reflected colours by.
+    static constexpr const char* kOutputName = "_OutputTexture";
+
     enum class Setup
     {
         Ready,

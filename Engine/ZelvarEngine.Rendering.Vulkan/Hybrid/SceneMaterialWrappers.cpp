@@ -64,6 +64,13 @@ size_t SceneMaterialWrappers::AllocateAndBind(VkDescriptorPool pool, VkBuffer tr
                          });
 }
 
+bool SceneMaterialWrappers::AnyDeclares(const char* name) const
+{
+    return std::ranges::any_of(
+        m_wrappers, [&](const auto& entry)
+        { return entry.second->GetProgram()->GetLayout().FindBinding(name) != nullptr; });
+}
+
 void SceneMaterialWrappers::BindImage(const std::string& name, VkImageView view) const
 {
     for (const auto& [material, wrapper] : m_wrappers)

@@ -34,6 +34,8 @@ public:
     // dropped.
     size_t AllocateAndBind(VkDescriptorPool pool, VkBuffer transforms, uint32_t transformStride,
                            const SceneBlocks& blocks);
+    // Whether any wrapper's program declares `name`.
+    bool AnyDeclares(const char* name) const;
     // On every wrapper (names a program does not declare are ignored).
     void BindImage(const std::string& name, VkImageView view) const;
 

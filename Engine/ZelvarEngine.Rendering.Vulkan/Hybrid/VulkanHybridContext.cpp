@@ -71,10 +71,17 @@ void VulkanHybridContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
     m_framebuffers.clear();
     m_depth.Reset();
     RecreateSwapchain(m_imageUsage);
-    if (CreateDepthAndFramebuffers() && m_depth && m_reflection &&
-        m_reflection->Resize(GetExtent(), m_depth.GetView()))
+    if (!CreateDepthAndFramebuffers() || !m_depth)
+    {
+        return;
+    }
+    if (m_reflection && m_reflection->Resize(GetExtent(), m_depth.GetView()))
     {
         m_reflection->BindImages(m_materials);
+    }
+    if (m_missOnly)
+    {
+        m_missOnly->Resize(GetExtent(), m_materials);
     }
 }
 
@@ -87,6 +94,7 @@ bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     m_reflectiveEntities.clear();
     m_reflectionModules.clear();
     m_reflection.reset();
+    m_missOnly.reset();
     m_materials.Clear();
     m_descriptorPool.Reset();
     m_scene = scene;
@@ -124,7 +132,7 @@ bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     }
     if (!m_reflection)
     {
-        DropModulesReadingReflections();
+        ProvideReflectionsOrDropReaders();
     }
     m_pipelineCache.DropUnused();
     m_prepared = true;
@@ -241,6 +249,25 @@ bool VulkanHybridContext::CreateReflectionPass()
     return false;
 }
 
+void VulkanHybridContext::ProvideReflectionsOrDropReaders()
+{
+    // Reflective entities whose trace cannot be made would show misses that are not what they see.
+    if (m_reflectiveEntities.empty())
+    {
+        auto missOnly = std::make_unique<MissOnlyReflections>(*m_bufferFactory, m_materials, m_scene->color);
+        if (!missOnly->IsNeeded())
+        {
+            return;
+        }
+        if (missOnly->Resize(GetExtent(), m_materials))
+        {
+            m_missOnly = std::move(missOnly);
+            return;
+        }
+    }
+    DropModulesReadingReflections();
+}
+
 void VulkanHybridContext::DropModulesReadingReflections()
 {
     // Without a reflection pass nothing writes those images: sampling them reads unwritten
@@ -254,7 +281,7 @@ void VulkanHybridContext::DropModulesReadingReflections()
         {
             continue;
         }
-        LogNotDrawn(*tracked.entity, "its material reads the traced reflections and the scene traces none");
+        LogNotDrawn(*tracked.entity, "its material reads the traced reflections and none are traced");
         std::erase_if(m_meshModules,
                       [&](const auto& module) { return module->GetMaterial() == wrapper.get(); });
     }
@@ -318,7 +345,7 @@ int VulkanHybridContext::Render()
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
     if (m_framebuffers.size() != m_swapchain.GetImageViews().size() ||
-        (m_reflection && !m_reflection->HasTargets()))
+        (m_reflection && !m_reflection->HasTargets()) || (m_missOnly && !m_missOnly->HasTargets()))
     {
         return VK_NOT_READY;
     }
@@ -335,6 +362,10 @@ void VulkanHybridContext::RecordFrame(VkCommandBuffer commandBuffer, uint32_t im
     if (m_reflection)
     {
         m_reflection->Record(commandBuffer);
+    }
+    if (m_missOnly)
+    {
+        m_missOnly->Record(commandBuffer);
     }
     RecordMainPass(commandBuffer, imageIndex);
 }

@@ -2,14 +2,16 @@
 // splines from curves a compute pass regenerates when they change, and adds ray-traced
 // reflections to the entities that ask for them. Each frame: the curve passes, the reflection
 // pass (G-buffer of the reflective entities, then one trace over it), then the main pass of the
-// mesh, spline and reflection modules. Unlike the editor context it draws the entity list it was
-// prepared with.
+// mesh, spline and reflection modules. In a scene that traces nothing the materials reading the
+// reflections see them all miss, from images filled once instead of traced. Unlike the editor
+// context it draws the entity list it was prepared with.
 #pragma once
 
 #include "Core/Resources/VulkanImage.h"
 #include "Core/Scene/ObjectTransformBuffer.h"
 #include "Core/Scene/TrackedEntities.h"
 #include "Core/VulkanGraphicContext.h"
+#include "Hybrid/MissOnlyReflections.h"
 #include "Hybrid/ReflectionPass.h"
 #include "Hybrid/SceneMaterialWrappers.h"
 #include "Hybrid/VulkanSplinePipelineModule.h"
@@ -34,7 +36,8 @@ public:
     // False when the camera or light block, the transform buffer or the descriptor pool cannot
     // be made, or the reflective entities' scene cannot be traced. Entities that cannot be drawn
     // are left out with the reason logged; without the reflection pass (a built-in program
-    // missing) the reflective entities are left out.
+    // missing) the reflective entities and the meshes whose materials read the reflections are
+    // left out. In a scene without reflective entities every reflection misses.
     bool PrepareScene(const std::shared_ptr<Scene>& scene) override;
     // Rebuilds every target at the surface's size (the arguments are not used).
     void Resize(uint32_t width, uint32_t height) override;
@@ -62,6 +65,10 @@ private:
     bool CreateDescriptorPool();
     void CreateModules();
     bool CreateReflectionPass();
+    // For the materials reading the reflections when the scene has no reflection pass: images of
+    // reflections that all miss when the scene traces nothing, otherwise (or when those cannot be
+    // made) their meshes are left out.
+    void ProvideReflectionsOrDropReaders();
     // Leaves out the meshes whose materials sample the reflection pass's images.
     void DropModulesReadingReflections();
     void AddMeshModule(const TrackedEntity& tracked, std::shared_ptr<Mesh> mesh, RasterModules& modules);
@@ -82,6 +89,7 @@ private:
     std::vector<TrackedEntity> m_reflectiveEntities;
     RasterModules m_reflectionModules;
     std::unique_ptr<ReflectionPass> m_reflection;
+    std::unique_ptr<MissOnlyReflections> m_missOnly;
     SceneMaterialWrappers m_materials;
     OwnedDescriptorPool m_descriptorPool;
     std::array<VkClearValue, 2> m_clearValues{};

@@ -6,8 +6,6 @@ namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 {
 namespace
 {
-constexpr VkFormat kOutputFormat = VK_FORMAT_R32G32B32A32_SFLOAT;
-
 VkOffset3D Corner(VkExtent2D extent)
 {
     return {static_cast<int32_t>(extent.width), static_cast<int32_t>(extent.height), 1};
@@ -24,14 +22,14 @@ bool TraceOutputImage::Create(const VulkanBufferFactory& factory, VkPhysicalDevi
         return false;
     }
     VkFormatProperties properties{};
-    vkGetPhysicalDeviceFormatProperties(physicalDevice, kOutputFormat, &properties);
+    vkGetPhysicalDeviceFormatProperties(physicalDevice, kFormat, &properties);
     m_filter = (properties.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT) != 0
                    ? VK_FILTER_LINEAR
                    : VK_FILTER_NEAREST;
     const VkImageCreateInfo info{
         .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
         .imageType = VK_IMAGE_TYPE_2D,
-        .format = kOutputFormat,
+        .format = kFormat,
         .extent = {extent.width, extent.height, 1},
         .mipLevels = 1,
         .arrayLayers = 1,

@@ -13,6 +13,8 @@ namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 class TraceOutputImage
 {
 public:
+    static constexpr VkFormat kFormat = VK_FORMAT_R32G32B32A32_SFLOAT;
+
     // A new image of `extent`; false when it cannot be made (a zero extent leaves none).
     bool Create(const VulkanBufferFactory& factory, VkPhysicalDevice physicalDevice, VkExtent2D extent);
 

@@ -42,6 +42,7 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/VulkanDeviceManager.cpp
   ${renderer_dir}/Core/VulkanGraphicContext.cpp
   ${renderer_dir}/Core/VulkanMaterialFactory.cpp
+  ${renderer_dir}/Hybrid/MissOnlyReflections.cpp
   ${renderer_dir}/Hybrid/ReflectionPass.cpp
   ${renderer_dir}/Hybrid/SceneMaterialWrappers.cpp
   ${renderer_dir}/Hybrid/VulkanGBufferPipelineModule.cpp

@@ -158,22 +158,9 @@ void VulkanAssetManager::UploadTexture(const std::shared_ptr<Texture2D>& texture
         return;
     }
     auto controller = std::make_shared<VulkanTexture2DController>(texture, m_device);
-    const VkImageCreateInfo imageInfo{
-        .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
-        .imageType = VK_IMAGE_TYPE_2D,
-        .format = format,
-        .extent = {texture->GetWidth(), texture->GetHeight(), 1},
-        .mipLevels = 1,
-        .arrayLayers = 1,
-        .samples = VK_SAMPLE_COUNT_1_BIT,
-        .tiling = VK_IMAGE_TILING_OPTIMAL,
-        .usage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT,
-        .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
-        .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
-    };
     VulkanImage& image = controller->GetImage();
-    image = m_bufferFactory->CreateImage(imageInfo);
-    if (!image || !image.CreateView(VK_IMAGE_ASPECT_COLOR_BIT) || !CopyPixelsToImage(*texture, image))
+    image = m_bufferFactory->CreateSampledImage(format, {texture->GetWidth(), texture->GetHeight()});
+    if (!image || !CopyPixelsToImage(*texture, image))
     {
         return;
     }

@@ -113,6 +113,29 @@ VulkanImage VulkanBufferFactory::CreateImage(const VkImageCreateInfo& info) cons
     return VulkanImage(std::move(image), std::move(memory), info.format, info.extent);
 }
 
+VulkanImage VulkanBufferFactory::CreateSampledImage(VkFormat format, VkExtent2D extent) const
+{
+    const VkImageCreateInfo info{
+        .sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
+        .imageType = VK_IMAGE_TYPE_2D,
+        .format = format,
+        .extent = {extent.width, extent.height, 1},
+        .mipLevels = 1,
+        .arrayLayers = 1,
+        .samples = VK_SAMPLE_COUNT_1_BIT,
+        .tiling = VK_IMAGE_TILING_OPTIMAL,
+        .usage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT,
+        .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
+        .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
+    };
+    VulkanImage image = CreateImage(info);
+    if (!image || !image.CreateView(VK_IMAGE_ASPECT_COLOR_BIT))
+    {
+        return {};
+    }
+    return image;
+}
+
 uint32_t VulkanBufferFactory::FindMemoryType(uint32_t typeBits, VkMemoryPropertyFlags flags) const
 {
     for (uint32_t i = 0; i < m_memoryProperties.memoryTypeCount; ++i)

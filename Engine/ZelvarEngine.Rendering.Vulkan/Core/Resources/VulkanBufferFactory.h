@@ -33,6 +33,8 @@ public:
                                            VkMemoryPropertyFlags memoryFlags) const;
     // The image in device-local memory; no view.
     VulkanImage CreateImage(const VkImageCreateInfo& info) const;
+    // A 2D colour image with its view that transfers fill and shaders sample.
+    VulkanImage CreateSampledImage(VkFormat format, VkExtent2D extent) const;
 
     // First memory type allowed by `typeBits` whose flags contain `flags`, or kNoMemoryType.
     uint32_t FindMemoryType(uint32_t typeBits, VkMemoryPropertyFlags flags) const;
