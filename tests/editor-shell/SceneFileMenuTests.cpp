@@ -3,6 +3,7 @@
 #include "EditorCoreFixture.h"
 #include "EditorPreferences.h"
 #include "ModalWindows.h"
+#include "WindowFocus.h"
 #include "ZelvarEditorWindow.h"
 
 #include <ZelvarEditor/EngineSceneManager.h>
@@ -152,8 +153,7 @@ TEST_F(SceneFileMenuTest, CtrlQQuitsThroughTheChangedSceneQuestion)
     EXPECT_EQ(Action("closeMenuItem")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    ASSERT_TRUE(ActivateWindow(*m_window));
     Scenes()->MarkSceneChanged();
     QString question;
     WhenModal<QMessageBox>(

@@ -9,6 +9,7 @@
 #include "QFloatField.h"
 #include "QVector3Field.h"
 #include "SceneLightInspecterWidget.h"
+#include "WindowFocus.h"
 #include "ZelvarEditorWindow.h"
 
 #include <ZelvarEditor/Behaviours/EntityMover.h>
@@ -491,8 +492,7 @@ TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)
     EXPECT_EQ(Action("redoMenuItem")->shortcuts(),
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
                                    QKeySequence(QStringLiteral("Ctrl+Y"))}));
-    m_window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    ASSERT_TRUE(ActivateWindow(*m_window));
     Entities()->model()->setData(Row(0), QStringLiteral("Box"), Qt::EditRole);
     QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Row(0).data().toString(), QStringLiteral("Crate"));
