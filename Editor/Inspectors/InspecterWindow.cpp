@@ -10,7 +10,6 @@
 
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/EngineSceneManager.h>
-#include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/SelectionManager.h>
 
 #include <ZelvarEngine/Logging/Logger.h>
@@ -122,11 +121,10 @@ void InspecterWindow::OnSelectionChanged(const std::string& selection)
 QWidget* InspecterWindow::CreateInspector(const std::string& selection)
 {
     const auto scenes = Core::GetSceneManager();
-    const auto prefix = Core::Selection::kEntityPrefix;
-    if (scenes && selection.size() > prefix.size() && selection.starts_with(prefix))
+    const auto uuid = Core::Selection::EntityOf(selection);
+    if (scenes && uuid)
     {
-        const auto uuid = Core::GuidGenerator::GenerateGUIDFromString(selection.substr(prefix.size()));
-        if (const auto entity = scenes->GetEntityByUUID(uuid))
+        if (const auto entity = scenes->GetEntityByUUID(*uuid))
         {
             m_ui->fileLabel->setText(QString::fromStdString(entity->name));
             m_showsSceneObject = true;

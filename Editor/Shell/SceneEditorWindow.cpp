@@ -10,7 +10,6 @@
 
 #include <ZelvarEditor/EditorPreview.h>
 #include <ZelvarEditor/EngineApplication.h>
-#include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/ScenePicking.h>
 #include <ZelvarEditor/SelectionManager.h>
 
@@ -228,10 +227,8 @@ void SceneEditorWindow::PickAt(const Core::ViewPoint& point)
     const ZelvarEngine::Guid uuid =
         picked ? sceneManager->GetEntityGUIDFromTransform(picked->transform) : ZelvarEngine::Guid();
     // A click on the background (or on what the open scene does not hold) clears the selection.
-    Core::GetSelectionManager()->SetSelectedObject(picked && uuid != ZelvarEngine::Guid()
-                                                       ? std::string(Core::Selection::kEntityPrefix) +
-                                                             Core::GuidGenerator::GUIDToString(uuid)
-                                                       : std::string());
+    Core::GetSelectionManager()->SetSelectedObject(
+        picked && uuid != ZelvarEngine::Guid() ? Core::Selection::OfEntity(uuid) : std::string());
 }
 
 void SceneEditorWindow::mouseReleaseEvent(QMouseEvent* event)

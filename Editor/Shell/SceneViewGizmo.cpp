@@ -4,11 +4,8 @@
 #include "ValueEditCommand.h"
 
 #include <ZelvarEditor/EngineApplication.h>
-#include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/SceneViewOverlay.h>
 #include <ZelvarEditor/SelectionManager.h>
-
-#include <string_view>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -31,14 +28,8 @@ void RequestRender()
 
 std::shared_ptr<ZelvarEngine::GameEntity> SceneViewGizmo::SelectedEntity()
 {
-    const std::string selected = Core::GetSelectionManager()->GetSelectedObject();
-    const std::string_view prefix = Core::Selection::kEntityPrefix;
-    if (!selected.starts_with(prefix))
-    {
-        return nullptr;
-    }
-    return Core::GetSceneManager()->GetEntityByUUID(
-        Core::GuidGenerator::GenerateGUIDFromString(selected.substr(prefix.size())));
+    const auto uuid = Core::Selection::EntityOf(Core::GetSelectionManager()->GetSelectedObject());
+    return uuid ? Core::GetSceneManager()->GetEntityByUUID(*uuid) : nullptr;
 }
 
 bool SceneViewGizmo::Hover(const ZelvarEngine::PerspectiveCamera& camera, const Core::ViewPoint& point)

@@ -85,6 +85,18 @@ TEST(Selection, SceneObjectsAreEntitiesAndTheSettingsEntriesNotAssetFiles)
     }
 }
 
+TEST(Selection, AnEntitySelectionNamesItsUUIDAndNothingElseNamesOne)
+{
+    const ZelvarEngine::Guid uuid =
+        GuidGenerator::GenerateGUIDFromString("467ac325-1305-45bf-8088-f45f249077db");
+    EXPECT_EQ(Selection::OfEntity(uuid), "GameEntity:467ac325-1305-45bf-8088-f45f249077db");
+    EXPECT_EQ(Selection::EntityOf(Selection::OfEntity(uuid)), uuid);
+    for (const std::string_view other : {"", "GameEntity:", "Camera", "Assets/GameEntity:x.png"})
+    {
+        EXPECT_EQ(Selection::EntityOf(other), std::nullopt) << other;
+    }
+}
+
 TEST(CallbackSubscription, UnregistersWhenItGoesAndOutlivesItsOwnerSafely)
 {
     auto selection = std::make_shared<SelectionManager>();

@@ -1,5 +1,7 @@
 #include <ZelvarEditor/SelectionManager.h>
 
+#include <ZelvarEditor/GuidGenerator.h>
+
 #include <algorithm>
 
 namespace ZelvarEditor::Core
@@ -8,6 +10,20 @@ bool Selection::IsSceneObject(std::string_view selection)
 {
     return selection.starts_with(kEntityPrefix) ||
            std::find(kSceneSettings.begin(), kSceneSettings.end(), selection) != kSceneSettings.end();
+}
+
+std::string Selection::OfEntity(const ZelvarEngine::Guid& uuid)
+{
+    return std::string(kEntityPrefix) + GuidGenerator::GUIDToString(uuid);
+}
+
+std::optional<ZelvarEngine::Guid> Selection::EntityOf(std::string_view selection)
+{
+    if (selection.size() <= kEntityPrefix.size() || !selection.starts_with(kEntityPrefix))
+    {
+        return std::nullopt;
+    }
+    return GuidGenerator::GenerateGUIDFromString(std::string(selection.substr(kEntityPrefix.size())));
 }
 
 void SelectionManager::SetSelectedObject(const std::string& selection)

@@ -4,9 +4,12 @@
 
 #include <ZelvarEditor/CallbackList.h>
 
+#include <ZelvarEngine/Core/Guid.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +30,10 @@ inline constexpr std::array<std::string_view, 4> kSceneSettings{kLights, kCamera
 
 // True for an entity or a scene-settings entry (objects of the open scene, not asset files).
 bool IsSceneObject(std::string_view selection);
+// The selection naming the entity with `uuid`.
+std::string OfEntity(const ZelvarEngine::Guid& uuid);
+// The UUID an entity selection names; empty for any other selection.
+std::optional<ZelvarEngine::Guid> EntityOf(std::string_view selection);
 }  // namespace Selection
 
 class SelectionManager
