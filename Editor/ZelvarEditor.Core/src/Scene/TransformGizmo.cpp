@@ -51,12 +51,12 @@ Color AxisColor(GizmoAxis axis, GizmoAxis highlighted)
 // The world directions of the three handles: the world's axes, or the entity's own for scaling.
 std::array<Vector3, 3> HandleFrame(GizmoMode mode, const ZelvarEngine::Transform& transform)
 {
+    const ZelvarEngine::Matrix4 rotation =
+        mode == GizmoMode::Scale ? transform.RotateMatrix() : ZelvarEngine::Matrix4();
     std::array<Vector3, 3> frame;
     for (int i = 0; i < 3; ++i)
     {
-        frame[i] = mode == GizmoMode::Scale
-                       ? transform.RotateMatrix().TransformDirection(WorldAxis(i)).Normalized()
-                       : WorldAxis(i);
+        frame[i] = rotation.TransformDirection(WorldAxis(i)).Normalized();
     }
     return frame;
 }
