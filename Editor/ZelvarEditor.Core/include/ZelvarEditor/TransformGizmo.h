@@ -64,7 +64,6 @@ public:
     const ZelvarEngine::Transform& DragTo(const Ray& ray);
 
     GizmoMode GetMode() const { return m_mode; }
-    GizmoAxis GetAxis() const { return m_axis; }
     const ZelvarEngine::Transform& GetStart() const { return m_start; }
     const ZelvarEngine::Transform& GetCurrent() const { return m_current; }
 
