@@ -249,14 +249,15 @@ bool AssetRegistry::ReimportModel(const std::string& path)
             const auto gpu = m_impl->device != nullptr ? m_impl->device->GetAssetManager() : nullptr;
             if (gpu != nullptr)
             {
+                // Views drawing the old copy keep it until they prepare again; the scratch mesh's
+                // copy is not wanted: the data moves into the object the scenes hold.
                 gpu->ReleaseMesh(old->entry.object);
+                gpu->ReleaseMesh(record.entry.object);
             }
             *old->entry.object = std::move(*record.entry.object);
             record.entry.object = old->entry.object;
             if (gpu != nullptr)
             {
-                // The handle came with the scratch mesh's data; upload for this object instead.
-                record.entry.object->Release();
                 gpu->UploadMesh(record.entry.object);
             }
         }
