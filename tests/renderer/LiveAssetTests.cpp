@@ -36,16 +36,7 @@ float4 ps_main() : SV_Target0 { return albedo.Sample(albedoSampler, float2(0.5, 
 
 std::shared_ptr<Engine::Rendering::ShaderProgram> TexturedProgram()
 {
-    Engine::ShaderCompileProperties properties;
-    properties.programType = static_cast<int32_t>(Engine::Rendering::ProgramType::Rasterization);
-    properties.shaderModel = "6_6";
-    properties.mainEntry = "vs_main";
-    properties.secondEntry = "ps_main";
-    std::string error;
-    std::shared_ptr<Engine::Rendering::ShaderProgram> program(Manager().GetShaderRegistery()->CreateProgram(
-        kTexturedSource.data(), kTexturedSource.size(), properties, error));
-    EXPECT_NE(program, nullptr) << error;
-    return program;
+    return CompileRasterProgram(kTexturedSource);
 }
 
 std::shared_ptr<Engine::Texture2D> SolidTexture(std::array<uint8_t, 4> pixel, bool upload = true)

@@ -15,20 +15,6 @@ namespace
 {
 using MaterialTest = RendererTest;
 
-std::shared_ptr<Engine::Rendering::ShaderProgram> CompileRasterProgram(const std::string& source)
-{
-    Engine::ShaderCompileProperties properties;
-    properties.programType = static_cast<int32_t>(Engine::Rendering::ProgramType::Rasterization);
-    properties.shaderModel = "6_6";
-    properties.mainEntry = "vs_main";
-    properties.secondEntry = "ps_main";
-    std::string error;
-    std::shared_ptr<Engine::Rendering::ShaderProgram> program(
-        Manager().GetShaderRegistery()->CreateProgram(source.data(), source.size(), properties, error));
-    EXPECT_NE(program, nullptr) << error;
-    return program;
-}
-
 // Vertex stage of the test programs: the engine's camera and per-object blocks place the mesh.
 const std::string kPlacedVertexStage = R"(
 #pragma pack_matrix(row_major)

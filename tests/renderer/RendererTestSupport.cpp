@@ -135,4 +135,17 @@ Engine::Rendering::FramePixels RenderAndRead(Engine::Rendering::GraphicContext& 
     return frame;
 }
 
+std::shared_ptr<Engine::Rendering::ShaderProgram> CompileRasterProgram(const std::string& source)
+{
+    Engine::ShaderCompileProperties properties;
+    properties.programType = static_cast<int32_t>(Engine::Rendering::ProgramType::Rasterization);
+    properties.shaderModel = "6_6";
+    properties.mainEntry = "vs_main";
+    properties.secondEntry = "ps_main";
+    std::string error;
+    std::shared_ptr<Engine::Rendering::ShaderProgram> program(
+        Manager().GetShaderRegistery()->CreateProgram(source.data(), source.size(), properties, error));
+    EXPECT_NE(program, nullptr) << error;
+    return program;
+}
 }  // namespace RendererTests

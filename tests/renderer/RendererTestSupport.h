@@ -66,6 +66,10 @@ std::shared_ptr<Engine::Rendering::ShaderProgram> CompileSource(const std::files
                                                                 const char* source, const std::string& uuid,
                                                                 const std::string& data);
 
+// An in-memory HLSL rasterization program with entry points "vs_main" and "ps_main"; fails the
+// test (and returns null) when it does not compile.
+std::shared_ptr<Engine::Rendering::ShaderProgram> CompileRasterProgram(const std::string& source);
+
 struct Rgba
 {
     int r = 0;
