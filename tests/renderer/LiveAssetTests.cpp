@@ -203,6 +203,28 @@ TEST_F(LiveAssetTest, AValueEditedWhileTheSceneViewAndAGameViewDrawItReachesBoth
     }
 }
 
+TEST_F(LiveAssetTest, AMaterialReplacedOnAnEntityIsDrawnByAnOpenGameView)
+{
+    // As a shader recompiled with other values replaces the material object its entities use.
+    const auto colored = [](const Engine::Color& color)
+    {
+        auto material = MakePreviewMaterial();
+        material->SetColor("color", color);
+        material->SetFloat("specular", 0.0f);
+        return material;
+    };
+    Renderer()->material = colored({1.0f, 0.0f, 0.0f, 1.0f});
+    const auto view = PreparedHybrid();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(PixelAt(RenderAndRead(*view), 16, 16).r, 40);
+
+    Renderer()->material = colored({0.0f, 0.0f, 1.0f, 1.0f});
+    const Rgba centre = PixelAt(RenderAndRead(*view), 16, 16);
+
+    EXPECT_LT(centre.r, 10) << centre;
+    EXPECT_GT(centre.b, 40) << centre;
+}
+
 struct SlotCase
 {
     const char* name;

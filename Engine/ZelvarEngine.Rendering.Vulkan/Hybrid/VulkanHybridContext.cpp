@@ -103,7 +103,7 @@ bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
         return false;
     }
     UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
-    m_meshCopies.Capture(m_scene->entities, *GetAssetManager());
+    m_preparedAssets.Capture(*m_scene, *GetAssetManager());
     if (!SetCamera(*m_scene) || !CreateLightBuffer(m_scene->directionalLights, m_scene->pointLights))
     {
         return false;
@@ -339,7 +339,7 @@ void VulkanHybridContext::AddSplineModule(const TrackedEntity& tracked,
 
 bool VulkanHybridContext::IsSceneOutdated()
 {
-    return m_meshCopies.AnyReplaced(*GetAssetManager()) || m_materials.AnyStale() ||
+    return m_preparedAssets.AnyReplaced(*m_scene, *GetAssetManager()) || m_materials.AnyStale() ||
            (m_reflection && m_reflection->GetRayTracingModule().IsStale());
 }
 

@@ -5,12 +5,13 @@
 // mesh, spline and reflection modules. In a scene that traces nothing the materials reading the
 // reflections see them all miss, from images filled once instead of traced. Unlike the editor
 // context it draws the entity list it was prepared with; it prepares that list again when one of
-// its meshes is re-imported or one of its materials takes another program.
+// its meshes is re-imported, an entity takes another component or material, or a material another
+// program.
 #pragma once
 
 #include "Core/Resources/VulkanImage.h"
 #include "Core/Scene/ObjectTransformBuffer.h"
-#include "Core/Scene/SceneMeshes.h"
+#include "Core/Scene/PreparedSceneAssets.h"
 #include "Core/Scene/TrackedEntities.h"
 #include "Core/VulkanGraphicContext.h"
 #include "Hybrid/MissOnlyReflections.h"
@@ -75,7 +76,8 @@ private:
     void DropModulesReadingReflections();
     void AddMeshModule(const TrackedEntity& tracked, std::shared_ptr<Mesh> mesh, RasterModules& modules);
     void AddSplineModule(const TrackedEntity& tracked, std::shared_ptr<SplineRenderer> renderer);
-    // A mesh got a new GPU copy or a material another program since the scene was prepared.
+    // A mesh got a new GPU copy, an entity another component or material, or a material another
+    // program since the scene was prepared.
     bool IsSceneOutdated();
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
     void RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
@@ -87,7 +89,7 @@ private:
     std::vector<OwnedFramebuffer> m_framebuffers;
     VulkanImage m_depth;
     TrackedEntities m_trackedEntities;
-    PreparedMeshCopies m_meshCopies;
+    PreparedSceneAssets m_preparedAssets;
     std::shared_ptr<Compute::SPIRVComputeProgram> m_curveProgram;
     RasterModules m_meshModules;
     std::vector<std::shared_ptr<VulkanSplinePipelineModule>> m_splineModules;

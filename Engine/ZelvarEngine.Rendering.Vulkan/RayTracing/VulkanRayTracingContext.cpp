@@ -71,7 +71,7 @@ bool VulkanRayTracingContext::PrepareScene(const std::shared_ptr<Scene>& scene)
         return false;
     }
     UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
-    m_meshCopies.Capture(m_scene->entities, *GetAssetManager());
+    m_preparedAssets.Capture(*m_scene, *GetAssetManager());
     if (!SetCamera(*m_scene) || !CreateLightBuffer(m_scene->directionalLights, m_scene->pointLights))
     {
         return false;
@@ -101,7 +101,8 @@ void VulkanRayTracingContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
 
 int VulkanRayTracingContext::Render()
 {
-    if (m_scene && GetAssetManager() && (m_meshCopies.AnyReplaced(*GetAssetManager()) || m_module->IsStale()))
+    if (m_scene && GetAssetManager() &&
+        (m_preparedAssets.AnyReplaced(*m_scene, *GetAssetManager()) || m_module->IsStale()))
     {
         PrepareScene(m_scene);
     }

@@ -38,6 +38,7 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/Resources/VulkanImage.cpp
   ${renderer_dir}/Core/Scene/MaterialDescriptorPool.cpp
   ${renderer_dir}/Core/Scene/ObjectTransformBuffer.cpp
+  ${renderer_dir}/Core/Scene/PreparedSceneAssets.cpp
   ${renderer_dir}/Core/Scene/SceneMeshes.cpp
   ${renderer_dir}/Core/Scene/TrackedEntities.cpp
   ${renderer_dir}/Core/VulkanDeviceManager.cpp

@@ -1,6 +1,5 @@
 #include "Core/Scene/SceneMeshes.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace ZelvarEngine::Rendering::Vulkan
@@ -57,27 +56,5 @@ void UploadSceneMeshes(GPUAssetManager& assetManager,
 {
     const std::set<std::shared_ptr<Mesh>> meshes = CollectSceneMeshes(entities);
     assetManager.UploadMeshes({meshes.begin(), meshes.end()});
-}
-
-void PreparedMeshCopies::Capture(const std::vector<std::shared_ptr<GameEntity>>& entities,
-                                 const VulkanAssetManager& assets)
-{
-    m_releaseCount = assets.GetMeshReleaseCount();
-    m_copies.clear();
-    for (const std::shared_ptr<Mesh>& mesh : CollectSceneMeshes(entities))
-    {
-        m_copies.emplace_back(mesh, mesh->GetGPUHandle());
-    }
-}
-
-bool PreparedMeshCopies::AnyReplaced(const VulkanAssetManager& assets)
-{
-    if (assets.GetMeshReleaseCount() == m_releaseCount)
-    {
-        return false;
-    }
-    m_releaseCount = assets.GetMeshReleaseCount();
-    return std::ranges::any_of(m_copies,
-                               [](const auto& copy) { return copy.first->GetGPUHandle() != copy.second; });
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan
