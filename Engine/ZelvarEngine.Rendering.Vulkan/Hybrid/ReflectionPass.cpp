@@ -43,9 +43,14 @@ ReflectionPass::Setup ReflectionPass::Create(const Scene& scene, const std::vect
     m_gBuffer->BindBuffer(SceneBlocks::kCameraBindingName, blocks.GetCameraBuffer().Get(),
                           blocks.GetCameraBlockSize());
 
+    if (!m_traceTransforms.Resize(*m_device.bufferFactory, transforms.GetCount()))
+    {
+        Logger::LogError("Hybrid renderer: could not create the trace's transform buffer");
+        return Setup::Failed;
+    }
     m_rayTracing = std::make_unique<RayTracing::VulkanRayTracingPipelineModule>(m_device);
     if (!m_rayTracing->BuildScene(scene.entities, m_globalMaterial, blocks.GetCameraBuffer().Get(),
-                                  blocks.GetLightBuffer().Get(), transforms.Get(), extent))
+                                  blocks.GetLightBuffer().Get(), m_traceTransforms.Get(), extent))
     {
         return Setup::Failed;
     }
@@ -83,6 +88,11 @@ bool ReflectionPass::Resize(VkExtent2D extent, VkImageView depthView)
         BindTraceImages();
     }
     return m_hasTargets;
+}
+
+void ReflectionPass::UpdateTransforms(const TrackedEntities& entities, const Matrix4& view)
+{
+    m_traceTransforms.Update(entities, view);
 }
 
 void ReflectionPass::BindTraceImages()

@@ -344,13 +344,18 @@ int VulkanHybridContext::Render()
     }
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
-    if (m_framebuffers.size() != m_swapchain.GetImageViews().size() ||
-        (m_reflection && !m_reflection->HasTargets()) || (m_missOnly && !m_missOnly->HasTargets()))
+    if (m_reflection)
     {
-        return VK_NOT_READY;
+        m_reflection->UpdateTransforms(m_trackedEntities, GetCameraView());
     }
     return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
                     { RecordFrame(commandBuffer, imageIndex); });
+}
+
+bool VulkanHybridContext::HasFrameTargets() const
+{
+    return !m_framebuffers.empty() && m_framebuffers.size() == m_swapchain.GetImageViews().size() &&
+           (!m_reflection || m_reflection->HasTargets()) && (!m_missOnly || m_missOnly->HasTargets());
 }
 
 void VulkanHybridContext::RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex)

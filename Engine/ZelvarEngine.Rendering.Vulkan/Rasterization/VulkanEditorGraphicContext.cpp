@@ -189,12 +189,13 @@ int VulkanEditorGraphicContext::Render()
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
     m_overlay.Prepare(*m_bufferFactory, m_renderPass.Get());
-    if (m_framebuffers.size() != m_swapchain.GetImageViews().size())
-    {
-        return VK_NOT_READY;
-    }
     return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
                     { RecordScenePass(commandBuffer, imageIndex); });
+}
+
+bool VulkanEditorGraphicContext::HasFrameTargets() const
+{
+    return !m_framebuffers.empty() && m_framebuffers.size() == m_swapchain.GetImageViews().size();
 }
 
 void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, uint32_t imageIndex)

@@ -34,6 +34,8 @@ VulkanRayTracingContext::VulkanRayTracingContext(const ContextDevice& device,
       m_module(std::make_unique<VulkanRayTracingPipelineModule>(device))
 {
     m_imageUsage = VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+    // The traced image reaches the window by a blit, whose barrier starts at the transfer stage.
+    m_acquireWaitStage = VK_PIPELINE_STAGE_TRANSFER_BIT;
 }
 
 VulkanRayTracingContext::~VulkanRayTracingContext()
@@ -104,12 +106,13 @@ int VulkanRayTracingContext::Render()
     }
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
-    if (!m_output)
-    {
-        return VK_NOT_READY;
-    }
     return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
                     { RecordFrame(commandBuffer, imageIndex); });
+}
+
+bool VulkanRayTracingContext::HasFrameTargets() const
+{
+    return static_cast<bool>(m_output);
 }
 
 void VulkanRayTracingContext::RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex)

@@ -29,6 +29,9 @@ public:
     bool ChooseImageUsage();
     bool CreateOutputImage();
 
+protected:
+    bool HasFrameTargets() const override;
+
 private:
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
 
