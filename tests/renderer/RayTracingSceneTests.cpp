@@ -419,6 +419,39 @@ TEST_F(RayTracingSceneTest, TheContextPresentsTheTracedSceneAndTracesAtTheNewSiz
     EXPECT_EQ(PixelAt(frame, 94, 46).Brightness(), 0);
 }
 
+TEST_F(RayTracingSceneTest, AFrameAfterAResizeThatFailedIsSkippedAndTheNextSizeDrawsAgain)
+{
+    AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    auto scene = MakeScene();
+    scene->globalRayTracingMaterial = globalMaterial;
+    scene->entities = entities;
+    const auto window = MakeOffscreenWindow(32, 32);
+    const auto context = Manager().CreateRayTracingContext(window);
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(context->PrepareScene(scene));
+    RenderAndRead(*context);
+
+    // The window grows behind the context's back to a size whose swapchain can be made but whose
+    // float output image is larger than one allocation may be on this device.
+    const VkDeviceSize outputBytes = VkDeviceSize{11600} * 11600 * 16;
+    VkPhysicalDeviceMaintenance3Properties limits{
+        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MAINTENANCE_3_PROPERTIES};
+    VkPhysicalDeviceProperties2 properties{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2,
+                                           .pNext = &limits};
+    vkGetPhysicalDeviceProperties2(Manager().GetPhysicalDevice(), &properties);
+    if (limits.maxMemoryAllocationSize >= outputBytes)
+    {
+        GTEST_SKIP() << "this device allocates " << outputBytes << " bytes at once";
+    }
+    window->SetSize(11600, 11600);
+    EXPECT_EQ(context->Render(), VK_NOT_READY);
+
+    window->SetSize(48, 32);
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+    ASSERT_EQ(std::tuple(frame.width, frame.height), std::tuple(48u, 32u));
+    EXPECT_EQ(PixelAt(frame, 24, 16), (Rgba{255, 0, 0, 0}));
+}
+
 TEST_F(RayTracingSceneTest, AContextWithoutAUsableGlobalMaterialIsNotPreparedAndDrawsNothing)
 {
     AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));

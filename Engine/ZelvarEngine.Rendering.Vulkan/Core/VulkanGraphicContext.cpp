@@ -217,8 +217,12 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
 void VulkanGraphicContext::FitSwapchainToSurface()
 {
     // A window resized behind the context's back gets a fitting swapchain before its next frame:
-    // the presentation engine may report the change only frames later, or never.
-    if (!m_swapchain || !RefreshCapabilities())
+    // the presentation engine may report the change only frames later, or never. Only a surface
+    // that has an extent of its own (a native window) is asked again; where the application
+    // chooses (a headless surface) the limits do not change and the window's size decides.
+    const bool windowChoosesExtent =
+        m_capabilities.currentExtent.width == std::numeric_limits<uint32_t>::max();
+    if (!m_swapchain || (!windowChoosesExtent && !RefreshCapabilities()))
     {
         return;
     }

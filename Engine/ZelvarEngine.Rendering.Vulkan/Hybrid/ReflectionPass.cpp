@@ -39,7 +39,7 @@ ReflectionPass::Setup ReflectionPass::Create(const Scene& scene, const std::vect
     {
         return Setup::Unavailable;
     }
-    m_gBuffer->BindBuffer("_ObjectTransformData", transforms.Get(), transforms.GetStride());
+    m_gBuffer->BindBuffer(kObjectTransformBindingName, transforms.Get(), transforms.GetStride());
     m_gBuffer->BindBuffer(SceneBlocks::kCameraBindingName, blocks.GetCameraBuffer().Get(),
                           blocks.GetCameraBlockSize());
 
@@ -101,13 +101,13 @@ void ReflectionPass::BindTraceImages()
     {
         m_rayTracing->BindSceneImage(VulkanGBufferPipelineModule::kImageNames[i], m_gBuffer->GetView(i));
     }
-    m_rayTracing->BindSceneImage(kOutputName, m_output.GetView());
+    m_rayTracing->BindSceneImage(RayTracing::kOutputImageName, m_output.GetView());
 }
 
 bool ReflectionPass::ReadsPassImages(const Rasterization::VulkanRasterizationMaterial& material)
 {
     const ProgramLayout& layout = material.GetProgram()->GetLayout();
-    return layout.FindBinding(kOutputName) != nullptr ||
+    return layout.FindBinding(RayTracing::kOutputImageName) != nullptr ||
            std::ranges::any_of(VulkanGBufferPipelineModule::kImageNames,
                                [&](const char* name) { return layout.FindBinding(name) != nullptr; });
 }
@@ -118,7 +118,7 @@ void ReflectionPass::BindImages(const SceneMaterialWrappers& materials) const
     {
         materials.BindImage(VulkanGBufferPipelineModule::kImageNames[i], m_gBuffer->GetView(i));
     }
-    materials.BindImage(kOutputName, m_output.GetView());
+    materials.BindImage(RayTracing::kOutputImageName, m_output.GetView());
 }
 
 void ReflectionPass::Record(VkCommandBuffer commandBuffer)

@@ -10,6 +10,7 @@
 #include "Core/Scene/TrackedEntities.h"
 #include "Hybrid/SceneMaterialWrappers.h"
 #include "Hybrid/VulkanGBufferPipelineModule.h"
+#include "RayTracing/SceneBindingNames.h"
 #include "RayTracing/TraceOutputImage.h"
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 
@@ -28,9 +29,6 @@ namespace ZelvarEngine::Rendering::Vulkan::Hybrid
 class ReflectionPass
 {
 public:
-    // The name the trace writes and the reflective materials read the reflected colours by.
-    static constexpr const char* kOutputName = "_OutputTexture";
-
     enum class Setup
     {
         Ready,

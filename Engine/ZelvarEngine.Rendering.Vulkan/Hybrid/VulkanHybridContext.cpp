@@ -303,7 +303,7 @@ void VulkanHybridContext::AddMeshModule(const TrackedEntity& tracked, std::share
         LogNotDrawn(*tracked.entity, "its mesh has no GPU copy or its pipeline could not be created");
         return;
     }
-    module->SetDynamicOffset("_ObjectTransformData", tracked.index * m_transforms.GetStride());
+    module->SetDynamicOffset(kObjectTransformBindingName, tracked.index * m_transforms.GetStride());
     for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
     {
         module->SetDynamicOffset(block.name, 0);
@@ -326,7 +326,7 @@ void VulkanHybridContext::AddSplineModule(const TrackedEntity& tracked,
         LogNotDrawn(*tracked.entity, "its curve buffer or pipelines could not be created");
         return;
     }
-    module->SetDynamicOffset("_ObjectTransformData", tracked.index * m_transforms.GetStride());
+    module->SetDynamicOffset(kObjectTransformBindingName, tracked.index * m_transforms.GetStride());
     for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
     {
         module->SetDynamicOffset(block.name, 0);

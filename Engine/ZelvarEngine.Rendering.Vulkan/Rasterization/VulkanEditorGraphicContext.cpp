@@ -138,7 +138,7 @@ void VulkanEditorGraphicContext::CreatePipelineModules()
         auto module = std::make_shared<VulkanRasterizationPipelineModule>(m_device, m_pipelineCache);
         if (module->Create(std::move(mesh), m_rasterizationMaterial, m_renderPass.Get()))
         {
-            module->SetDynamicOffset("_ObjectTransformData", tracked.index * stride);
+            module->SetDynamicOffset(kObjectTransformBindingName, tracked.index * stride);
             for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
             {
                 module->SetDynamicOffset(block.name, 0);
@@ -172,7 +172,8 @@ bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
         m_rasterizationMaterial.reset();
         return false;
     }
-    m_rasterizationMaterial->BindBuffer("_ObjectTransformData", m_transforms.Get(), m_transforms.GetStride());
+    m_rasterizationMaterial->BindBuffer(kObjectTransformBindingName, m_transforms.Get(),
+                                        m_transforms.GetStride());
     for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
     {
         m_rasterizationMaterial->BindBuffer(block.name, block.buffer, block.size);

@@ -2,30 +2,12 @@
 
 #include "Core/ContextKinds.h"
 #include "Core/Scene/SceneMeshes.h"
+#include "RayTracing/SceneBindingNames.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
-#include <cstring>
-
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 {
-namespace
-{
-constexpr const char* kOutputName = "_OutputTexture";
-
-VkBuffer SceneBlock(const SceneBlocks& blocks, const char* name)
-{
-    for (const SceneBlocks::Binding& binding : blocks.GetBindings())
-    {
-        if (std::strcmp(binding.name, name) == 0)
-        {
-            return binding.buffer;
-        }
-    }
-    return VK_NULL_HANDLE;
-}
-}  // namespace
-
 VulkanRayTracingContext::VulkanRayTracingContext(const ContextDevice& device,
                                                  std::shared_ptr<Platform::GraphicWindow> window)
     : VulkanGraphicContext(device, std::move(window)),
@@ -80,11 +62,11 @@ bool VulkanRayTracingContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     // A module builds one scene only; preparing again starts from a new one.
     m_module = std::make_unique<VulkanRayTracingPipelineModule>(m_contextDevice);
     m_prepared = m_module->BuildScene(
-        m_scene->entities, m_scene->globalRayTracingMaterial, SceneBlock(GetSceneBlocks(), "_CameraData"),
-        SceneBlock(GetSceneBlocks(), "_LightData"), m_transforms.Get(), GetExtent());
+        m_scene->entities, m_scene->globalRayTracingMaterial, GetSceneBlocks().GetCameraBuffer().Get(),
+        GetSceneBlocks().GetLightBuffer().Get(), m_transforms.Get(), GetExtent());
     if (m_prepared)
     {
-        m_module->BindSceneImage(kOutputName, m_output.GetView());
+        m_module->BindSceneImage(kOutputImageName, m_output.GetView());
     }
     return m_prepared;
 }
@@ -95,7 +77,7 @@ void VulkanRayTracingContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
     RecreateSwapchain(m_imageUsage);
     CreateOutputImage();
     m_module->SetTraceExtent(GetExtent());
-    m_module->BindSceneImage(kOutputName, m_output.GetView());
+    m_module->BindSceneImage(kOutputImageName, m_output.GetView());
 }
 
 int VulkanRayTracingContext::Render()

@@ -6,8 +6,11 @@ namespace ZelvarEngine::Rendering::Vulkan
 {
 namespace
 {
-#define ZELVAR_FEATURE(structure, member) \
-    RequiredDeviceFeature { #member, [](DeviceFeatureChain& chain) -> VkBool32& { return chain.structure.member; } }
+#define ZELVAR_FEATURE(structure, member)                                                       \
+    RequiredDeviceFeature                                                                       \
+    {                                                                                           \
+#member, [](DeviceFeatureChain & chain) -> VkBool32& { return chain.structure.member; } \
+    }
 
 constexpr std::array kRequiredFeatures{
     // Rasterization programs may have a geometry stage.

@@ -57,8 +57,9 @@ std::vector<std::string> MissingExtensions(VkPhysicalDevice device)
     std::vector<std::string> missing;
     for (const char* required : RequiredDeviceExtensions())
     {
-        const bool found = std::ranges::any_of(offered, [&](const VkExtensionProperties& extension)
-                                               { return std::strcmp(extension.extensionName, required) == 0; });
+        const bool found =
+            std::ranges::any_of(offered, [&](const VkExtensionProperties& extension)
+                                { return std::strcmp(extension.extensionName, required) == 0; });
         if (!found)
         {
             missing.emplace_back(required);
@@ -115,7 +116,8 @@ std::optional<uint32_t> LowestPresentFamily(VkPhysicalDevice device, uint32_t fa
 
 // Why `device` cannot run the renderer, checked in the order a later check relies on: features
 // are queried only from a Vulkan 1.3 device that has the extensions naming them.
-std::optional<std::string> FindUnsuitability(VkPhysicalDevice device, const VkPhysicalDeviceProperties& properties,
+std::optional<std::string> FindUnsuitability(VkPhysicalDevice device,
+                                             const VkPhysicalDeviceProperties& properties,
                                              VkSurfaceKHR surface)
 {
     if (properties.apiVersion < VK_API_VERSION_1_3)
@@ -207,9 +209,10 @@ std::optional<PhysicalDeviceSelection> SelectPhysicalDevice(VkInstance instance,
             unsuitable ? std::nullopt : ChooseQueueFamilies(device, probeSurface);
         if (!candidate)
         {
-            skipped.push_back(std::string(properties.deviceName) + ": " +
-                              unsuitable.value_or("no queue family that both draws and computes, or none that "
-                                                  "presents"));
+            skipped.push_back(
+                std::string(properties.deviceName) + ": " +
+                unsuitable.value_or("no queue family that both draws and computes, or none that "
+                                    "presents"));
             continue;
         }
         candidates.push_back(*candidate);

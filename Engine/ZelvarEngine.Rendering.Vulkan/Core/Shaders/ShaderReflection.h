@@ -46,7 +46,7 @@ struct ReflectedBinding
 struct ReflectedBlockMember
 {
     std::string name;
-    uint32_t offset = 0;      // bytes from the start of the block
+    uint32_t offset = 0;  // bytes from the start of the block
     // The member's declared size without padding after it: a matrix's columns, an array's
     // elements at its stride, a struct's members.
     uint32_t size = 0;
