@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           "shaderStorageBufferArrayNonUniformIndexing"}},
                       MissingFeatureCase{"Maintenance4", {"maintenance4"}},
                       MissingFeatureCase{"GeometryShaderAndRayQuery", {"geometryShader", "rayQuery"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<MissingFeatureCase>& param) { return param.param.name; });
 
 TEST(RendererLibraryTest, ExportsItsCEntryPoints)
 {
