@@ -216,6 +216,22 @@ protected:
     }
 
     // Refits, traces and reads the image back; element [y][x].
+    // A ray-tracing context on `window` prepared with one red sphere at the centre of the view;
+    // null when it cannot be made or prepared.
+    auto PrepareRedSphereContext(const std::shared_ptr<Engine::Platform::GraphicWindow>& window)
+    {
+        AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+        auto scene = MakeScene();
+        scene->globalRayTracingMaterial = globalMaterial;
+        scene->entities = entities;
+        auto context = Manager().CreateRayTracingContext(window);
+        if (context && !context->PrepareScene(scene))
+        {
+            context = nullptr;
+        }
+        return context;
+    }
+
     std::vector<std::vector<Pixel>> Trace(VulkanRayTracingPipelineModule& module)
     {
         const Vulkan::ContextDevice device = Manager().GetContextDevice();
@@ -394,14 +410,9 @@ TEST_F(RayTracingSceneTest, ASceneWithoutAUsableGlobalMaterialIsNotBuiltAndSaysW
 
 TEST_F(RayTracingSceneTest, TheContextPresentsTheTracedSceneAndTracesAtTheNewSizeAfterAResize)
 {
-    AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
-    auto scene = MakeScene();
-    scene->globalRayTracingMaterial = globalMaterial;
-    scene->entities = entities;
     const auto window = MakeOffscreenWindow(64, 64);
-    const auto context = Manager().CreateRayTracingContext(window);
+    const auto context = PrepareRedSphereContext(window);
     ASSERT_TRUE(context);
-    ASSERT_TRUE(context->PrepareScene(scene));
 
     Engine::Rendering::FramePixels frame = RenderAndRead(*context);
     ASSERT_EQ(std::tuple(frame.width, frame.height), std::tuple(64u, 64u));
@@ -421,14 +432,9 @@ TEST_F(RayTracingSceneTest, TheContextPresentsTheTracedSceneAndTracesAtTheNewSiz
 
 TEST_F(RayTracingSceneTest, AFrameAfterAResizeThatFailedIsSkippedAndTheNextSizeDrawsAgain)
 {
-    AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
-    auto scene = MakeScene();
-    scene->globalRayTracingMaterial = globalMaterial;
-    scene->entities = entities;
     const auto window = MakeOffscreenWindow(32, 32);
-    const auto context = Manager().CreateRayTracingContext(window);
+    const auto context = PrepareRedSphereContext(window);
     ASSERT_TRUE(context);
-    ASSERT_TRUE(context->PrepareScene(scene));
     RenderAndRead(*context);
 
     // The window grows behind the context's back to a size whose swapchain can be made but whose
