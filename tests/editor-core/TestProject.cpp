@@ -1,6 +1,7 @@
 #include "TestProject.h"
 
-#include <cstdlib>
+#include "ValidationSettings.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -10,7 +11,7 @@ namespace ZelvarEditor::Core::Testing
 namespace
 {
 // Tests that load the renderer run it with the Khronos validation layer; its errors reach the log.
-const bool kValidationRequested = setenv("ZELVAR_VULKAN_VALIDATION", "1", 0) == 0;
+const bool kValidationRequested = ZelvarTestSupport::RequestValidation();
 }  // namespace
 
 TestProject::TestProject(bool copySample)

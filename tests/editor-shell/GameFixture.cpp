@@ -3,6 +3,7 @@
 #include "Core/RendererLibraryNames.h"
 #include "FrameShares.h"
 #include "RenderSurfaceWidget.h"
+#include "ValidationSettings.h"
 
 #include <ZelvarEditor/EngineApplication.h>
 
@@ -17,7 +18,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <fstream>
 
 using ZelvarEditor::GUI::QT::GameWindow;
@@ -25,7 +25,7 @@ using ZelvarEditor::GUI::QT::GameWindow;
 namespace
 {
 // The renderer runs with the Khronos validation layer, and counts the errors it reports.
-const bool kValidationRequested = setenv("ZELVAR_VULKAN_VALIDATION", "1", 0) == 0;
+const bool kValidationRequested = ZelvarTestSupport::RequestValidation();
 
 // The count so far, from the renderer library the editor core loaded beside the tests.
 uint64_t ValidationErrorCount()

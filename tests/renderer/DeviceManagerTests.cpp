@@ -1,3 +1,4 @@
+#include "Core/Device/DeviceFeatures.h"
 #include "Core/Device/PhysicalDeviceSelection.h"
 #include "RendererTestSupport.h"
 
@@ -7,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -70,6 +72,46 @@ TEST(DeviceRankingTest, DiscreteGpuFirstThenIntegratedVirtualCpuFirstEnumeratedW
         EXPECT_EQ(Vulkan::PickPreferredDeviceType(cases[i].candidates), cases[i].chosen) << "case " << i;
     }
 }
+
+struct MissingFeatureCase
+{
+    std::string name;
+    std::vector<std::string> lacking;  // features the device is made to lack, in the table's order
+    friend void PrintTo(const MissingFeatureCase& testCase, std::ostream* os) { *os << testCase.name; }
+};
+
+class DeviceFeatureCheck : public RendererTest, public ::testing::WithParamInterface<MissingFeatureCase>
+{
+};
+
+// Selection skips a device for exactly the features it lacks, named as Vulkan names them; this
+// machine's device offers them all.
+TEST_P(DeviceFeatureCheck, NamesEveryRequiredFeatureTheDeviceLacks)
+{
+    Vulkan::DeviceFeatureChain offered;
+    Vulkan::QueryDeviceFeatures(Manager().GetPhysicalDevice(), offered);
+    ASSERT_TRUE(Vulkan::MissingDeviceFeatures(offered).empty());
+    for (const std::string& name : GetParam().lacking)
+    {
+        const auto required = Vulkan::RequiredDeviceFeatures();
+        const auto feature = std::ranges::find(required, name, &Vulkan::RequiredDeviceFeature::name);
+        ASSERT_NE(feature, required.end()) << name << " is not a required feature";
+        feature->field(offered) = VK_FALSE;
+    }
+
+    EXPECT_EQ(Vulkan::MissingDeviceFeatures(offered), GetParam().lacking);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeviceSelection, DeviceFeatureCheck,
+    ::testing::Values(MissingFeatureCase{"NothingMissing", {}},
+                      MissingFeatureCase{"PartiallyBoundDescriptors", {"descriptorBindingPartiallyBound"}},
+                      MissingFeatureCase{"NonUniformIndexing",
+                                         {"shaderSampledImageArrayNonUniformIndexing",
+                                          "shaderStorageBufferArrayNonUniformIndexing"}},
+                      MissingFeatureCase{"Maintenance4", {"maintenance4"}},
+                      MissingFeatureCase{"GeometryShaderAndRayQuery", {"geometryShader", "rayQuery"}}),
+    [](const ::testing::TestParamInfo<MissingFeatureCase>& param) { return param.param.name; });
 
 TEST(RendererLibraryTest, ExportsItsCEntryPoints)
 {

@@ -20,6 +20,7 @@ public:
     using VulkanGraphicContext::VulkanGraphicContext;
 
     int Render() override { return VK_SUCCESS; }
+    bool HasFrameTargets() const override { return true; }
     bool PrepareScene(const std::shared_ptr<Engine::Scene>& scene) override
     {
         return CreateLightBuffer(scene->directionalLights, scene->pointLights);

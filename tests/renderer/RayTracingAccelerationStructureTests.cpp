@@ -81,8 +81,9 @@ TEST_F(RayTracingAccelerationStructureTest, MeshesSharedByEntitiesAreBuiltOnceAn
     EXPECT_FLOAT_EQ(instances[2].transform.matrix[2][3], 3.0f);
     EXPECT_EQ(instances[0].mask, 0xFFu);
     EXPECT_NE(module.GetTopLevelDeviceAddress(), 0u);
-    EXPECT_EQ(module.GetVertexBufferAliases().size(), 3u);
-    EXPECT_EQ(module.GetIndexBufferAliases().size(), 3u);
+    ASSERT_EQ(module.GetInstanceMeshes().size(), 3u);
+    EXPECT_EQ(module.GetInstanceMeshes()[0], module.GetInstanceMeshes()[1]);
+    EXPECT_NE(module.GetInstanceMeshes()[0], module.GetInstanceMeshes()[2]);
 }
 
 TEST_F(RayTracingAccelerationStructureTest, EntitiesWithoutSomethingToTraceAreLeftOutWithAWarning)

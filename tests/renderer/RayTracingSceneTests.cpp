@@ -216,6 +216,22 @@ protected:
     }
 
     // Refits, traces and reads the image back; element [y][x].
+    // A ray-tracing context on `window` prepared with one red sphere at the centre of the view;
+    // null when it cannot be made or prepared.
+    auto PrepareRedSphereContext(const std::shared_ptr<Engine::Platform::GraphicWindow>& window)
+    {
+        AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+        auto scene = MakeScene();
+        scene->globalRayTracingMaterial = globalMaterial;
+        scene->entities = entities;
+        auto context = Manager().CreateRayTracingContext(window);
+        if (context && !context->PrepareScene(scene))
+        {
+            context = nullptr;
+        }
+        return context;
+    }
+
     std::vector<std::vector<Pixel>> Trace(VulkanRayTracingPipelineModule& module)
     {
         const Vulkan::ContextDevice device = Manager().GetContextDevice();
@@ -394,14 +410,9 @@ TEST_F(RayTracingSceneTest, ASceneWithoutAUsableGlobalMaterialIsNotBuiltAndSaysW
 
 TEST_F(RayTracingSceneTest, TheContextPresentsTheTracedSceneAndTracesAtTheNewSizeAfterAResize)
 {
-    AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
-    auto scene = MakeScene();
-    scene->globalRayTracingMaterial = globalMaterial;
-    scene->entities = entities;
     const auto window = MakeOffscreenWindow(64, 64);
-    const auto context = Manager().CreateRayTracingContext(window);
+    const auto context = PrepareRedSphereContext(window);
     ASSERT_TRUE(context);
-    ASSERT_TRUE(context->PrepareScene(scene));
 
     Engine::Rendering::FramePixels frame = RenderAndRead(*context);
     ASSERT_EQ(std::tuple(frame.width, frame.height), std::tuple(64u, 64u));
@@ -417,6 +428,34 @@ TEST_F(RayTracingSceneTest, TheContextPresentsTheTracedSceneAndTracesAtTheNewSiz
     // The sphere stays at the centre of the wider image and the corners show the miss colour.
     EXPECT_EQ(PixelAt(frame, 48, 24), (Rgba{255, 0, 0, 0}));
     EXPECT_EQ(PixelAt(frame, 94, 46).Brightness(), 0);
+}
+
+TEST_F(RayTracingSceneTest, AFrameAfterAResizeThatFailedIsSkippedAndTheNextSizeDrawsAgain)
+{
+    const auto window = MakeOffscreenWindow(32, 32);
+    const auto context = PrepareRedSphereContext(window);
+    ASSERT_TRUE(context);
+    RenderAndRead(*context);
+
+    // The window grows behind the context's back to a size whose swapchain can be made but whose
+    // float output image is larger than one allocation may be on this device.
+    const VkDeviceSize outputBytes = VkDeviceSize{11600} * 11600 * 16;
+    VkPhysicalDeviceMaintenance3Properties limits{
+        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MAINTENANCE_3_PROPERTIES};
+    VkPhysicalDeviceProperties2 properties{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2,
+                                           .pNext = &limits};
+    vkGetPhysicalDeviceProperties2(Manager().GetPhysicalDevice(), &properties);
+    if (limits.maxMemoryAllocationSize >= outputBytes)
+    {
+        GTEST_SKIP() << "this device allocates " << outputBytes << " bytes at once";
+    }
+    window->SetSize(11600, 11600);
+    EXPECT_EQ(context->Render(), VK_NOT_READY);
+
+    window->SetSize(48, 32);
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+    ASSERT_EQ(std::tuple(frame.width, frame.height), std::tuple(48u, 32u));
+    EXPECT_EQ(PixelAt(frame, 24, 16), (Rgba{255, 0, 0, 0}));
 }
 
 TEST_F(RayTracingSceneTest, AContextWithoutAUsableGlobalMaterialIsNotPreparedAndDrawsNothing)

@@ -1,4 +1,5 @@
 #include "RendererTestSupport.h"
+#include "ValidationSettings.h"
 
 #include <ZelvarEngine/Platform/Application.h>
 
@@ -115,7 +116,7 @@ TEST(RenderToolTest, AScenePreparedForNoContextFailsWithTheReason)
 
     const ZelvarTestSupport::ProcessResult run =
         RunProgram(Tool(), Arguments(project.string(), kScene, "8x8", "1", kOut, "raytracing"),
-                   {"ZELVAR_VULKAN_VALIDATION=1"});
+                   ZelvarTestSupport::ValidationEnvironment());
 
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_NE(run.out.find("has no global ray-tracing material"), std::string::npos) << run.out;
@@ -145,7 +146,7 @@ Image RenderSample(const std::string& mode)
     const fs::path out = fs::temp_directory_path() / ("zelvar-render-" + std::to_string(getpid()) + ".png");
     const ZelvarTestSupport::ProcessResult run =
         RunProgram(Tool(), Arguments(SampleProject().string(), kScene, "96x54", "3", out.string(), mode),
-                   {"ZELVAR_VULKAN_VALIDATION=1"});
+                   ZelvarTestSupport::ValidationEnvironment());
 
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.out.find("Validation Error"), std::string::npos) << run.out;

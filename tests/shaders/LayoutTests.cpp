@@ -211,6 +211,7 @@ struct RecordCase
     std::string use;      // an expression reading them
     std::vector<std::tuple<std::string, int32_t, int32_t>> fields;
     uint32_t recordSize;
+    std::string declarations = "";  // GLSL before the block (structs its members use)
 };
 
 class ShaderRecords : public ShaderTest, public ::testing::WithParamInterface<RecordCase>
@@ -223,6 +224,7 @@ TEST_P(ShaderRecords, FieldsSitWhereTheShaderReadsThem)
     const std::string source = R"(
 #version 460
 #extension GL_EXT_ray_tracing : require
+)" + testCase.declarations + R"(
 layout(shaderRecordEXT, std430) buffer Record
 {
 )" + testCase.members + R"(
@@ -262,7 +264,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  "vec3 direction; float spread; vec2 scale;",
                                  "vec4(record.direction * record.spread, record.scale.x)",
                                  {{"direction", 0, 12}, {"spread", 12, 4}, {"scale", 16, 8}},
-                                 24}),
+                                 24},
+                      // Fields larger than one vector take their whole declared size, so that the
+                      // next field or record does not overlap them.
+                      RecordCase{"MatrixIsFourColumns",
+                                 "float weight; mat4 frame;",
+                                 "record.frame * vec4(record.weight)",
+                                 {{"weight", 0, 4}, {"frame", 16, 64}},
+                                 80},
+                      RecordCase{"ArrayIsItsElementsAtTheirStride",
+                                 "vec2 weights[3]; float bias;",
+                                 "vec4(record.weights[0] + record.weights[2], record.bias, 0.0)",
+                                 {{"weights", 0, 24}, {"bias", 24, 4}},
+                                 28},
+                      RecordCase{"StructIsItsMembers",
+                                 "Falloff falloff; float scale;",
+                                 "vec4(record.falloff.color * record.falloff.curve.x, record.scale)",
+                                 {{"falloff", 0, 24}, {"scale", 32, 4}},
+                                 36,
+                                 "struct Falloff { vec3 color; float range; vec2 curve; };"}),
     CaseName());
 
 TEST_F(ShaderTest, LinkedLibraryKeepsEveryCopyOfASharedDescriptorForRenumbering)

@@ -1,9 +1,8 @@
 #include "ValidatedDeviceManager.h"
 
 #include "Core/CreateVulkanApplication.h"
-#include "Core/Device/VulkanValidation.h"
+#include "ValidationSettings.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace VulkanTestSupport
@@ -13,7 +12,7 @@ ZelvarEngine::Rendering::Vulkan::VulkanDeviceManager& ValidatedDeviceManager()
     namespace Vulkan = ZelvarEngine::Rendering::Vulkan;
     static Vulkan::VulkanDeviceManager* manager = []
     {
-        setenv(Vulkan::kValidationEnvironmentVariable, "1", 1);
+        ZelvarTestSupport::RequestValidation();
         return static_cast<Vulkan::VulkanDeviceManager*>(CreateVulkanApplication());
     }();
     if (manager == nullptr)

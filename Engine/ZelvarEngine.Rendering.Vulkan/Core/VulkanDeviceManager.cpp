@@ -7,13 +7,17 @@
 #include "Core/Shaders/VulkanShaderRegistery.h"
 #include "Core/VulkanMaterialFactory.h"
 
+#include <ZelvarEngine/Logging/Logger.h>
+
 #include <string>
+#include <vector>
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
 namespace
 {
-std::optional<PhysicalDeviceSelection> SelectWithProbeSurface(const VulkanInstance& instance)
+std::optional<PhysicalDeviceSelection> SelectWithProbeSurface(const VulkanInstance& instance,
+                                                              std::vector<std::string>& skipped)
 {
     // The probe surface exists only for the selection.
     const ProbeSurface probe(instance.instance, instance.headlessSurfaceEnabled);
@@ -21,7 +25,7 @@ std::optional<PhysicalDeviceSelection> SelectWithProbeSurface(const VulkanInstan
     {
         return std::nullopt;
     }
-    return SelectPhysicalDevice(instance.instance, probe.Get());
+    return SelectPhysicalDevice(instance.instance, probe.Get(), skipped);
 }
 }  // namespace
 
@@ -47,12 +51,23 @@ bool VulkanDeviceManager::Initialize()
     {
         return Fail("the Vulkan instance could not be created (VkResult " + std::to_string(result) + ")");
     }
-    const std::optional<PhysicalDeviceSelection> selection = SelectWithProbeSurface(m_instance);
+    std::vector<std::string> skipped;
+    const std::optional<PhysicalDeviceSelection> selection = SelectWithProbeSurface(m_instance, skipped);
+    for (const std::string& reason : skipped)
+    {
+        Logger::LogWarning("Vulkan device skipped: " + reason);
+    }
     if (!selection)
     {
+        std::string reasons;
+        for (const std::string& reason : skipped)
+        {
+            reasons += "; " + reason;
+        }
         return Fail(
             "no Vulkan device offers graphics, compute and transfer queues, presentation and the "
-            "ray-tracing extensions");
+            "ray-tracing extensions and features" +
+            reasons);
     }
     m_physicalDevice = selection->physicalDevice;
     if (const VkResult result = CreateLogicalDevice(*selection, m_device); result != VK_SUCCESS)

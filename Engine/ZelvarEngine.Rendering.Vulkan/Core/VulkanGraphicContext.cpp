@@ -128,9 +128,23 @@ bool VulkanGraphicContext::CreateSyncObjects()
     const VkSemaphoreCreateInfo semaphoreInfo{.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
     const VkFenceCreateInfo fenceInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
     m_imageAvailable = MakeOwned<OwnedSemaphore>(vkCreateSemaphore, m_device, semaphoreInfo);
-    m_renderFinished = MakeOwned<OwnedSemaphore>(vkCreateSemaphore, m_device, semaphoreInfo);
     m_frameFence = MakeOwned<OwnedFence>(vkCreateFence, m_device, fenceInfo);
-    return m_imageAvailable && m_renderFinished && m_frameFence;
+    return m_imageAvailable && m_frameFence && CreateRenderFinishedSemaphores();
+}
+
+bool VulkanGraphicContext::CreateRenderFinishedSemaphores()
+{
+    const VkSemaphoreCreateInfo semaphoreInfo{.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
+    while (m_renderFinished.size() < m_swapchain.GetImages().size())
+    {
+        OwnedSemaphore semaphore = MakeOwned<OwnedSemaphore>(vkCreateSemaphore, m_device, semaphoreInfo);
+        if (!semaphore)
+        {
+            return false;
+        }
+        m_renderFinished.push_back(std::move(semaphore));
+    }
+    return true;
 }
 
 bool VulkanGraphicContext::SetCamera(const Scene& scene)
@@ -152,7 +166,8 @@ bool VulkanGraphicContext::CreateLightBuffer(const std::vector<DirectionalLight>
 int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record)
 {
     FitSwapchainToSurface();
-    if (!m_swapchain)
+    // Checked after fitting: a resize that failed leaves the swapchain without its targets.
+    if (!m_swapchain || !HasFrameTargets() || !CreateRenderFinishedSemaphores())
     {
         return VK_NOT_READY;
     }
@@ -202,8 +217,12 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
 void VulkanGraphicContext::FitSwapchainToSurface()
 {
     // A window resized behind the context's back gets a fitting swapchain before its next frame:
-    // the presentation engine may report the change only frames later, or never.
-    if (!m_swapchain || !RefreshCapabilities())
+    // the presentation engine may report the change only frames later, or never. Only a surface
+    // that has an extent of its own (a native window) is asked again; where the application
+    // chooses (a headless surface) the limits do not change and the window's size decides.
+    const bool windowChoosesExtent =
+        m_capabilities.currentExtent.width == std::numeric_limits<uint32_t>::max();
+    if (!m_swapchain || (!windowChoosesExtent && !RefreshCapabilities()))
     {
         return;
     }
@@ -217,16 +236,16 @@ void VulkanGraphicContext::FitSwapchainToSurface()
 
 VkResult VulkanGraphicContext::SubmitAndPresent(uint32_t imageIndex)
 {
-    const VkPipelineStageFlags waitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
+    const VkSemaphore renderFinished = m_renderFinished[imageIndex].Get();
     const VkSubmitInfo submit{
         .sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
         .waitSemaphoreCount = 1,
         .pWaitSemaphores = m_imageAvailable.GetAddress(),
-        .pWaitDstStageMask = &waitStage,
+        .pWaitDstStageMask = &m_acquireWaitStage,
         .commandBufferCount = 1,
         .pCommandBuffers = &m_commands.commandBuffer,
         .signalSemaphoreCount = 1,
-        .pSignalSemaphores = m_renderFinished.GetAddress(),
+        .pSignalSemaphores = &renderFinished,
     };
     const VkResult submitted = vkQueueSubmit(m_graphicsQueue, 1, &submit, m_frameFence.Get());
     if (submitted != VK_SUCCESS)
@@ -237,7 +256,7 @@ VkResult VulkanGraphicContext::SubmitAndPresent(uint32_t imageIndex)
     const VkPresentInfoKHR present{
         .sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
         .waitSemaphoreCount = 1,
-        .pWaitSemaphores = m_renderFinished.GetAddress(),
+        .pWaitSemaphores = &renderFinished,
         .swapchainCount = 1,
         .pSwapchains = &swapchain,
         .pImageIndices = &imageIndex,

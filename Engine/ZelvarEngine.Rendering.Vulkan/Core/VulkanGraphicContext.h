@@ -1,5 +1,6 @@
 // Common base of the renderer's contexts for one window: the surface and swapchain, one
-// command buffer with its frame fence and semaphores, the camera and light blocks, and the
+// command buffer with its frame fence, the acquire semaphore and one render-finished semaphore
+// per swapchain image, the camera and light blocks, and the
 // frame protocol every context's Render follows. Frames are strictly sequential: each is
 // complete when Render returns.
 #pragma once
@@ -79,16 +80,22 @@ protected:
                            const std::vector<PointLight>& pointLights);
     const Matrix4& GetCameraView() const { return m_sceneBlocks.GetCameraData().view; }
 
-    // Acquires an image, records the frame through `record` (command buffer, image index),
-    // submits, presents and waits for the frame to finish. An out-of-date swapchain is
-    // recreated (through Resize) and that frame skipped; a window without a swapchain draws
-    // nothing. Returns the frame's Vulkan result.
+    // Fits the swapchain to the surface, then acquires an image, records the frame through
+    // `record` (command buffer, image index), submits, presents and waits for the frame to
+    // finish. An out-of-date swapchain is recreated (through Resize) and that frame skipped; a
+    // window without a swapchain, or whose targets a resize could not make (HasFrameTargets),
+    // draws nothing and gets VK_NOT_READY. Returns the frame's Vulkan result.
     int RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record);
+    // True when every target the frame records into exists for the current swapchain.
+    virtual bool HasFrameTargets() const = 0;
 
     VkDevice m_device = VK_NULL_HANDLE;
     VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
     std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
     VkImageUsageFlags m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    // The first stage that touches the acquired image: the frame waits for the acquire there, and
+    // the first barrier or render pass dependency on the image starts from it.
+    VkPipelineStageFlags m_acquireWaitStage = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
     VulkanSwapchain m_swapchain;
     PipelineCache m_pipelineCache;
 
@@ -96,6 +103,8 @@ private:
     bool RefreshCapabilities();
     void FitSwapchainToSurface();
     VkResult SubmitAndPresent(uint32_t imageIndex);
+    // Makes a render-finished semaphore for every swapchain image that has none yet.
+    bool CreateRenderFinishedSemaphores();
 
     std::shared_ptr<Platform::GraphicWindow> m_window;
     VkInstance m_instance;
@@ -106,7 +115,9 @@ private:
     SceneBlocks m_sceneBlocks;
     CommandResources m_commands;
     OwnedSemaphore m_imageAvailable;
-    OwnedSemaphore m_renderFinished;
+    // One per swapchain image: a present may still wait on its semaphore when the frame fence
+    // has signalled, so the next frame's submit cannot signal the same one. Never shrinks.
+    std::vector<OwnedSemaphore> m_renderFinished;
     OwnedFence m_frameFence;
     OwnedSurface m_surface;
     VkSurfaceFormatKHR m_surfaceFormat{};

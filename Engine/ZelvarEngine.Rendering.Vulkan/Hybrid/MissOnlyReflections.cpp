@@ -23,7 +23,7 @@ MissOnlyReflections::MissOnlyReflections(const VulkanBufferFactory& factory,
         }
     };
     // A trace writes the miss colour with full alpha.
-    addIfRead(ReflectionPass::kOutputName, RayTracing::TraceOutputImage::kFormat,
+    addIfRead(RayTracing::kOutputImageName, RayTracing::TraceOutputImage::kFormat,
               {.float32 = {missColor.r, missColor.g, missColor.b, 1.0f}});
     // Zero reads as zero in every format, the mask's unsigned one included.
     using GBuffer = VulkanGBufferPipelineModule;

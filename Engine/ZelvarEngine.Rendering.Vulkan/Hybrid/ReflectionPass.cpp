@@ -39,13 +39,18 @@ ReflectionPass::Setup ReflectionPass::Create(const Scene& scene, const std::vect
     {
         return Setup::Unavailable;
     }
-    m_gBuffer->BindBuffer("_ObjectTransformData", transforms.Get(), transforms.GetStride());
+    m_gBuffer->BindBuffer(kObjectTransformBindingName, transforms.Get(), transforms.GetStride());
     m_gBuffer->BindBuffer(SceneBlocks::kCameraBindingName, blocks.GetCameraBuffer().Get(),
                           blocks.GetCameraBlockSize());
 
+    if (!m_traceTransforms.Resize(*m_device.bufferFactory, transforms.GetCount()))
+    {
+        Logger::LogError("Hybrid renderer: could not create the trace's transform buffer");
+        return Setup::Failed;
+    }
     m_rayTracing = std::make_unique<RayTracing::VulkanRayTracingPipelineModule>(m_device);
     if (!m_rayTracing->BuildScene(scene.entities, m_globalMaterial, blocks.GetCameraBuffer().Get(),
-                                  blocks.GetLightBuffer().Get(), transforms.Get(), extent))
+                                  blocks.GetLightBuffer().Get(), m_traceTransforms.Get(), extent))
     {
         return Setup::Failed;
     }
@@ -85,19 +90,24 @@ bool ReflectionPass::Resize(VkExtent2D extent, VkImageView depthView)
     return m_hasTargets;
 }
 
+void ReflectionPass::UpdateTransforms(const TrackedEntities& entities, const Matrix4& view)
+{
+    m_traceTransforms.Update(entities, view);
+}
+
 void ReflectionPass::BindTraceImages()
 {
     for (size_t i = 0; i < VulkanGBufferPipelineModule::kImageNames.size(); ++i)
     {
         m_rayTracing->BindSceneImage(VulkanGBufferPipelineModule::kImageNames[i], m_gBuffer->GetView(i));
     }
-    m_rayTracing->BindSceneImage(kOutputName, m_output.GetView());
+    m_rayTracing->BindSceneImage(RayTracing::kOutputImageName, m_output.GetView());
 }
 
 bool ReflectionPass::ReadsPassImages(const Rasterization::VulkanRasterizationMaterial& material)
 {
     const ProgramLayout& layout = material.GetProgram()->GetLayout();
-    return layout.FindBinding(kOutputName) != nullptr ||
+    return layout.FindBinding(RayTracing::kOutputImageName) != nullptr ||
            std::ranges::any_of(VulkanGBufferPipelineModule::kImageNames,
                                [&](const char* name) { return layout.FindBinding(name) != nullptr; });
 }
@@ -108,7 +118,7 @@ void ReflectionPass::BindImages(const SceneMaterialWrappers& materials) const
     {
         materials.BindImage(VulkanGBufferPipelineModule::kImageNames[i], m_gBuffer->GetView(i));
     }
-    materials.BindImage(kOutputName, m_output.GetView());
+    materials.BindImage(RayTracing::kOutputImageName, m_output.GetView());
 }
 
 void ReflectionPass::Record(VkCommandBuffer commandBuffer)

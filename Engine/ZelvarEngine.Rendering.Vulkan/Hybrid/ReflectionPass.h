@@ -10,6 +10,7 @@
 #include "Core/Scene/TrackedEntities.h"
 #include "Hybrid/SceneMaterialWrappers.h"
 #include "Hybrid/VulkanGBufferPipelineModule.h"
+#include "RayTracing/SceneBindingNames.h"
 #include "RayTracing/TraceOutputImage.h"
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 
@@ -28,9 +29,6 @@ namespace ZelvarEngine::Rendering::Vulkan::Hybrid
 class ReflectionPass
 {
 public:
-    // The name the trace writes and the reflective materials read the reflected colours by.
-    static constexpr const char* kOutputName = "_OutputTexture";
-
     enum class Setup
     {
         Ready,
@@ -44,11 +42,14 @@ public:
     ReflectionPass(const ContextDevice& device, PipelineCache& pipelines);
 
     // The G-buffer of `reflective` and the trace of the scene's entities, whose misses show the
-    // scene's colour.
+    // scene's colour. The G-buffer draws read `transforms` through dynamic offsets; the trace
+    // gets a copy of its elements packed back to back, as its array of them expects.
     Setup Create(const Scene& scene, const std::vector<TrackedEntity>& reflective, const SceneBlocks& blocks,
                  const ObjectTransformBuffer& transforms, VkExtent2D extent, VkImageView depthView);
     // New G-buffer and output images at `extent`; false when they cannot be made.
     bool Resize(VkExtent2D extent, VkImageView depthView);
+    // Writes the trace's copy of every tracked entity's transform.
+    void UpdateTransforms(const TrackedEntities& entities, const Matrix4& view);
     // Whether `material` samples an image only this pass writes (the G-buffer or the output).
     static bool ReadsPassImages(const Rasterization::VulkanRasterizationMaterial& material);
     // Binds the G-buffer and output images by name on `materials`.
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<VulkanGBufferPipelineModule> m_gBuffer;
     std::unique_ptr<RayTracing::VulkanRayTracingPipelineModule> m_rayTracing;
     RayTracing::TraceOutputImage m_output;
+    ObjectTransformBuffer m_traceTransforms{TransformPacking::Array};
     std::shared_ptr<Material> m_globalMaterial;
     bool m_hasTargets = false;
 };

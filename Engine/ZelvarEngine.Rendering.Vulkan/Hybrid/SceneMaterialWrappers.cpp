@@ -1,5 +1,7 @@
 #include "Hybrid/SceneMaterialWrappers.h"
 
+#include "Core/Scene/ObjectTransformBuffer.h"
+
 #include <algorithm>
 
 namespace ZelvarEngine::Rendering::Vulkan::Hybrid
@@ -56,7 +58,7 @@ size_t SceneMaterialWrappers::AllocateAndBind(VkDescriptorPool pool, VkBuffer tr
                              {
                                  return true;
                              }
-                             wrapper.BindBuffer("_ObjectTransformData", transforms, transformStride);
+                             wrapper.BindBuffer(kObjectTransformBindingName, transforms, transformStride);
                              for (const SceneBlocks::Binding& block : blocks.GetBindings())
                              {
                                  wrapper.BindBuffer(block.name, block.buffer, block.size);

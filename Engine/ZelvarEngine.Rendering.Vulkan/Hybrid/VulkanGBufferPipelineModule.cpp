@@ -2,6 +2,7 @@
 
 #include "Core/Frame/ImageBarrier.h"
 #include "Core/Scene/MaterialDescriptorPool.h"
+#include "Core/Scene/ObjectTransformBuffer.h"
 #include "Rasterization/ForwardRenderPass.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
@@ -11,7 +12,6 @@ namespace ZelvarEngine::Rendering::Vulkan::Hybrid
 namespace
 {
 constexpr uint32_t kColorAttachmentCount = 3;
-constexpr const char* kTransformName = "_ObjectTransformData";
 
 VkAttachmentDescription ColorAttachment(VkFormat format)
 {
@@ -42,7 +42,8 @@ bool VulkanGBufferPipelineModule::Create(const std::vector<TrackedEntity>& entit
                                          std::shared_ptr<Rasterization::SPIRVRasterizationProgram> program,
                                          VkExtent2D extent, VkImageView depthView, uint32_t transformStride)
 {
-    const BindingRecord* transforms = program ? program->GetLayout().FindBinding(kTransformName) : nullptr;
+    const BindingRecord* transforms =
+        program ? program->GetLayout().FindBinding(kObjectTransformBindingName) : nullptr;
     if (transforms == nullptr || transforms->dynamicOffsetIndex < 0)
     {
         Logger::LogError(
@@ -70,7 +71,7 @@ bool VulkanGBufferPipelineModule::Create(const std::vector<TrackedEntity>& entit
                                "\" gets no reflections: its mesh cannot be drawn into the G-buffer");
             continue;
         }
-        draw->SetDynamicOffset(kTransformName, tracked.index * transformStride);
+        draw->SetDynamicOffset(kObjectTransformBindingName, tracked.index * transformStride);
         m_draws.push_back(std::move(draw));
     }
     return true;

@@ -304,7 +304,7 @@ void VulkanHybridContext::AddMeshModule(const TrackedEntity& tracked, std::share
         LogNotDrawn(*tracked.entity, "its mesh has no GPU copy or its pipeline could not be created");
         return;
     }
-    module->SetDynamicOffset("_ObjectTransformData", tracked.index * m_transforms.GetStride());
+    module->SetDynamicOffset(kObjectTransformBindingName, tracked.index * m_transforms.GetStride());
     for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
     {
         module->SetDynamicOffset(block.name, 0);
@@ -327,7 +327,7 @@ void VulkanHybridContext::AddSplineModule(const TrackedEntity& tracked,
         LogNotDrawn(*tracked.entity, "its curve buffer or pipelines could not be created");
         return;
     }
-    module->SetDynamicOffset("_ObjectTransformData", tracked.index * m_transforms.GetStride());
+    module->SetDynamicOffset(kObjectTransformBindingName, tracked.index * m_transforms.GetStride());
     for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
     {
         module->SetDynamicOffset(block.name, 0);
@@ -355,14 +355,19 @@ int VulkanHybridContext::Render()
     }
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
-    if (m_framebuffers.size() != m_swapchain.GetImageViews().size() ||
-        (m_reflection && !m_reflection->HasTargets()) || (m_missOnly && !m_missOnly->HasTargets()))
+    if (m_reflection)
     {
-        return VK_NOT_READY;
+        m_reflection->UpdateTransforms(m_trackedEntities, GetCameraView());
     }
     m_materials.UpdateTextures();
     return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
                     { RecordFrame(commandBuffer, imageIndex); });
+}
+
+bool VulkanHybridContext::HasFrameTargets() const
+{
+    return !m_framebuffers.empty() && m_framebuffers.size() == m_swapchain.GetImageViews().size() &&
+           (!m_reflection || m_reflection->HasTargets()) && (!m_missOnly || m_missOnly->HasTargets());
 }
 
 void VulkanHybridContext::RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex)

@@ -62,6 +62,9 @@ public:
     const SceneMaterialWrappers& GetMaterialWrappers() const { return m_materials; }
     const std::array<VkClearValue, 2>& GetClearValues() const { return m_clearValues; }
 
+protected:
+    bool HasFrameTargets() const override;
+
 private:
     bool CreateDepthAndFramebuffers();
     void CollectMaterials();

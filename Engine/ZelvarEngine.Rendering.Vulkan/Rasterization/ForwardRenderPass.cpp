@@ -53,12 +53,42 @@ OwnedRenderPass CreateSingleSubpassRenderPass(VkDevice device,
         .pColorAttachments = colorReferences.data(),
         .pDepthStencilAttachment = &depthReference,
     };
+    // The pass's layout transitions and clears wait for earlier attachment writes of the frame (a
+    // pass before it sharing the depth image) and for the swapchain image's acquire, whose
+    // semaphore wait sits at the colour-output stage. Its writes and final layout transitions
+    // come before whatever follows (a barrier, a sampling pass, a copy or the present).
+    constexpr VkPipelineStageFlags kAttachmentStages = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT |
+                                                       VK_PIPELINE_STAGE_EARLY_FRAGMENT_TESTS_BIT |
+                                                       VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT;
+    constexpr VkAccessFlags kAttachmentWrites =
+        VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT | VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
+    const std::array<VkSubpassDependency, 2> dependencies{{
+        {
+            .srcSubpass = VK_SUBPASS_EXTERNAL,
+            .dstSubpass = 0,
+            .srcStageMask = kAttachmentStages,
+            .dstStageMask = kAttachmentStages,
+            .srcAccessMask = kAttachmentWrites,
+            .dstAccessMask = kAttachmentWrites | VK_ACCESS_COLOR_ATTACHMENT_READ_BIT |
+                             VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_READ_BIT,
+        },
+        {
+            .srcSubpass = 0,
+            .dstSubpass = VK_SUBPASS_EXTERNAL,
+            .srcStageMask = kAttachmentStages,
+            .dstStageMask = VK_PIPELINE_STAGE_ALL_COMMANDS_BIT,
+            .srcAccessMask = kAttachmentWrites,
+            .dstAccessMask = 0,
+        },
+    }};
     const VkRenderPassCreateInfo info{
         .sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO,
         .attachmentCount = static_cast<uint32_t>(attachments.size()),
         .pAttachments = attachments.data(),
         .subpassCount = 1,
         .pSubpasses = &subpass,
+        .dependencyCount = static_cast<uint32_t>(dependencies.size()),
+        .pDependencies = dependencies.data(),
     };
     return MakeOwned<OwnedRenderPass>(vkCreateRenderPass, device, info);
 }

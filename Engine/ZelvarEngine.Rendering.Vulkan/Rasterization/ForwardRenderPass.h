@@ -22,8 +22,8 @@ VulkanImage CreateDepthAttachment(const VulkanBufferFactory& factory, VkExtent2D
 // The D32 depth attachment the rasterizing passes clear and leave for the next pass to clear.
 VkAttachmentDescription DepthAttachmentDescription();
 
-// A render pass of one graphics subpass writing `colorReferences` over `depthReference`; empty
-// when creation fails.
+// A render pass of one graphics subpass writing `colorReferences` over `depthReference`, ordered
+// after the attachment writes recorded or waited for before it; empty when creation fails.
 OwnedRenderPass CreateSingleSubpassRenderPass(VkDevice device,
                                               std::span<const VkAttachmentDescription> attachments,
                                               std::span<const VkAttachmentReference> colorReferences,

@@ -138,7 +138,7 @@ void VulkanEditorGraphicContext::CreatePipelineModules()
         auto module = std::make_shared<VulkanRasterizationPipelineModule>(m_device, m_pipelineCache);
         if (module->Create(std::move(mesh), m_rasterizationMaterial, m_renderPass.Get()))
         {
-            module->SetDynamicOffset("_ObjectTransformData", tracked.index * stride);
+            module->SetDynamicOffset(kObjectTransformBindingName, tracked.index * stride);
             for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
             {
                 module->SetDynamicOffset(block.name, 0);
@@ -173,7 +173,8 @@ bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
         m_rasterizationMaterial.reset();
         return false;
     }
-    m_rasterizationMaterial->BindBuffer("_ObjectTransformData", m_transforms.Get(), m_transforms.GetStride());
+    m_rasterizationMaterial->BindBuffer(kObjectTransformBindingName, m_transforms.Get(),
+                                        m_transforms.GetStride());
     for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
     {
         m_rasterizationMaterial->BindBuffer(block.name, block.buffer, block.size);
@@ -190,16 +191,17 @@ int VulkanEditorGraphicContext::Render()
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
     m_overlay.Prepare(*m_bufferFactory, m_renderPass.Get());
-    if (m_framebuffers.size() != m_swapchain.GetImageViews().size())
-    {
-        return VK_NOT_READY;
-    }
     if (m_rasterizationMaterial)
     {
         m_rasterizationMaterial->UpdateTextures();
     }
     return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
                     { RecordScenePass(commandBuffer, imageIndex); });
+}
+
+bool VulkanEditorGraphicContext::HasFrameTargets() const
+{
+    return !m_framebuffers.empty() && m_framebuffers.size() == m_swapchain.GetImageViews().size();
 }
 
 void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, uint32_t imageIndex)

@@ -50,6 +50,9 @@ public:
     const ObjectTransformBuffer& GetTransformBuffer() const { return m_transforms; }
     const OverlayLinePass& GetOverlayLinePass() const { return m_overlay; }
 
+protected:
+    bool HasFrameTargets() const override;
+
 private:
     // Brings the tracked entities, transform buffer and pipelines up to date with the scene
     // when its entities, a drawn mesh or the material changed since the last build.

@@ -6,15 +6,6 @@
 
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 {
-namespace
-{
-// A field's size from its components; a scalar reports zero or one components.
-int32_t FieldSize(const ReflectedBlockMember& member)
-{
-    return static_cast<int32_t>(std::max(member.vectorSize, 1u) * (member.bitWidth / 8));
-}
-}  // namespace
-
 SPIRVRayTracingProgram::SPIRVRayTracingProgram(const void* code, uint64_t size, VkDevice device)
     : SPIRVShaderProgram(device), m_module(code, size, device)
 {
@@ -22,12 +13,13 @@ SPIRVRayTracingProgram::SPIRVRayTracingProgram(const void* code, uint64_t size, 
     m_layout.AddStageReflection(reflection, false);
     m_layout.AssignDynamicOffsetIndices();
 
-    // Fields sit where the shader reads them: the block's own member offsets.
+    // Fields sit where the shader reads them and are as large as it declares them: the block's
+    // own member offsets and sizes (a matrix, an array at its stride, a struct with its padding).
     if (reflection.shaderRecordBlock)
         for (const ReflectedBlockMember& member : reflection.shaderRecordBlock->members)
             shaderRecordFields.push_back(ShaderRecordField{.name = member.name,
                                                            .offset = static_cast<int32_t>(member.offset),
-                                                           .size = FieldSize(member)});
+                                                           .size = static_cast<int32_t>(member.size)});
 
     for (size_t i = 0; i < reflection.entryPoints.size(); ++i)
     {

@@ -1,5 +1,9 @@
 #include "RayTracing/SPIRVRayTracingProgramVariant.h"
 
+#include "Core/Frame/SceneBlocks.h"
+#include "Core/Scene/ObjectTransformBuffer.h"
+#include "RayTracing/SceneBindingNames.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -13,13 +17,13 @@ namespace
 constexpr uint32_t kEngineSet = 1;
 constexpr uint32_t kSamplerBinding = 0;
 constexpr std::array<std::pair<std::string_view, uint32_t>, 7> kEngineBindings{{
-    {"_CameraData", 1},
-    {"_LightData", 2},
-    {"_ObjectTransformDataArray", 3},
-    {"_RTScene", 4},
-    {"_OutputTexture", 5},
-    {"_vertexBufferArray", 6},
-    {"_indexBufferArray", 7},
+    {SceneBlocks::kCameraBindingName, 1},
+    {SceneBlocks::kLightBindingName, 2},
+    {kObjectTransformArrayBindingName, 3},
+    {kTopLevelBindingName, 4},
+    {kOutputImageName, 5},
+    {kVertexBufferArrayName, 6},
+    {kIndexBufferArrayName, 7},
 }};
 constexpr uint32_t kMaterialSet = 0;
 

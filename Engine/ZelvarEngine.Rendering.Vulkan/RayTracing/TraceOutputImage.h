@@ -22,7 +22,9 @@ public:
     void RecordBeforeTrace(VkCommandBuffer commandBuffer) const;
     // Makes the traced image readable by transfers (the blit below does this itself).
     void RecordBeforeCopy(VkCommandBuffer commandBuffer) const;
-    // Blits the traced image onto `target` (any layout before, present-source after).
+    // Blits the traced image onto `target` (any layout before, present-source after). The
+    // target's transition starts at the transfer stage, where a swapchain image's acquire is
+    // waited for.
     void RecordBlitTo(VkCommandBuffer commandBuffer, VkImage target, VkExtent2D targetExtent) const;
 
     explicit operator bool() const { return static_cast<bool>(m_image); }

@@ -2,30 +2,12 @@
 
 #include "Core/ContextKinds.h"
 #include "Core/Scene/SceneMeshes.h"
+#include "RayTracing/SceneBindingNames.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
-#include <cstring>
-
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 {
-namespace
-{
-constexpr const char* kOutputName = "_OutputTexture";
-
-VkBuffer SceneBlock(const SceneBlocks& blocks, const char* name)
-{
-    for (const SceneBlocks::Binding& binding : blocks.GetBindings())
-    {
-        if (std::strcmp(binding.name, name) == 0)
-        {
-            return binding.buffer;
-        }
-    }
-    return VK_NULL_HANDLE;
-}
-}  // namespace
-
 VulkanRayTracingContext::VulkanRayTracingContext(const ContextDevice& device,
                                                  std::shared_ptr<Platform::GraphicWindow> window)
     : VulkanGraphicContext(device, std::move(window)),
@@ -34,6 +16,8 @@ VulkanRayTracingContext::VulkanRayTracingContext(const ContextDevice& device,
       m_module(std::make_unique<VulkanRayTracingPipelineModule>(device))
 {
     m_imageUsage = VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+    // The traced image reaches the window by a blit, whose barrier starts at the transfer stage.
+    m_acquireWaitStage = VK_PIPELINE_STAGE_TRANSFER_BIT;
 }
 
 VulkanRayTracingContext::~VulkanRayTracingContext()
@@ -81,11 +65,11 @@ bool VulkanRayTracingContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     // A module builds one scene only; preparing again starts from a new one.
     m_module = std::make_unique<VulkanRayTracingPipelineModule>(m_contextDevice);
     m_prepared = m_module->BuildScene(
-        m_scene->entities, m_scene->globalRayTracingMaterial, SceneBlock(GetSceneBlocks(), "_CameraData"),
-        SceneBlock(GetSceneBlocks(), "_LightData"), m_transforms.Get(), GetExtent());
+        m_scene->entities, m_scene->globalRayTracingMaterial, GetSceneBlocks().GetCameraBuffer().Get(),
+        GetSceneBlocks().GetLightBuffer().Get(), m_transforms.Get(), GetExtent());
     if (m_prepared)
     {
-        m_module->BindSceneImage(kOutputName, m_output.GetView());
+        m_module->BindSceneImage(kOutputImageName, m_output.GetView());
     }
     return m_prepared;
 }
@@ -96,7 +80,7 @@ void VulkanRayTracingContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
     RecreateSwapchain(m_imageUsage);
     CreateOutputImage();
     m_module->SetTraceExtent(GetExtent());
-    m_module->BindSceneImage(kOutputName, m_output.GetView());
+    m_module->BindSceneImage(kOutputImageName, m_output.GetView());
 }
 
 int VulkanRayTracingContext::Render()
@@ -112,12 +96,13 @@ int VulkanRayTracingContext::Render()
     }
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
-    if (!m_output)
-    {
-        return VK_NOT_READY;
-    }
     return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
                     { RecordFrame(commandBuffer, imageIndex); });
+}
+
+bool VulkanRayTracingContext::HasFrameTargets() const
+{
+    return static_cast<bool>(m_output);
 }
 
 void VulkanRayTracingContext::RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex)

@@ -32,6 +32,9 @@ public:
     bool ChooseImageUsage();
     bool CreateOutputImage();
 
+protected:
+    bool HasFrameTargets() const override;
+
 private:
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
 

@@ -12,8 +12,6 @@ namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 namespace
 {
 static_assert(sizeof(VkAccelerationStructureInstanceKHR) == 64);
-constexpr VkDeviceSize kVertexSize = 32;
-constexpr VkDeviceSize kIndexSize = 4;
 constexpr VkBuildAccelerationStructureFlagsKHR kTopLevelFlags =
     VK_BUILD_ACCELERATION_STRUCTURE_ALLOW_UPDATE_BIT_KHR |
     VK_BUILD_ACCELERATION_STRUCTURE_PREFER_FAST_TRACE_BIT_KHR;
@@ -30,26 +28,6 @@ VkTransformMatrixKHR FirstThreeRows(const Matrix4& matrix)
     return transform;
 }
 
-// A storage-buffer view of the first `size` bytes of `memory`.
-OwnedBuffer CreateAlias(VkDevice device, VkDeviceMemory memory, VkDeviceSize size)
-{
-    const VkBufferCreateInfo info{
-        .sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO,
-        .size = size,
-        .usage = VK_BUFFER_USAGE_STORAGE_BUFFER_BIT,
-        .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
-    };
-    OwnedBuffer alias = MakeOwned<OwnedBuffer>(vkCreateBuffer, device, info);
-    if (!alias)
-    {
-        return alias;
-    }
-    if (vkBindBufferMemory(device, alias.Get(), memory, 0) != VK_SUCCESS)
-    {
-        alias.Reset();
-    }
-    return alias;
-}
 }  // namespace
 
 VulkanRayTracingPipelineModule::VulkanRayTracingPipelineModule(const ContextDevice& device)
@@ -77,7 +55,7 @@ bool VulkanRayTracingPipelineModule::BuildAccelerationStructures(
         Logger::LogError("Ray tracing: the device offers no acceleration-structure builds");
         return false;
     }
-    return BuildBottomLevels(entities) && BuildTopLevel() && CreateGeometryAliases();
+    return BuildBottomLevels(entities) && BuildTopLevel();
 }
 
 bool VulkanRayTracingPipelineModule::CollectInstance(
@@ -254,44 +232,33 @@ bool VulkanRayTracingPipelineModule::BuildTopLevel()
     return true;
 }
 
-bool VulkanRayTracingPipelineModule::CreateGeometryAliases()
+bool VulkanRayTracingPipelineModule::WriteInstanceTransforms()
 {
-    m_vertexBufferAliases.clear();
-    m_indexBufferAliases.clear();
-    for (size_t i = 0; i < m_instanceEntities.size(); ++i)
-    {
-        const VulkanMeshController& mesh = *m_instanceMeshes[i];
-        m_vertexBufferAliases.push_back(
-            CreateAlias(m_device, mesh.GetVertexBuffer().GetMemory(), mesh.GetVertexCount() * kVertexSize));
-        m_indexBufferAliases.push_back(
-            CreateAlias(m_device, mesh.GetIndexBuffer().GetMemory(), mesh.GetIndexCount() * kIndexSize));
-        if (!m_vertexBufferAliases.back() || !m_indexBufferAliases.back())
-        {
-            Logger::LogError("Ray tracing: could not create the geometry views of entity \"" +
-                             m_instanceEntities[i]->name + "\"");
-            return false;
-        }
-    }
-    return true;
-}
-
-void VulkanRayTracingPipelineModule::WriteInstanceTransforms()
-{
+    bool moved = false;
     for (size_t i = 0; i < m_instances.size(); ++i)
     {
-        m_instances[i].transform = FirstThreeRows(m_instanceEntities[i]->transform->Matrix());
+        const VkTransformMatrixKHR transform = FirstThreeRows(m_instanceEntities[i]->transform->Matrix());
+        if (std::memcmp(&transform, &m_instances[i].transform, sizeof transform) != 0)
+        {
+            m_instances[i].transform = transform;
+            moved = true;
+        }
     }
-    m_instanceBuffer.Write(0, m_instances.data(),
-                           m_instances.size() * sizeof(VkAccelerationStructureInstanceKHR));
+    if (moved)
+    {
+        m_instanceBuffer.Write(0, m_instances.data(),
+                               m_instances.size() * sizeof(VkAccelerationStructureInstanceKHR));
+    }
+    return moved;
 }
 
 void VulkanRayTracingPipelineModule::UpdateTopLevel(VkCommandBuffer commandBuffer)
 {
-    if (!m_topLevel)
+    // The top level still holds the instances where they are.
+    if (!m_topLevel || !WriteInstanceTransforms())
     {
         return;
     }
-    WriteInstanceTransforms();
     const VkAccelerationStructureBuildGeometryInfoKHR update =
         TopLevelBuildInfo(VK_BUILD_ACCELERATION_STRUCTURE_MODE_UPDATE_KHR);
     const VkAccelerationStructureBuildRangeInfoKHR range{.primitiveCount =

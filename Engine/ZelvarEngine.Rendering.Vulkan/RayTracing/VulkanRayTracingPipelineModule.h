@@ -67,7 +67,8 @@ public:
     // the reason logged) when a structure or buffer cannot be made.
     bool BuildAccelerationStructures(const std::vector<std::shared_ptr<GameEntity>>& entities);
     // Refits the top level to the entities' current transforms, into the frame's command
-    // buffer, followed by the barrier that makes the result visible to ray-tracing shaders.
+    // buffer, followed by the barrier that makes the result visible to ray-tracing shaders;
+    // records nothing when no entity moved since the last build or refit.
     void UpdateTopLevel(VkCommandBuffer commandBuffer);
 
     const std::vector<std::shared_ptr<GameEntity>>& GetInstanceEntities() const { return m_instanceEntities; }
@@ -75,9 +76,12 @@ public:
     size_t GetBottomLevelCount() const { return m_blasByMesh.size(); }
     VkAccelerationStructureKHR GetTopLevel() const { return m_topLevel.Get(); }
     VkDeviceAddress GetTopLevelDeviceAddress() const { return m_topLevel.GetDeviceAddress(); }
-    // Element i is a storage-buffer view of the vertices (indices) of instance i's mesh.
-    const std::vector<OwnedBuffer>& GetVertexBufferAliases() const { return m_vertexBufferAliases; }
-    const std::vector<OwnedBuffer>& GetIndexBufferAliases() const { return m_indexBufferAliases; }
+    // Element i is the GPU copy of instance i's mesh, whose buffers the shaders read the hit
+    // triangle's vertices and indices from.
+    const std::vector<std::shared_ptr<VulkanMeshController>>& GetInstanceMeshes() const
+    {
+        return m_instanceMeshes;
+    }
     const SceneMaterials& GetMaterials() const { return m_materials; }
     const ShaderBindingTable& GetShaderBindingTable() const { return m_table; }
 
@@ -85,7 +89,6 @@ private:
     // The steps of BuildAccelerationStructures, in order.
     bool BuildBottomLevels(const std::vector<std::shared_ptr<GameEntity>>& entities);
     bool BuildTopLevel();
-    bool CreateGeometryAliases();
     // The steps of BuildScene before and after the acceleration structures.
     bool CreatePipeline(const std::vector<std::shared_ptr<GameEntity>>& entities);
     bool BindSceneData(VkBuffer cameraBuffer, VkBuffer lightBuffer, VkBuffer objectTransformBuffer);
@@ -95,7 +98,8 @@ private:
     // The top level's build info over m_topLevelGeometry, building or refitting in place.
     VkAccelerationStructureBuildGeometryInfoKHR TopLevelBuildInfo(
         VkBuildAccelerationStructureModeKHR mode) const;
-    void WriteInstanceTransforms();
+    // Copies the entities' transforms into the instances and their buffer; false when none moved.
+    bool WriteInstanceTransforms();
 
     VkDevice m_device;
     std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
@@ -116,8 +120,6 @@ private:
     VulkanBuffer m_instanceBuffer;
     ScratchBuffer m_scratch;
     VkAccelerationStructureGeometryKHR m_topLevelGeometry{};
-    std::vector<OwnedBuffer> m_vertexBufferAliases;
-    std::vector<OwnedBuffer> m_indexBufferAliases;
 
     VkExtent2D m_traceExtent{};
     std::shared_ptr<Material> m_globalMaterial;

@@ -1,6 +1,10 @@
 // The pipeline, table, descriptor and material half of VulkanRayTracingPipelineModule.
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 
+#include "Core/Frame/SceneBlocks.h"
+#include "Core/Scene/ObjectTransformBuffer.h"
+#include "RayTracing/SceneBindingNames.h"
+
 #include <ZelvarEngine/Logging/Logger.h>
 
 #include <algorithm>
@@ -106,19 +110,19 @@ bool VulkanRayTracingPipelineModule::BindSceneData(VkBuffer cameraBuffer, VkBuff
     {
         return false;
     }
-    m_descriptorSets.BindBuffer("_CameraData", cameraBuffer);
-    m_descriptorSets.BindBuffer("_LightData", lightBuffer);
-    m_descriptorSets.BindBuffer("_ObjectTransformDataArray", objectTransformBuffer);
-    m_descriptorSets.BindAccelerationStructure("_RTScene", m_topLevel.Get());
+    m_descriptorSets.BindBuffer(SceneBlocks::kCameraBindingName, cameraBuffer);
+    m_descriptorSets.BindBuffer(SceneBlocks::kLightBindingName, lightBuffer);
+    m_descriptorSets.BindBuffer(kObjectTransformArrayBindingName, objectTransformBuffer);
+    m_descriptorSets.BindAccelerationStructure(kTopLevelBindingName, m_topLevel.Get());
     std::vector<VkBuffer> vertexBuffers;
     std::vector<VkBuffer> indexBuffers;
-    for (size_t i = 0; i < m_vertexBufferAliases.size(); ++i)
+    for (const std::shared_ptr<VulkanMeshController>& mesh : m_instanceMeshes)
     {
-        vertexBuffers.push_back(m_vertexBufferAliases[i].Get());
-        indexBuffers.push_back(m_indexBufferAliases[i].Get());
+        vertexBuffers.push_back(mesh->GetVertexBuffer().Get());
+        indexBuffers.push_back(mesh->GetIndexBuffer().Get());
     }
-    m_descriptorSets.BindBufferArray("_vertexBufferArray", vertexBuffers);
-    m_descriptorSets.BindBufferArray("_indexBufferArray", indexBuffers);
+    m_descriptorSets.BindBufferArray(kVertexBufferArrayName, vertexBuffers);
+    m_descriptorSets.BindBufferArray(kIndexBufferArrayName, indexBuffers);
     m_materials.Write(m_descriptorSets);
     return true;
 }

@@ -6,6 +6,7 @@ set(renderer_dir ${CMAKE_CURRENT_LIST_DIR}/..)
 add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/CreateVulkanApplication.cpp
   ${renderer_dir}/Core/RendererLogForwarding.cpp
+  ${renderer_dir}/Core/Device/DeviceFeatures.cpp
   ${renderer_dir}/Core/Device/LogicalDevice.cpp
   ${renderer_dir}/Core/Device/PhysicalDeviceSelection.cpp
   ${renderer_dir}/Core/Device/VulkanInstance.cpp

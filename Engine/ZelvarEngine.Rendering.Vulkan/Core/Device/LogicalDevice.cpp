@@ -1,5 +1,7 @@
 #include "Core/Device/LogicalDevice.h"
 
+#include "Core/Device/DeviceFeatures.h"
+
 #include <set>
 #include <vector>
 
@@ -19,51 +21,13 @@ VkResult CreateLogicalDevice(const PhysicalDeviceSelection& selection, VkDevice&
         });
     }
 
-    VkPhysicalDeviceAccelerationStructureFeaturesKHR accelerationStructure{
-        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ACCELERATION_STRUCTURE_FEATURES_KHR,
-        .accelerationStructure = VK_TRUE,
-    };
-    VkPhysicalDeviceRayTracingPipelineFeaturesKHR rayTracingPipeline{
-        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_RAY_TRACING_PIPELINE_FEATURES_KHR,
-        .pNext = &accelerationStructure,
-        .rayTracingPipeline = VK_TRUE,
-    };
-    VkPhysicalDeviceRayQueryFeaturesKHR rayQuery{
-        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_RAY_QUERY_FEATURES_KHR,
-        .pNext = &rayTracingPipeline,
-        .rayQuery = VK_TRUE,
-    };
-    // Compute programs compiled for Vulkan 1.3 declare their group size with LocalSizeId, which
-    // needs maintenance4 (a feature every Vulkan 1.3 device has).
-    VkPhysicalDeviceVulkan13Features vulkan13{
-        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES,
-        .pNext = &rayQuery,
-        .maintenance4 = VK_TRUE,
-    };
-    VkPhysicalDeviceVulkan12Features vulkan12{
-        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES,
-        .pNext = &vulkan13,
-        .descriptorIndexing = VK_TRUE,
-        // Ray-tracing shaders index the texture, vertex and index arrays by instance or material.
-        .shaderSampledImageArrayNonUniformIndexing = VK_TRUE,
-        .shaderStorageBufferArrayNonUniformIndexing = VK_TRUE,
-        // A runtime-sized array holds as many descriptors as the scene has elements, not all 200.
-        .descriptorBindingPartiallyBound = VK_TRUE,
-        .runtimeDescriptorArray = VK_TRUE,
-        .scalarBlockLayout = VK_TRUE,
-        .uniformBufferStandardLayout = VK_TRUE,
-        .bufferDeviceAddress = VK_TRUE,
-    };
-    VkPhysicalDeviceFeatures2 features{
-        .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2,
-        .pNext = &vulkan12,
-        .features = {.geometryShader = VK_TRUE},
-    };
+    DeviceFeatureChain features;
+    EnableRequiredDeviceFeatures(features);
 
     const std::vector<const char*>& extensions = RequiredDeviceExtensions();
     const VkDeviceCreateInfo info{
         .sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO,
-        .pNext = &features,
+        .pNext = &features.core,
         .queueCreateInfoCount = static_cast<uint32_t>(queues.size()),
         .pQueueCreateInfos = queues.data(),
         .enabledExtensionCount = static_cast<uint32_t>(extensions.size()),

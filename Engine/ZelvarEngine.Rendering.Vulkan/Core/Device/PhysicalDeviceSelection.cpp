@@ -1,7 +1,9 @@
 #include "Core/Device/PhysicalDeviceSelection.h"
 
+#include "Core/Device/DeviceFeatures.h"
+
 #include <algorithm>
-#include <set>
+#include <cstring>
 #include <string>
 
 namespace ZelvarEngine::Rendering::Vulkan
@@ -45,19 +47,35 @@ bool OffersGraphicsComputeAndTransfer(const std::vector<VkQueueFamilyProperties>
     return (combined & needed) == needed;
 }
 
-bool OffersRequiredExtensions(VkPhysicalDevice device)
+std::vector<std::string> MissingExtensions(VkPhysicalDevice device)
 {
     uint32_t count = 0;
     vkEnumerateDeviceExtensionProperties(device, nullptr, &count, nullptr);
     std::vector<VkExtensionProperties> offered(count);
     vkEnumerateDeviceExtensionProperties(device, nullptr, &count, offered.data());
 
-    std::set<std::string> missing(RequiredDeviceExtensions().begin(), RequiredDeviceExtensions().end());
-    for (const VkExtensionProperties& extension : offered)
+    std::vector<std::string> missing;
+    for (const char* required : RequiredDeviceExtensions())
     {
-        missing.erase(extension.extensionName);
+        const bool found =
+            std::ranges::any_of(offered, [&](const VkExtensionProperties& extension)
+                                { return std::strcmp(extension.extensionName, required) == 0; });
+        if (!found)
+        {
+            missing.emplace_back(required);
+        }
     }
-    return missing.empty();
+    return missing;
+}
+
+std::string JoinNames(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (const std::string& name : names)
+    {
+        joined += (joined.empty() ? "" : ", ") + name;
+    }
+    return joined;
 }
 
 bool SurfaceOffersFormatsAndPresentModes(VkPhysicalDevice device, VkSurfaceKHR surface)
@@ -96,14 +114,41 @@ std::optional<uint32_t> LowestPresentFamily(VkPhysicalDevice device, uint32_t fa
     return std::nullopt;
 }
 
-std::optional<PhysicalDeviceSelection> EvaluateCandidate(VkPhysicalDevice device, VkSurfaceKHR surface)
+// Why `device` cannot run the renderer, checked in the order a later check relies on: features
+// are queried only from a Vulkan 1.3 device that has the extensions naming them.
+std::optional<std::string> FindUnsuitability(VkPhysicalDevice device,
+                                             const VkPhysicalDeviceProperties& properties,
+                                             VkSurfaceKHR surface)
+{
+    if (properties.apiVersion < VK_API_VERSION_1_3)
+    {
+        return "it supports Vulkan " + std::to_string(VK_API_VERSION_MAJOR(properties.apiVersion)) + "." +
+               std::to_string(VK_API_VERSION_MINOR(properties.apiVersion)) + ", not 1.3";
+    }
+    if (const std::vector<std::string> missing = MissingExtensions(device); !missing.empty())
+    {
+        return "missing extensions: " + JoinNames(missing);
+    }
+    DeviceFeatureChain offered;
+    QueryDeviceFeatures(device, offered);
+    if (const std::vector<std::string> missing = MissingDeviceFeatures(offered); !missing.empty())
+    {
+        return "missing features: " + JoinNames(missing);
+    }
+    if (!OffersGraphicsComputeAndTransfer(QueueFamilies(device)))
+    {
+        return "no graphics, compute and transfer queues";
+    }
+    if (!SurfaceOffersFormatsAndPresentModes(device, surface))
+    {
+        return "no surface formats or present modes";
+    }
+    return std::nullopt;
+}
+
+std::optional<PhysicalDeviceSelection> ChooseQueueFamilies(VkPhysicalDevice device, VkSurfaceKHR surface)
 {
     const std::vector<VkQueueFamilyProperties> families = QueueFamilies(device);
-    if (!OffersGraphicsComputeAndTransfer(families) || !OffersRequiredExtensions(device) ||
-        !SurfaceOffersFormatsAndPresentModes(device, surface))
-    {
-        return std::nullopt;
-    }
     const std::optional<uint32_t> present =
         LowestPresentFamily(device, static_cast<uint32_t>(families.size()), surface);
     // Graphics and compute split over different families would leave no family to record a frame on.
@@ -145,7 +190,8 @@ std::optional<size_t> PickPreferredDeviceType(const std::vector<VkPhysicalDevice
     return static_cast<size_t>(best - candidateTypes.begin());
 }
 
-std::optional<PhysicalDeviceSelection> SelectPhysicalDevice(VkInstance instance, VkSurfaceKHR probeSurface)
+std::optional<PhysicalDeviceSelection> SelectPhysicalDevice(VkInstance instance, VkSurfaceKHR probeSurface,
+                                                            std::vector<std::string>& skipped)
 {
     uint32_t count = 0;
     vkEnumeratePhysicalDevices(instance, &count, nullptr);
@@ -156,13 +202,21 @@ std::optional<PhysicalDeviceSelection> SelectPhysicalDevice(VkInstance instance,
     std::vector<VkPhysicalDeviceType> candidateTypes;
     for (VkPhysicalDevice device : devices)
     {
-        if (const std::optional<PhysicalDeviceSelection> candidate = EvaluateCandidate(device, probeSurface))
+        VkPhysicalDeviceProperties properties{};
+        vkGetPhysicalDeviceProperties(device, &properties);
+        std::optional<std::string> unsuitable = FindUnsuitability(device, properties, probeSurface);
+        const std::optional<PhysicalDeviceSelection> candidate =
+            unsuitable ? std::nullopt : ChooseQueueFamilies(device, probeSurface);
+        if (!candidate)
         {
-            VkPhysicalDeviceProperties properties{};
-            vkGetPhysicalDeviceProperties(device, &properties);
-            candidates.push_back(*candidate);
-            candidateTypes.push_back(properties.deviceType);
+            skipped.push_back(
+                std::string(properties.deviceName) + ": " +
+                unsuitable.value_or("no queue family that both draws and computes, or none that "
+                                    "presents"));
+            continue;
         }
+        candidates.push_back(*candidate);
+        candidateTypes.push_back(properties.deviceType);
     }
     const std::optional<size_t> chosen = PickPreferredDeviceType(candidateTypes);
     if (!chosen)

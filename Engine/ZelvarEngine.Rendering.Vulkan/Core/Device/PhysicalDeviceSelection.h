@@ -1,5 +1,6 @@
-// Picks the GPU: every candidate must offer the renderer's extensions (ray tracing included),
-// graphics, compute and transfer queues, and presentation to the probe surface; among the
+// Picks the GPU: every candidate must support Vulkan 1.3 and offer the renderer's extensions (ray
+// tracing included) and features, graphics, compute and transfer queues, and presentation to
+// the probe surface; among the
 // candidates a discrete GPU wins over an integrated, virtual and CPU device, and within one
 // device type the first enumerated wins.
 #pragma once
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ZelvarEngine::Rendering::Vulkan
@@ -27,5 +29,7 @@ const std::vector<const char*>& RequiredDeviceExtensions();
 // or nothing when the list is empty.
 std::optional<size_t> PickPreferredDeviceType(const std::vector<VkPhysicalDeviceType>& candidateTypes);
 
-std::optional<PhysicalDeviceSelection> SelectPhysicalDevice(VkInstance instance, VkSurfaceKHR probeSurface);
+// `skipped` receives one line per unsuitable device: its name and what it lacks.
+std::optional<PhysicalDeviceSelection> SelectPhysicalDevice(VkInstance instance, VkSurfaceKHR probeSurface,
+                                                            std::vector<std::string>& skipped);
 }  // namespace ZelvarEngine::Rendering::Vulkan

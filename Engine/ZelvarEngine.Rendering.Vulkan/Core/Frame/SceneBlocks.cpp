@@ -1,5 +1,6 @@
 #include "Core/Frame/SceneBlocks.h"
 
+#include <cstring>
 #include <utility>
 
 namespace ZelvarEngine::Rendering::Vulkan
@@ -11,9 +12,12 @@ constexpr VkBufferUsageFlags kBlockUsage = VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT;
 
 bool SceneBlocks::SetCamera(const VulkanBufferFactory& factory, std::shared_ptr<Camera> camera)
 {
+    m_cameraMapped = nullptr;
     m_cameraBuffer = factory.CreateAlignedHostBuffer(sizeof(CameraBlock), 1, kBlockUsage);
-    if (!m_cameraBuffer)
+    m_cameraMapped = m_cameraBuffer.Map();
+    if (m_cameraMapped == nullptr)
     {
+        m_cameraBuffer.Reset();
         return false;
     }
     m_cameraBlockSize = static_cast<uint32_t>(factory.AlignedSize(sizeof(CameraBlock), kBlockUsage));
@@ -24,12 +28,12 @@ bool SceneBlocks::SetCamera(const VulkanBufferFactory& factory, std::shared_ptr<
 
 void SceneBlocks::UpdateCamera()
 {
-    if (!m_camera || !m_cameraBuffer)
+    if (!m_camera || m_cameraMapped == nullptr)
     {
         return;
     }
     m_cameraData = MakeCameraBlock(*m_camera);
-    m_cameraBuffer.Write(0, &m_cameraData, sizeof m_cameraData);
+    std::memcpy(m_cameraMapped, &m_cameraData, sizeof m_cameraData);
 }
 
 bool SceneBlocks::SetLights(const VulkanBufferFactory& factory,

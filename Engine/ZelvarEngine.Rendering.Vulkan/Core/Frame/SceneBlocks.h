@@ -55,6 +55,8 @@ private:
     std::shared_ptr<Camera> m_camera;
     CameraBlock m_cameraData;
     VulkanBuffer m_cameraBuffer;
+    // Rewritten every frame, so mapped once for the buffer's life (freeing it unmaps it).
+    void* m_cameraMapped = nullptr;
     uint32_t m_cameraBlockSize = 0;
     VulkanBuffer m_lightBuffer;
     uint32_t m_lightBlockSize = 0;

@@ -36,8 +36,10 @@ bool ObjectTransformBuffer::Resize(const VulkanBufferFactory& factory, uint32_t 
     m_buffer =
         factory.CreateBuffer(static_cast<VkDeviceSize>(stride) * count, kUsage,
                              VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT);
-    if (!m_buffer)
+    m_mapped = static_cast<std::byte*>(m_buffer.Map());
+    if (m_mapped == nullptr)
     {
+        Reset();
         return false;
     }
     m_stride = stride;
@@ -47,8 +49,7 @@ bool ObjectTransformBuffer::Resize(const VulkanBufferFactory& factory, uint32_t 
 
 void ObjectTransformBuffer::Update(const TrackedEntities& entities, const Matrix4& view)
 {
-    auto* mapped = static_cast<std::byte*>(m_buffer.Map());
-    if (mapped == nullptr)
+    if (m_mapped == nullptr)
     {
         return;
     }
@@ -61,13 +62,13 @@ void ObjectTransformBuffer::Update(const TrackedEntities& entities, const Matrix
         const Transform& transform = *tracked.entity->transform;
         const Matrix4 model = transform.Matrix();
         const ObjectTransform element{model, transform.RotateMatrix(), view * model};
-        std::memcpy(mapped + static_cast<size_t>(tracked.index) * m_stride, &element, sizeof element);
+        std::memcpy(m_mapped + static_cast<size_t>(tracked.index) * m_stride, &element, sizeof element);
     }
-    m_buffer.Unmap();
 }
 
 void ObjectTransformBuffer::Reset()
 {
+    m_mapped = nullptr;
     m_buffer.Reset();
     m_count = 0;
 }

@@ -11,10 +11,14 @@
 
 #include <ZelvarEngine/Math/Matrix4.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
+inline constexpr const char* kObjectTransformBindingName = "_ObjectTransformData";
+inline constexpr const char* kObjectTransformArrayBindingName = "_ObjectTransformDataArray";
+
 struct ObjectTransform
 {
     Matrix4 model;
@@ -55,6 +59,8 @@ public:
 private:
     TransformPacking m_packing;
     VulkanBuffer m_buffer;
+    // Rewritten every frame, so mapped once for the buffer's life (freeing it unmaps it).
+    std::byte* m_mapped = nullptr;
     uint32_t m_stride = 0;
     uint32_t m_count = 0;
 };

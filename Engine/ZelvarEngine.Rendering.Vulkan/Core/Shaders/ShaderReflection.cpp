@@ -124,10 +124,6 @@ ReflectedBlock ReadBlock(spvc_compiler compiler, const spvc_reflected_resource& 
         spvc_compiler_get_declared_struct_member_size(compiler, type, i, &size);
         member.offset = offset;
         member.size = static_cast<uint32_t>(size);
-        const spvc_type memberType =
-            spvc_compiler_get_type_handle(compiler, spvc_type_get_member_type(type, i));
-        member.vectorSize = spvc_type_get_vector_size(memberType);
-        member.bitWidth = spvc_type_get_bit_width(memberType);
         block.members.push_back(std::move(member));
     }
     if (!block.members.empty())

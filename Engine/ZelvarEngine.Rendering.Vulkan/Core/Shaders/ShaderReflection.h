@@ -46,10 +46,10 @@ struct ReflectedBinding
 struct ReflectedBlockMember
 {
     std::string name;
-    uint32_t offset = 0;      // bytes from the start of the block
-    uint32_t size = 0;        // the member's own size, without padding after it
-    uint32_t vectorSize = 1;  // components of a scalar or vector
-    uint32_t bitWidth = 32;   // of one scalar component
+    uint32_t offset = 0;  // bytes from the start of the block
+    // The member's declared size without padding after it: a matrix's columns, an array's
+    // elements at its stride, a struct's members.
+    uint32_t size = 0;
 };
 
 struct ReflectedBlock
