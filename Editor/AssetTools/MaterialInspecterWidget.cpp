@@ -44,7 +44,8 @@ MaterialInspecterWidget::MaterialInspecterWidget(QWidget* parent,
     const auto registry = Core::GetAssetManager();
     if (metadata != nullptr && registry)
     {
-        m_material = registry->GetMaterial(metadata->GetGuid("uuid"));
+        m_uuid = metadata->GetGuid("uuid");
+        m_material = registry->GetMaterial(m_uuid);
         m_materialChanged = {registry,
                              registry->RegisterMaterialChangedCallback(
                                  [this](const std::shared_ptr<ZelvarEngine::Rendering::Material>& changed)
@@ -57,6 +58,18 @@ MaterialInspecterWidget::MaterialInspecterWidget(QWidget* parent,
                                      }
                                  }),
                              &Core::AssetRegistry::UnregisterMaterialChangedCallback};
+        // A recompiled shader of another layout gives the material a new object.
+        m_materialReplaced = {registry,
+                              registry->RegisterMaterialReplacedCallback(
+                                  [this](const auto& previous, const auto& replacement)
+                                  {
+                                      if (previous == m_material)
+                                      {
+                                          m_material = replacement;
+                                          RebuildFields();
+                                      }
+                                  }),
+                              &Core::AssetRegistry::UnregisterMaterialReplacedCallback};
     }
     connect(m_ui->saveButton, &QPushButton::clicked, this, &MaterialInspecterWidget::Save);
     RebuildFields();
@@ -65,6 +78,7 @@ MaterialInspecterWidget::MaterialInspecterWidget(QWidget* parent,
 MaterialInspecterWidget::~MaterialInspecterWidget()
 {
     m_materialChanged.Reset();
+    m_materialReplaced.Reset();
 }
 
 MaterialPreview* MaterialInspecterWidget::Preview() const
@@ -176,6 +190,10 @@ void MaterialInspecterWidget::ShowProblem(const QString& programText, const QStr
 
 void MaterialInspecterWidget::ShowEdit()
 {
+    if (const auto unsaved = Core::GetUnsavedAssets())
+    {
+        unsaved->MarkEdited(UnsavedMaterial(m_uuid, m_path));
+    }
     m_ui->context->RenderFrame();
     if (const auto scenes = Core::GetSceneManager())
     {
@@ -195,5 +213,9 @@ void MaterialInspecterWidget::Save()
         return;
     }
     m_ui->saveMessage->clear();
+    if (const auto unsaved = Core::GetUnsavedAssets())
+    {
+        unsaved->MarkSaved(m_path);
+    }
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ZelvarEditor/CallbackSubscription.h>
+#include <ZelvarEngine/Core/Guid.h>
 #include <ZelvarEngine/Rendering/Material.h>
 #include <ZelvarEngine/Serialization/SerializationStream.h>
 
@@ -40,13 +41,16 @@ private:
     void AddValueFields();
     // Shows `message` in place of the fields and disables Save.
     void ShowProblem(const QString& programText, const QString& message);
-    // After an edit: the preview draws at once, the scene view on its next frame.
+    // After an edit: the material joins the unsaved assets; the preview draws at once, the scene
+    // view on its next frame.
     void ShowEdit();
     void Save();
 
     std::unique_ptr<Ui::MaterialInspecterWidgetClass> m_ui;
     std::filesystem::path m_path;
+    ZelvarEngine::Guid m_uuid;
     std::shared_ptr<ZelvarEngine::Rendering::Material> m_material;
     Core::CallbackSubscription m_materialChanged;
+    Core::CallbackSubscription m_materialReplaced;
 };
 }  // namespace ZelvarEditor::GUI::QT

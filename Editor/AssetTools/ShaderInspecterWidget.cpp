@@ -4,17 +4,20 @@
 
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/EngineShaderRegistry.h>
+#include <ZelvarEditor/UnsavedAssets.h>
 
 namespace ZelvarEditor::GUI::QT
 {
 ShaderInspecterWidget::ShaderInspecterWidget(QWidget* parent, ZelvarEngine::SerializationStream* shaderData,
-                                             ZelvarEngine::Guid shader)
+                                             ZelvarEngine::Guid shader, std::filesystem::path path)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::ShaderInspecterWidgetClass>()),
       m_data(shaderData),
-      m_shader(shader)
+      m_shader(shader),
+      m_path(std::move(path))
 {
     m_ui->setupUi(this);
+    m_ui->keptSettingsLabel->setVisible(false);
     // The inspector window centres its inspector; this one takes the panel's whole width.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     if (m_data == nullptr)
@@ -25,13 +28,20 @@ ShaderInspecterWidget::ShaderInspecterWidget(QWidget* parent, ZelvarEngine::Seri
     Core::EngineShaderRegistry::FillProperties(m_properties, *m_data);
     LoadFields();
     connect(m_ui->stageForm, &ShaderStageForm::Changed, this, &ShaderInspecterWidget::UpdateButtons);
-    connect(m_ui->revertButton, &QPushButton::clicked, this, &ShaderInspecterWidget::LoadFields);
+    connect(m_ui->revertButton, &QPushButton::clicked, this, &ShaderInspecterWidget::RevertFields);
     connect(m_ui->compileButton, &QPushButton::clicked, this, &ShaderInspecterWidget::ApplyFields);
     UpdateButtons();
     ShowCompileResult();
 }
 
-ShaderInspecterWidget::~ShaderInspecterWidget() = default;
+ShaderInspecterWidget::~ShaderInspecterWidget()
+{
+    // The form's edits go with it.
+    if (const auto unsaved = Core::GetUnsavedAssets())
+    {
+        unsaved->MarkSaved(m_path);
+    }
+}
 
 void ShaderInspecterWidget::LoadFields()
 {
@@ -41,30 +51,87 @@ void ShaderInspecterWidget::LoadFields()
 void ShaderInspecterWidget::UpdateButtons()
 {
     m_ui->compileButton->setEnabled(m_ui->stageForm->StagesValid());
-    m_ui->revertButton->setEnabled(!m_ui->stageForm->Matches(m_properties));
+    const bool unsavedSettings = HasUnsavedSettings();
+    m_ui->revertButton->setEnabled(unsavedSettings);
+    const auto unsaved = Core::GetUnsavedAssets();
+    if (!unsaved || m_path.empty())
+    {
+        return;
+    }
+    if (!unsavedSettings)
+    {
+        unsaved->MarkSaved(m_path);
+        return;
+    }
+    Core::UnsavedAsset asset;
+    asset.kind = Core::UnsavedAssetKind::ShaderSettings;
+    asset.path = m_path;
+    // The entry lives no longer than this form: the destructor takes it out.
+    asset.save = [this](std::string& error)
+    {
+        ApplyFields();
+        if (!m_triedError.empty())
+        {
+            error = "The settings of shader " + m_path.string() + " did not compile: " + m_triedError;
+        }
+        return m_triedError.empty();
+    };
+    asset.discard = [this] { RevertFields(); };
+    unsaved->MarkEdited(std::move(asset));
+}
+
+void ShaderInspecterWidget::RevertFields()
+{
+    m_triedError.clear();
+    LoadFields();
+    ShowCompileResult();
 }
 
 void ShaderInspecterWidget::ApplyFields()
 {
-    m_ui->stageForm->Apply(m_properties);
-    Core::EngineShaderRegistry::SerializeProperties(m_properties, *m_data);
+    const ZelvarEngine::SerializationStream saved = *m_data;
+    ZelvarEngine::ShaderCompileProperties tried = m_properties;
+    m_ui->stageForm->Apply(tried);
+    Core::EngineShaderRegistry::SerializeProperties(tried, *m_data);
+    SaveAndRecompile();
+    const auto shaders = Core::GetShaderRegistry();
+    const auto entry = shaders ? shaders->GetShaderEntry(m_shader) : std::nullopt;
+    m_triedError = entry ? entry->error : std::string();
+    if (!m_triedError.empty())
+    {
+        // Settings that do not compile are never the saved ones: the next start would break every
+        // material of the shader. The form keeps them for mending; Revert shows the saved ones.
+        *m_data = saved;
+        SaveAndRecompile();
+    }
     // The record's entries now point into the stream, which outlives the fields' texts.
     Core::EngineShaderRegistry::FillProperties(m_properties, *m_data);
+    UpdateButtons();
+    ShowCompileResult();
+}
+
+void ShaderInspecterWidget::SaveAndRecompile()
+{
     emit PropertyUpdates(m_data);
-    m_ui->revertButton->setEnabled(false);
     // The saved metadata is newer than the compiled program: the core recompiles the shader and
     // hands the new program to its materials.
     if (Core::EngineApplication* application = Core::EngineApplication::m_appInstance)
     {
         application->ProcessAssetChanges();
     }
-    ShowCompileResult();
 }
 
 void ShaderInspecterWidget::ShowCompileResult()
 {
     const auto shaders = Core::GetShaderRegistry();
     const auto entry = shaders ? shaders->GetShaderEntry(m_shader) : std::nullopt;
-    m_ui->errorLabel->setText(entry ? QString::fromStdString(entry->error) : QString());
+    const std::string error = !m_triedError.empty() ? m_triedError : entry ? entry->error : std::string();
+    m_ui->errorLabel->setText(QString::fromStdString(error));
+    m_ui->keptSettingsLabel->setVisible(!m_triedError.empty());
+}
+
+bool ShaderInspecterWidget::HasUnsavedSettings() const
+{
+    return m_data != nullptr && !m_ui->stageForm->Matches(m_properties);
 }
 }  // namespace ZelvarEditor::GUI::QT

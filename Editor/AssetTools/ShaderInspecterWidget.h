@@ -1,6 +1,8 @@
 // Shows a shader's program type and entry points from its metadata's "data" object and lets the
 // user change them: Compile hands the rewritten object to the inspector window (which saves the
-// metadata), has the editor core recompile the shader and shows the compiler's error text.
+// metadata), has the editor core recompile the shader and shows the compiler's error text. Settings
+// that fail to compile are not kept as the saved ones: the metadata goes back to the last saved
+// settings, the form keeps the failed ones for mending, and Revert shows the saved ones.
 #pragma once
 
 #include <ZelvarEngine/Core/Guid.h>
@@ -9,7 +11,9 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace Ui
 {
@@ -24,10 +28,14 @@ class ShaderInspecterWidget : public QWidget
 
 public:
     // `shaderData` (not owned, may be null: only the empty form is shown) is the metadata's "data"
-    // object of the shader `shader`.
+    // object of the shader `shader` in the file `path`. While the form differs from the saved
+    // settings, the shader is one of the unsaved assets.
     ShaderInspecterWidget(QWidget* parent, ZelvarEngine::SerializationStream* shaderData,
-                          ZelvarEngine::Guid shader);
+                          ZelvarEngine::Guid shader, std::filesystem::path path);
     ~ShaderInspecterWidget() override;
+
+    // Whether the form shows settings other than the saved ones.
+    bool HasUnsavedSettings() const;
 
 signals:
     // Compile rewrote `stream`; the receiver saves it as the metadata's "data" object.
@@ -35,14 +43,23 @@ signals:
 
 private:
     void LoadFields();
+    // Offers Revert while the form differs from the saved settings, and keeps the shader's entry
+    // among the unsaved assets in step with that.
     void UpdateButtons();
     void ApplyFields();
-    // Shows the error of the shader's last compile (empty when it compiled).
+    // Shows the saved settings again and forgets a failed compile of other ones.
+    void RevertFields();
+    // Hands the "data" object to be saved and has the core recompile the shader.
+    void SaveAndRecompile();
+    // Shows the error of the last compile the user asked for, or of the saved settings'.
     void ShowCompileResult();
 
     std::unique_ptr<Ui::ShaderInspecterWidgetClass> m_ui;
     ZelvarEngine::ShaderCompileProperties m_properties;
     ZelvarEngine::SerializationStream* m_data;
     ZelvarEngine::Guid m_shader;
+    std::filesystem::path m_path;
+    // The compiler's complaint about the settings the form shows, which were not saved.
+    std::string m_triedError;
 };
 }  // namespace ZelvarEditor::GUI::QT

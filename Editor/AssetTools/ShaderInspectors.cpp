@@ -10,7 +10,7 @@ void AddShaderInspectors(AssetInspectorTable& table)
     {
         const ZelvarEngine::Guid shader =
             request.metadata ? request.metadata->GetGuid("uuid") : ZelvarEngine::Guid();
-        auto* inspector = new ShaderInspecterWidget(nullptr, request.data, shader);
+        auto* inspector = new ShaderInspecterWidget(nullptr, request.data, shader, request.path);
         QObject::connect(inspector, &ShaderInspecterWidget::PropertyUpdates, inspector,
                          [changed = request.dataChanged](ZelvarEngine::SerializationStream* stream)
                          {

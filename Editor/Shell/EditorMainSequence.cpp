@@ -2,6 +2,8 @@
 
 #include "EditorLook.h"
 #include "EditorPreferences.h"
+#include "RecoveredWork.h"
+#include "RecoveryCopyKeeper.h"
 #include "SplashStartWidget.h"
 #include "ZelvarEditorWindow.h"
 #include "ZelvarStartWindow.h"
@@ -77,11 +79,14 @@ int RunEditor(QApplication& application)
     engine->LoadAssets();
     splash.ShowStage(QStringLiteral("Loading Scene..."), 75);
     engine->LoadScene(EditorPreferences::ReadLastOpenedScene(Core::GetProjectPath()));
+    // Work a crash or kill of the last session left unsaved replaces what was just loaded.
+    OfferRecoveredWork(&splash);
     splash.ShowStage(QStringLiteral("Starting Editor..."), 100);
 
     int exitCode = 0;
     {
         ZelvarEditorWindow mainWindow;
+        RecoveryCopyKeeper recoveryCopy;
         // The core may have fallen back to another API than the one asked for; name the one in use.
         mainWindow.SetEditorTitle(QStringLiteral("Zelvar Editor --- ") +
                                   QString::fromLatin1(Core::GraphicApiName(engine->GetConfig().graphicApi)));

@@ -1,5 +1,6 @@
-// The editor program's main sequence: launcher, editor core start-up behind the splash,
-// the main window and the event loop, and saving the open scene's path on quit.
+// The editor program's main sequence: launcher, editor core start-up behind the splash, the offer
+// of work a crashed session left unsaved, the main window and the event loop with the recovery
+// copy kept up to date, and saving the open scene's path on quit.
 #pragma once
 
 class QApplication;

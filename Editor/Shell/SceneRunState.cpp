@@ -3,6 +3,7 @@
 #include <ZelvarEditor/Behaviours/MaterialValueModifier.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -13,10 +14,29 @@ bool SameTransform(const ZelvarEngine::Transform& a, const ZelvarEngine::Transfo
     return a.GetPosition() == b.GetPosition() && a.GetScale() == b.GetScale() &&
            a.GetRotationAxis() == b.GetRotationAxis() && a.GetRotationAngle() == b.GetRotationAngle();
 }
+
+// Light records are plain blocks of floats, compared byte for byte.
+bool SameBytes(const auto& a, const auto& b)
+{
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a.front())) == 0);
+}
 }  // namespace
 
-SceneRunState::SceneRunState(const ZelvarEngine::Scene& scene)
+SceneRunState::SceneRunState(ZelvarEngine::Scene& scene)
+    : m_scene(&scene),
+      m_directionalLights(scene.directionalLights),
+      m_pointLights(scene.pointLights),
+      m_color(scene.color)
 {
+    if (scene.camera != nullptr)
+    {
+        m_transforms.push_back({scene.camera->GetTransform(), *scene.camera->GetTransform()});
+        if (auto lens = std::dynamic_pointer_cast<ZelvarEngine::PerspectiveCamera>(scene.camera))
+        {
+            m_lens = {lens, lens->GetNearZ(), lens->GetFarZ(), lens->GetAspect(), lens->GetFovAngle()};
+        }
+    }
     for (const auto& entity : scene.entities)
     {
         m_transforms.push_back({entity->transform, *entity->transform});
@@ -54,6 +74,16 @@ void SceneRunState::AddMaterial(const std::shared_ptr<ZelvarEngine::Rendering::M
 
 void SceneRunState::Restore() const
 {
+    m_scene->directionalLights = m_directionalLights;
+    m_scene->pointLights = m_pointLights;
+    m_scene->color = m_color;
+    if (m_lens.camera != nullptr)
+    {
+        m_lens.camera->SetNearZ(m_lens.nearZ);
+        m_lens.camera->SetFarZ(m_lens.farZ);
+        m_lens.camera->ChangeAspect(m_lens.aspect);
+        m_lens.camera->SetFovAngle(m_lens.fovAngle);
+    }
     for (const TransformState& state : m_transforms)
     {
         *state.transform = state.value;
@@ -71,7 +101,10 @@ void SceneRunState::Restore() const
 
 bool SceneRunState::operator==(const SceneRunState& other) const
 {
-    return std::ranges::equal(m_transforms, other.m_transforms,
+    return m_scene == other.m_scene && m_lens == other.m_lens &&
+           SameBytes(m_directionalLights, other.m_directionalLights) &&
+           SameBytes(m_pointLights, other.m_pointLights) && m_color == other.m_color &&
+           std::ranges::equal(m_transforms, other.m_transforms,
                               [](const TransformState& a, const TransformState& b)
                               { return a.transform == b.transform && SameTransform(a.value, b.value); }) &&
            std::ranges::equal(m_materials, other.m_materials,

@@ -71,6 +71,12 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
                                          RememberOpenScene();
                                      }),
                                  &Core::EngineSceneManager::UnregisterSceneStatusChangedCallback};
+    if (const auto unsavedAssets = Core::GetUnsavedAssets())
+    {
+        m_unsavedAssetsSubscription = {unsavedAssets,
+                                       unsavedAssets->RegisterChangedCallback([this] { RefreshTitle(); }),
+                                       &Core::UnsavedAssets::UnregisterChangedCallback};
+    }
     RefreshRenderModes();
     RememberOpenScene();
     CenterRunBar();
@@ -168,9 +174,10 @@ void ZelvarEditorWindow::SetEditorTitle(const QString& title)
 
 void ZelvarEditorWindow::RefreshTitle()
 {
-    setWindowTitle(Core::GetSceneManager()->HasUnsavedChanges()
-                       ? m_editorTitle + QStringLiteral(" --- ") + OpenSceneName() + QStringLiteral("*")
-                       : m_editorTitle);
+    const QString unsaved = UnsavedWorkName();
+    setWindowTitle(unsaved.isEmpty()
+                       ? m_editorTitle
+                       : m_editorTitle + QStringLiteral(" --- ") + unsaved + QStringLiteral("*"));
 }
 
 void ZelvarEditorWindow::RememberOpenScene()

@@ -33,8 +33,8 @@ public:
     explicit ZelvarEditorWindow(QWidget* parent = nullptr);
     ~ZelvarEditorWindow() override;
 
-    // The window's title while the open scene has no unsaved changes; with unsaved changes the
-    // scene's name and a "*" follow it.
+    // The window's title while nothing has unsaved changes; otherwise what has them (the scene's
+    // name, the number of edited materials and shaders) and a "*" follow it.
     void SetEditorTitle(const QString& title);
 
 protected:
@@ -73,5 +73,6 @@ private:
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_renderSettingSubscription;
     Core::CallbackSubscription m_sceneStatusSubscription;
+    Core::CallbackSubscription m_unsavedAssetsSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

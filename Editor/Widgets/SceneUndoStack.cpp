@@ -2,6 +2,8 @@
 
 #include <ZelvarEditor/EngineApplication.h>
 
+#include <ZelvarEngine/Logging/Logger.h>
+
 namespace ZelvarEditor::GUI::QT
 {
 SceneCommand::SceneCommand(SceneUndoStack& stack, const QString& text) : QUndoCommand(text), m_stack(stack) {}
@@ -33,15 +35,32 @@ SceneUndoStack::SceneUndoStack(QObject* parent) : QUndoStack(parent)
     m_sceneStatusSubscription = {
         sceneManager, sceneManager->RegisterSceneStatusChangedCallback([this] { OnSceneStatusChanged(); }),
         &Core::EngineSceneManager::UnregisterSceneStatusChangedCallback};
-    connect(this, &QUndoStack::cleanChanged, this,
-            [](bool clean)
-            {
-                const auto scenes = Core::GetSceneManager();
-                if (clean && scenes->HasUnsavedChanges())
-                {
-                    scenes->MarkSceneUnchanged();
-                }
-            });
+    connect(this, &QUndoStack::cleanChanged, this, &SceneUndoStack::OnCleanChanged);
+    if (!sceneManager->HasUnsavedChanges())
+    {
+        m_savedScene = sceneManager->WriteCurrentScene().ToString();
+    }
+}
+
+void SceneUndoStack::OnCleanChanged(bool clean)
+{
+    const auto scenes = Core::GetSceneManager();
+    if (!clean || !scenes->HasUnsavedChanges())
+    {
+        return;
+    }
+    // A step may change more than it puts back (a run moving what its state does not hold): the
+    // scene is unchanged only when it would be written as it was saved.
+    if (scenes->WriteCurrentScene().ToString() == m_savedScene)
+    {
+        scenes->MarkSceneUnchanged();
+    }
+    else
+    {
+        ZelvarEngine::Logger::LogWarning(
+            "The scene is not as it was saved after this undo or redo; it keeps its unsaved changes.");
+        resetClean();
+    }
 }
 
 void SceneUndoStack::PushShownEdit(QUndoCommand* command)
@@ -57,9 +76,11 @@ void SceneUndoStack::OnSceneStatusChanged()
     {
         return;
     }
-    if (!Core::GetSceneManager()->HasUnsavedChanges())
+    const auto scenes = Core::GetSceneManager();
+    if (!scenes->HasUnsavedChanges())
     {
         setClean();  // saved
+        m_savedScene = scenes->WriteCurrentScene().ToString();
     }
     else if (isClean())
     {

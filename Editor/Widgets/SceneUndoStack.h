@@ -1,11 +1,14 @@
 // The open scene's undo stack: cleared when another scene loads, marked clean when the scene is
-// saved, and clearing the scene's unsaved-changes mark when undo or redo returns to the saved state.
+// saved, and clearing the scene's unsaved-changes mark when undo or redo returns to the saved state
+// with the scene as it was saved.
 #pragma once
 
 #include <ZelvarEditor/CallbackSubscription.h>
 
 #include <QUndoCommand>
 #include <QUndoStack>
+
+#include <string>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -46,10 +49,14 @@ private:
     friend class SceneCommand;
 
     void OnSceneStatusChanged();
+    // Back at the saved state: clears the scene's changed mark when the scene is as it was saved.
+    void OnCleanChanged(bool clean);
 
     // Set while a command applies or reverts its edit.
     bool m_applying = false;
     bool m_pushingShownEdit = false;
+    // The open scene's file text when it was last opened or saved.
+    std::string m_savedScene;
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_sceneStatusSubscription;
 };

@@ -6,6 +6,8 @@
 #include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/Importers/AssimpModel3DImporter.h>
 
+#include <ZelvarEngine/Scene/GameEntity.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -129,6 +131,71 @@ TEST_F(AssetChangeTest, MaterialsFollowTheirRecompiledShader)
     float ambient = 0.0f;
     EXPECT_TRUE(red->GetFloat("ambient", ambient));
     EXPECT_FLOAT_EQ(ambient, 0.15f) << "values stay";
+}
+
+TEST_F(AssetChangeTest, MaterialsTakeTheProgramOfTheirMendedOrReshapedShader)
+{
+    if (!Testing::RendererLibraryBuilt())
+    {
+        GTEST_SKIP() << "the renderer library is not built in " << Testing::OutputDirectory();
+    }
+    const std::filesystem::path source = project.Assets() / "Shaders/lit.hlsl";
+    const std::filesystem::path metadata = project.Assets() / "Shaders/lit.hlsl.json";
+    const std::string goodSource = TestProject::Read(source);
+    const std::string goodMetadata = TestProject::Read(metadata);
+    const auto replace = [](std::string text, const std::string& from, const std::string& to)
+    { return text.replace(text.find(from), from.size(), to); };
+    const struct
+    {
+        const char* name;
+        std::string startMetadata;  // the shader's metadata when the project opens
+        std::string editedSource;   // the source saved afterwards
+        bool programAtStart;
+    } cases[] = {
+        {"a wrong entry point is mended", replace(goodMetadata, "\"ps_main\"", "\"ps_missing\""), goodSource,
+         false},
+        {"the shader gains a value", goodMetadata,
+         replace(goodSource, "float specular;", "float specular;\n    float sheen;"), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::ofstream(metadata) << c.startMetadata;
+        std::ofstream(source) << goodSource;
+        Start(Testing::OutputDirectory());
+        const auto red = Material("Red");
+        ASSERT_NE(red, nullptr);
+        ASSERT_EQ(red->program != nullptr, c.programAtStart);
+        auto entity = std::make_shared<ZelvarEngine::GameEntity>("Red Ball");
+        entity->renderer = std::make_shared<ZelvarEngine::MeshRenderer>();
+        entity->renderer->material = red;
+        application->GetSceneManager()->AddEntity(entity);
+        if (red->program != nullptr)
+        {
+            red->SetFloat("diffuse", 0.6f);  // an edit not saved yet
+        }
+
+        std::ofstream(metadata) << goodMetadata;
+        std::ofstream(source) << c.editedSource;
+        Touch(source);
+        Touch(metadata);
+        LogRecorder log;
+        application->ProcessAssetChanges();
+
+        EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+        const auto now = Material("Red");
+        ASSERT_NE(now->program, nullptr);
+        EXPECT_EQ(now->program.get(), application->GetShaderRegistry()->GetProgram(now->shaderUUID));
+        EXPECT_EQ(entity->renderer->material, now) << "the scene draws with the material's new object";
+        EXPECT_NE(std::count(changed.begin(), changed.end(), now), 0);
+        float ambient = 0.0f;
+        EXPECT_TRUE(now->GetFloat("ambient", ambient));
+        EXPECT_FLOAT_EQ(ambient, 0.15f) << "the file's values";
+        float diffuse = 0.0f;
+        EXPECT_TRUE(now->GetFloat("diffuse", diffuse));
+        EXPECT_FLOAT_EQ(diffuse, c.programAtStart ? 0.6f : 0.8f) << "an unsaved edit stays";
+        changed.clear();
+    }
 }
 
 TEST_F(AssetChangeTest, MaterialsRebindAReloadedTexture)

@@ -404,6 +404,87 @@ TEST_F(UndoRunTest, UndoRunPutsBackTheTransformsAndValuesBeforeTheRunAndRedoThos
     EXPECT_EQ(Glow(), glowAtClose);
 }
 
+namespace
+{
+// Changes, every frame, what a run may change besides entities and materials: it moves the
+// camera and widens its lens, dims the first light and tints the background; `alsoChange` runs
+// too, for what no run state holds.
+class SceneChangingBehaviour : public ZelvarEngine::Behaviour
+{
+public:
+    SceneChangingBehaviour(ZelvarEngine::Scene& scene, std::function<void()> alsoChange)
+        : m_scene(scene), m_alsoChange(std::move(alsoChange))
+    {
+    }
+
+    void Update(float /*seconds*/) override
+    {
+        const auto& camera = m_scene.camera->GetTransform();
+        camera->SetPosition(camera->GetPosition() + ZelvarEngine::Vector3{0.0f, 0.0f, -0.5f});
+        auto& lens = dynamic_cast<ZelvarEngine::PerspectiveCamera&>(*m_scene.camera);
+        lens.SetFovAngle(lens.GetFovAngle() + 1.0f);
+        m_scene.directionalLights.at(0).intensity *= 0.5f;
+        m_scene.color.r = 0.5f;
+        m_alsoChange();
+    }
+
+private:
+    ZelvarEngine::Scene& m_scene;
+    std::function<void()> m_alsoChange;
+};
+}  // namespace
+
+TEST_F(UndoRunTest, UndoRunPutsBackTheCameraLightsAndBackgroundAndOnlyARestoredSceneIsClean)
+{
+    const struct
+    {
+        const char* name;
+        bool changesASavedBehaviourValue;
+        bool cleanAfterUndo;
+    } cases[] = {
+        {"everything the run changed is put back", false, true},
+        {"a behaviour's saved speed changed, which the run state does not hold", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto rotator = std::dynamic_pointer_cast<ZelvarEditor::Core::EntityRotator>(scene->behaviours.at(1));
+        ASSERT_NE(rotator, nullptr);
+        rotator->SetSpeed(90.0f);
+        scene->directionalLights.assign(1, {});
+        auto changer =
+            std::make_shared<SceneChangingBehaviour>(*scene,
+                                                     [rotator, change = c.changesASavedBehaviourValue]
+                                                     {
+                                                         if (change)
+                                                         {
+                                                             rotator->SetSpeed(rotator->GetSpeed() + 1.0f);
+                                                         }
+                                                     });
+        scene->behaviours.push_back(changer);
+        const auto scenes = m_engine->GetSceneManager();
+        ASSERT_TRUE(scenes->SaveCurrentScene());
+        const auto camera = *scene->camera->GetTransform();
+        const float fov = dynamic_cast<ZelvarEngine::PerspectiveCamera&>(*scene->camera).GetFovAngle();
+        const ZelvarEngine::Color background = scene->color;
+        {
+            ZelvarEditor::GUI::QT::ZelvarEditorWindow editor;
+            ASSERT_NO_FATAL_FAILURE(RunAndClose(editor, false));
+            ASSERT_NE(scene->camera->GetTransform()->GetPosition(), camera.GetPosition());
+            ASSERT_TRUE(scenes->HasUnsavedChanges());
+
+            editor.findChild<QAction*>(QStringLiteral("undoMenuItem"))->trigger();
+
+            EXPECT_EQ(scene->camera->GetTransform()->GetPosition(), camera.GetPosition());
+            EXPECT_EQ(dynamic_cast<ZelvarEngine::PerspectiveCamera&>(*scene->camera).GetFovAngle(), fov);
+            EXPECT_EQ(scene->directionalLights.at(0).intensity, 1.0f);
+            EXPECT_EQ(scene->color, background);
+            EXPECT_EQ(!scenes->HasUnsavedChanges(), c.cleanAfterUndo);
+        }
+        std::erase(scene->behaviours, changer);
+    }
+}
+
 TEST_F(UndoRunTest, ARunThatChangesNothingLeavesNoStep)
 {
     scene->behaviours.erase(scene->behaviours.end() - 2);  // the rotator

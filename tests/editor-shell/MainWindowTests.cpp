@@ -1,6 +1,7 @@
 // The main window: default dock arrangement, stored layouts, the Window menu and the run bar.
 #include "EditorCoreFixture.h"
 #include "EditorDockWidget.h"
+#include "ModalWindows.h"
 #include "TextureInspecterWidget.h"
 #include "ZelvarEditorWindow.h"
 
@@ -59,33 +60,6 @@ protected:
         return m_window->findChild<EditorDockWidget*>(QString::fromLatin1(title));
     }
     QAction* Action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
-
-    // Runs `act`, answering the message boxes it opens with `answers` in turn; returns their texts.
-    QStringList Answering(const QList<QMessageBox::StandardButton>& answers, const std::function<void()>& act)
-    {
-        QStringList texts;
-        std::function<void(int)> answer = [&](int index)
-        {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-            {
-                QTimer::singleShot(10, [&answer, index] { answer(index); });
-                return;
-            }
-            texts << box->text();
-            if (index + 1 < answers.size())
-            {
-                QTimer::singleShot(0, [&answer, index] { answer(index + 1); });
-            }
-            box->button(answers[index])->click();
-        };
-        if (!answers.isEmpty())
-        {
-            QTimer::singleShot(0, [&answer] { answer(0); });
-        }
-        act();
-        return texts;
-    }
 
     // Opens the scene "Level1" in a new main window and adds an entity to it.
     std::string OpenChangedScene()
@@ -366,18 +340,18 @@ TEST_F(MainWindowTest, UnsavedChangesShowInTheTitleAndAreOfferedForSavingOnClose
         const std::string path = OpenChangedScene();
         EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zelvar Editor --- Vulkan --- Level1*")) << name;
 
-        const QStringList asked = Answering({c.answer},
-                                            [&]
-                                            {
-                                                if (std::string(c.closedBy) == "File > Close")
-                                                {
-                                                    Action("closeMenuItem")->trigger();
-                                                }
-                                                else
-                                                {
-                                                    m_window->close();
-                                                }
-                                            });
+        const QStringList asked = AnsweringMessageBoxes({c.answer},
+                                                        [&]
+                                                        {
+                                                            if (std::string(c.closedBy) == "File > Close")
+                                                            {
+                                                                Action("closeMenuItem")->trigger();
+                                                            }
+                                                            else
+                                                            {
+                                                                m_window->close();
+                                                            }
+                                                        });
         EXPECT_EQ(asked, QStringList{QStringLiteral("Save changes to Level1?")}) << name;
         EXPECT_EQ(m_window->isVisible(), !c.closes) << name;
         EXPECT_EQ(FileHoldsTheAddedEntity(path), c.saved) << name;
@@ -396,7 +370,7 @@ TEST_F(MainWindowTest, ASceneWithoutChangesClosesWithoutAsking)
 {
     ASSERT_TRUE(m_engine->GetSceneManager()->LoadScene(CreateSceneFile("Level1")));
     Open();
-    EXPECT_TRUE(Answering({}, [&] { Action("closeMenuItem")->trigger(); }).isEmpty());
+    EXPECT_TRUE(AnsweringMessageBoxes({}, [&] { Action("closeMenuItem")->trigger(); }).isEmpty());
     EXPECT_FALSE(m_window->isVisible());
 }
 
@@ -408,7 +382,8 @@ TEST_F(MainWindowTest, AFailedSaveIsShownAndTheEditorKeepsItsWork)
     std::filesystem::remove(file);
     std::filesystem::create_directories(file / "kept");
 
-    const QStringList shown = Answering({QMessageBox::Ok}, [&] { Action("saveMenuItem")->trigger(); });
+    const QStringList shown =
+        AnsweringMessageBoxes({QMessageBox::Ok}, [&] { Action("saveMenuItem")->trigger(); });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QString::fromStdString(file.string()))) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("Is a directory"))) << shown[0].toStdString();
@@ -417,8 +392,8 @@ TEST_F(MainWindowTest, AFailedSaveIsShownAndTheEditorKeepsItsWork)
     EXPECT_EQ(m_engine->GetSceneManager()->GetEntityList().size(), 1u);
 
     // Choosing "Save" when closing, the failed save keeps the editor open with the work in it.
-    const QStringList closing =
-        Answering({QMessageBox::Save, QMessageBox::Ok}, [&] { Action("closeMenuItem")->trigger(); });
+    const QStringList closing = AnsweringMessageBoxes({QMessageBox::Save, QMessageBox::Ok},
+                                                      [&] { Action("closeMenuItem")->trigger(); });
     ASSERT_EQ(closing.size(), 2);
     EXPECT_EQ(closing[0], QStringLiteral("Save changes to Level1?"));
     EXPECT_TRUE(closing[1].contains(QStringLiteral("Is a directory")));

@@ -9,9 +9,11 @@
 #include "MaterialInspecterWidget.h"
 #include "MaterialInspectors.h"
 #include "MaterialPreview.h"
+#include "ModalWindows.h"
 #include "RenderSurfaceWidget.h"
 #include "RenderViewport.h"
 #include "Sanitizers.h"
+#include "ZelvarEditorWindow.h"
 
 #include <QColorField.h>
 #include <QFloatField.h>
@@ -258,6 +260,64 @@ TEST_F(MaterialToolsTest, EditsChangeTheMaterialAndOnlySaveWritesTheFile)
     ASSERT_TRUE(properties.GetFloats("ambient", savedAmbient) && savedAmbient.size() == 1);
     EXPECT_FLOAT_EQ(savedColour[1], 0.7f);
     EXPECT_FLOAT_EQ(savedAmbient[0], 0.4f);
+}
+
+TEST_F(MaterialToolsTest, UnsavedMaterialEditsShowInTheTitleAndJoinTheQuestionOnClose)
+{
+    const std::filesystem::path file = Assets() / "Materials" / "Red.zmat";
+    const struct
+    {
+        QMessageBox::StandardButton answer;
+        bool closes;
+        float diffuseInMemory;
+        float diffuseInFile;
+    } cases[] = {
+        {QMessageBox::Save, true, 0.3f, 0.3f},
+        {QMessageBox::Discard, true, 0.8f, 0.8f},
+        {QMessageBox::Cancel, false, 0.3f, 0.8f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.answer);
+        const std::string original =
+            "{\"version\": 1, \"shader\": \"287431c4-fdc8-5a42-92f8-f100fbb8d1d7\", "
+            "\"properties\": {\"diffuse\": [0.8]}, \"textures\": {}}";
+        std::ofstream(file) << original;
+        ASSERT_TRUE(m_engine->GetAssetManager()->ReloadMaterial(file.string()));
+        ZelvarEditor::GUI::QT::ZelvarEditorWindow editor;
+        editor.SetEditorTitle(QStringLiteral("Zelvar Editor --- Vulkan"));
+        const auto inspector = Inspect(file);
+        QFloatField* diffuse = nullptr;
+        for (auto* field : Child<QWidget>(*inspector, "dataFields")->findChildren<QFloatField*>())
+        {
+            diffuse = field->labelText() == "diffuse" ? field : diffuse;
+        }
+        ASSERT_NE(diffuse, nullptr);
+
+        emit diffuse->ValueChanged(0.3f);
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Zelvar Editor --- Vulkan --- 1 material*"));
+        m_engine->GetSceneManager()->MarkSceneChanged();
+        EXPECT_EQ(editor.windowTitle(),
+                  QStringLiteral("Zelvar Editor --- Vulkan --- Default Scene and 1 material*"));
+        m_engine->GetSceneManager()->MarkSceneUnchanged();
+
+        bool closed = false;
+        const QStringList asked = AnsweringMessageBoxes({c.answer}, [&] { closed = editor.close(); });
+
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Save changes to 1 material?")});
+        EXPECT_EQ(closed, c.closes);
+        float value = 0.0f;
+        ASSERT_TRUE(Registered("Red")->GetFloat("diffuse", value));
+        EXPECT_FLOAT_EQ(value, c.diffuseInMemory);
+        ZelvarEngine::SerializationStream saved;
+        std::vector<float> savedDiffuse;
+        ASSERT_TRUE(saved.LoadFromFile(file));
+        ASSERT_TRUE(saved.Object("properties").GetFloats("diffuse", savedDiffuse) &&
+                    savedDiffuse.size() == 1);
+        EXPECT_FLOAT_EQ(savedDiffuse[0], c.diffuseInFile);
+        EXPECT_EQ(m_engine->GetUnsavedAssets()->Empty(), c.closes);
+        m_engine->GetUnsavedAssets()->DiscardAll();
+    }
 }
 
 TEST_F(MaterialToolsTest, AFailedSaveIsReportedInTheInspector)

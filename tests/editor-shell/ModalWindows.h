@@ -1,8 +1,12 @@
 // Acting on modal windows (message boxes, dialogs) that a widget test opens.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QList>
+#include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,4 +32,55 @@ QPointer<QTimer> WhenModal(std::function<void(T*)> act)
                      });
     poll->start();
     return poll;
+}
+
+// Runs `action` once a visible top-level window of the given class exists, polling until it does.
+template <typename Window>
+void WhenShown(std::function<void(Window&)> action)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll,
+                     [poll, action]
+                     {
+                         for (QWidget* widget : QApplication::topLevelWidgets())
+                         {
+                             if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+                             {
+                                 poll->stop();
+                                 poll->deleteLater();
+                                 action(*window);
+                                 return;
+                             }
+                         }
+                     });
+    poll->start();
+}
+
+// Runs `act`, answering the message boxes it opens with `answers` in turn; returns their texts.
+inline QStringList AnsweringMessageBoxes(const QList<QMessageBox::StandardButton>& answers,
+                                         const std::function<void()>& act)
+{
+    QStringList texts;
+    std::function<void(int)> answer = [&](int index)
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+        {
+            QTimer::singleShot(10, [&answer, index] { answer(index); });
+            return;
+        }
+        texts << box->text();
+        if (index + 1 < answers.size())
+        {
+            QTimer::singleShot(0, [&answer, index] { answer(index + 1); });
+        }
+        box->button(answers[index])->click();
+    };
+    if (!answers.isEmpty())
+    {
+        QTimer::singleShot(0, [&answer] { answer(0); });
+    }
+    act();
+    return texts;
 }

@@ -1,6 +1,6 @@
 // The "Create Shader" dialog and the shader inspector on a real editor core and renderer: new
-// shaders of each program type compile, names are checked, and Compile saves the metadata,
-// recompiles, and shows the compiler's complaint while the shader keeps its last good program.
+// shaders of each program type compile, names are checked, and Compile saves settings that
+// compile; settings that fail are shown with the compiler's complaint and never saved.
 #include "ChildLookup.h"
 #include "EditorCoreFixture.h"
 #include "ShaderCreationWindow.h"
@@ -207,46 +207,65 @@ TEST_F(ShaderInspectorTest, RevertIsOfferedOnlyWhileTheFormDiffersFromTheMetadat
     EXPECT_TRUE(compile->isEnabled());
 }
 
-TEST_F(ShaderInspectorTest, AWrongEntryPointShowsTheErrorAndKeepsTheOldProgram)
+TEST_F(ShaderInspectorTest, AWrongEntryPointShowsTheErrorAndIsNeverSaved)
 {
     const auto before = Entry("new_shader_0.hlsl");
     ASSERT_TRUE(before && before->program != nullptr);
     auto* error = Child<QLabel>(*inspector, "errorLabel");
+    auto* kept = Child<QLabel>(*inspector, "keptSettingsLabel");
     EXPECT_EQ(error->text(), "");
+    EXPECT_TRUE(kept->isHidden());
+    const auto savedPixelEntry = [this]
+    {
+        ZelvarEngine::SerializationStream saved;
+        EXPECT_TRUE(saved.LoadFromFile(path.string() + ".json"));
+        ZelvarEngine::ShaderCompileProperties properties;
+        // The properties point into the stream they were filled from: it must outlive them.
+        const ZelvarEngine::SerializationStream savedData = saved.Object("data");
+        ZelvarEditor::Core::EngineShaderRegistry::FillProperties(properties, savedData);
+        return std::string(properties.secondEntry != nullptr ? properties.secondEntry : "");
+    };
+    const auto pixelField = [this]
+    { return QString::fromUtf8(Child<QTextField>(*inspector, "pixelField")->GetValue()); };
 
     const size_t logged = ZelvarEngine::Logger::GetCount();
     Type(*inspector, "pixelField", QStringLiteral("ps_missing"));
     compile->click();
 
-    ZelvarEngine::SerializationStream saved;
-    ASSERT_TRUE(saved.LoadFromFile(path.string() + ".json"));
-    ZelvarEngine::ShaderCompileProperties properties;
-    // The properties point into the stream they were filled from: it must outlive them.
-    const ZelvarEngine::SerializationStream savedData = saved.Object("data");
-    ZelvarEditor::Core::EngineShaderRegistry::FillProperties(properties, savedData);
-    ASSERT_NE(properties.secondEntry, nullptr);
-    EXPECT_STREQ(properties.secondEntry, "ps_missing") << "Compile saves the metadata";
-    EXPECT_FALSE(revert->isEnabled());
-
+    EXPECT_EQ(savedPixelEntry(), "ps_main") << "the metadata keeps the settings that compiled";
+    EXPECT_EQ(pixelField(), "ps_missing") << "the form keeps the failed settings for mending";
+    EXPECT_TRUE(revert->isEnabled());
+    EXPECT_FALSE(kept->isHidden());
     EXPECT_NE(error->text(), "");
-    const auto after = Entry("new_shader_0.hlsl");
-    ASSERT_TRUE(after);
-    EXPECT_EQ(QString::fromStdString(after->error), error->text());
-    EXPECT_EQ(after->program, before->program) << "the last good program stays";
-    EXPECT_EQ(m_engine->GetShaderRegistry()->GetProgram(after->uuid), before->program);
     bool consoleHasIt = false;
     for (size_t i = logged; i < ZelvarEngine::Logger::GetCount(); ++i)
     {
         const auto entry = ZelvarEngine::Logger::GetEntry(i);
         consoleHasIt |= entry.level == ZelvarEngine::LogLevelError &&
-                        entry.message.find(after->error) != std::string::npos;
+                        entry.message.find(error->text().toStdString()) != std::string::npos;
     }
     EXPECT_TRUE(consoleHasIt);
+    const auto after = Entry("new_shader_0.hlsl");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->error, "") << "the shader is compiled from its saved settings";
+    EXPECT_NE(after->program, nullptr);
 
-    // Putting the entry right compiles a new program and clears the message.
+    revert->click();
+    EXPECT_EQ(pixelField(), "ps_main");
+    EXPECT_FALSE(revert->isEnabled());
+    EXPECT_TRUE(kept->isHidden());
+    EXPECT_EQ(error->text(), "");
+
+    // Mending the failed settings compiles and saves them.
+    Type(*inspector, "pixelField", QStringLiteral("ps_missing"));
+    compile->click();
+    ASSERT_FALSE(kept->isHidden());
     Type(*inspector, "pixelField", QStringLiteral("ps_main"));
     compile->click();
     EXPECT_EQ(error->text(), "");
+    EXPECT_TRUE(kept->isHidden());
+    EXPECT_EQ(savedPixelEntry(), "ps_main");
+    EXPECT_FALSE(revert->isEnabled());
     const auto fixed = Entry("new_shader_0.hlsl");
     ASSERT_TRUE(fixed && fixed->program != nullptr);
     EXPECT_NE(fixed->program, before->program);

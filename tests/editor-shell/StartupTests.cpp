@@ -2,6 +2,7 @@
 // per-project preferences file read at start and written on quit.
 #include "EditorMainSequence.h"
 #include "EditorPreferences.h"
+#include "ModalWindows.h"
 #include "ZelvarEditorWindow.h"
 #include "ZelvarStartWindow.h"
 
@@ -27,38 +28,6 @@ using ZelvarEditor::GUI::QT::ZelvarStartWindow;
 
 namespace
 {
-template <typename Window>
-Window* FindVisibleWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-    {
-        if (auto* window = qobject_cast<Window*>(widget); window != nullptr && window->isVisible())
-        {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
-// Runs `action` once a visible top-level window of the given class exists.
-template <typename Window>
-void WhenShown(std::function<void(Window&)> action)
-{
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, poll,
-                     [poll, action]
-                     {
-                         if (Window* window = FindVisibleWindow<Window>())
-                         {
-                             poll->stop();
-                             poll->deleteLater();
-                             action(*window);
-                         }
-                     });
-    poll->start();
-}
-
 void ClickLauncherButton(const char* name)
 {
     WhenShown<ZelvarStartWindow>([name](ZelvarStartWindow& launcher)

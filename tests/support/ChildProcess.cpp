@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,5 +122,55 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
     result.out = out.Read();
     result.err = options.mergeErrorIntoOutput ? std::string() : err.Read();
     return result;
+}
+
+BackgroundProcess::BackgroundProcess(const std::filesystem::path& program,
+                                     const std::vector<std::string>& arguments, const ProcessOptions& options)
+{
+    std::vector<std::string> argumentStrings{program.string()};
+    argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = MergedEnvironment(options.environment);
+    const std::vector<char*> argv = NullTerminated(argumentStrings);
+    const std::vector<char*> envp = NullTerminated(environment);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0)
+    {
+        m_pid = pid;
+    }
+}
+
+BackgroundProcess::~BackgroundProcess()
+{
+    if (Running())
+    {
+        EndBy(SIGKILL);
+    }
+}
+
+bool BackgroundProcess::Running()
+{
+    if (m_pid <= 0)
+    {
+        return false;
+    }
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == 0)
+    {
+        return true;
+    }
+    m_pid = 0;
+    return false;
+}
+
+bool BackgroundProcess::EndBy(int signal)
+{
+    if (m_pid <= 0 || kill(m_pid, signal) != 0)
+    {
+        return false;
+    }
+    int status = 0;
+    const bool ended = waitpid(m_pid, &status, 0) == m_pid;
+    m_pid = 0;
+    return ended && WIFSIGNALED(status) && WTERMSIG(status) == signal;
 }
 }  // namespace ZelvarTestSupport

@@ -1,5 +1,6 @@
 // Runs another program of the build (or one found on PATH) to completion and captures what it
-// printed. For tests and benchmarks that check or time command-line programs.
+// printed, or in the background until it is ended from outside. For tests and benchmarks that
+// check or time command-line programs, and tests of what a crash or a kill leaves behind.
 #pragma once
 
 #include <filesystem>
@@ -26,4 +27,25 @@ struct ProcessResult
 // `program` is a path, or a bare name looked up on PATH.
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const ProcessOptions& options = {});
+
+// A program running in the background; what it prints goes where this process's output goes.
+// Killed (SIGKILL) and reaped when the object goes, should it still run.
+class BackgroundProcess
+{
+public:
+    BackgroundProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                      const ProcessOptions& options = {});
+    ~BackgroundProcess();
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    // False once it ended (and was reaped).
+    bool Running();
+    // Sends `signal` and waits for the end; true when the program ended by that signal.
+    bool EndBy(int signal);
+
+private:
+    int m_pid = 0;
+};
 }  // namespace ZelvarTestSupport

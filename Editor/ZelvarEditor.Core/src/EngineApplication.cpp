@@ -42,6 +42,7 @@ EngineApplication::EngineApplication(const ApplicationConfig& config, const std:
     m_assetRegistry = std::make_shared<AssetRegistry>(m_projectPath, m_shaderRegistry, m_device);
     m_sceneManager = std::make_shared<EngineSceneManager>(m_projectPath, m_assetRegistry);
     m_selectionManager = std::make_shared<SelectionManager>();
+    m_unsavedAssets = std::make_shared<UnsavedAssets>();
 }
 
 EngineApplication::~EngineApplication()
@@ -87,6 +88,7 @@ void EngineApplication::ProcessAssetChanges()
 void EngineApplication::ShutDownApplication()
 {
     m_sceneManager->ShutDown();
+    m_unsavedAssets->Clear();
     m_assetRegistry->Clear();
     m_shaderRegistry->Clear();
 }
@@ -139,6 +141,11 @@ std::shared_ptr<EngineSceneManager> GetSceneManager()
 std::shared_ptr<EngineShaderRegistry> GetShaderRegistry()
 {
     return FromApplication(&EngineApplication::GetShaderRegistry);
+}
+
+std::shared_ptr<UnsavedAssets> GetUnsavedAssets()
+{
+    return FromApplication(&EngineApplication::GetUnsavedAssets);
 }
 
 std::string GetProjectPath()

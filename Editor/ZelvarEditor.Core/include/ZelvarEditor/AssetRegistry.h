@@ -10,6 +10,7 @@
 #include <ZelvarEngine/Core/Guid.h>
 #include <ZelvarEngine/Rendering/GPUDeviceManager.h>
 #include <ZelvarEngine/Rendering/Material.h>
+#include <ZelvarEngine/Serialization/SerializationStream.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +40,9 @@ class AssetRegistry
 public:
     using MaterialChangedCallback =
         std::function<void(std::shared_ptr<ZelvarEngine::Rendering::Material> material)>;
+    using MaterialReplacedCallback =
+        std::function<void(const std::shared_ptr<ZelvarEngine::Rendering::Material>& previous,
+                           const std::shared_ptr<ZelvarEngine::Rendering::Material>& replacement)>;
     using PathMovedCallback =
         std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
 
@@ -96,16 +100,27 @@ public:
     void UnregisterMaterialChangedCallback(uint64_t id);
     // Announces a change of `material` to the material-changed callbacks.
     void NotifyMaterialChanged(const std::shared_ptr<ZelvarEngine::Rendering::Material>& material);
+    // Called on the caller's thread of ProcessChanges when a material object is replaced, so that
+    // whoever holds the previous one can take the replacement.
+    uint64_t RegisterMaterialReplacedCallback(MaterialReplacedCallback callback);
+    void UnregisterMaterialReplacedCallback(uint64_t id);
     // Reads the material file at `path` (absolute or relative to Assets) again into its
     // registered material, in place, and announces the change.
     bool ReloadMaterial(const std::string& path);
+    // Writes the values and textures of `content` (a material file's content, e.g. from a recovery
+    // copy) into the registered material of the file `path`, in place, and announces the change.
+    // False, logged, when `path` is no loaded material or `content` no material.
+    bool ApplyMaterialContent(const std::string& path, const ZelvarEngine::SerializationStream& content);
     // Imports the model at `path` (absolute or relative to Assets) again with the settings of
     // its metadata, replacing the data of its registered meshes in place.
     bool ReimportModel(const std::string& path);
     // Brings loaded assets in step with the disk: textures, models (with their import settings)
     // and materials whose files changed are loaded again in place. Materials of the shaders in
-    // `recompiledShaders` take the new program when its values and textures are unchanged.
-    // Every material that changed is announced.
+    // `recompiledShaders` take the new program: in place when it offers the same values and
+    // textures, otherwise (another layout, or a material that had no program) as a new material
+    // object under the same entry, with the file's values and those edited since that still fit;
+    // such a replacement is announced to the material-replaced callbacks first. Every material
+    // that changed is announced.
     void ProcessChanges(const std::vector<ZelvarEngine::Guid>& recompiledShaders);
 
     // Called after a file or folder was moved or renamed, with both absolute paths.
@@ -126,6 +141,8 @@ private:
     // `what` starts the error message.
     bool Relocate(const std::filesystem::path& source, const std::filesystem::path& target,
                   const std::string& what);
+    // Writes `content` (or, when null, the file's content read anew) into the material of `path`.
+    bool ApplyMaterial(const std::string& path, const ZelvarEngine::SerializationStream* content);
     // Logs `what` followed by the reason and returns true while an import runs.
     bool RefuseWhileImporting(const std::string& what) const;
 
@@ -134,6 +151,9 @@ private:
     std::filesystem::path m_assetsPath;
     bool m_importing = false;
     CallbackList<std::shared_ptr<ZelvarEngine::Rendering::Material>> m_materialChanged;
+    CallbackList<const std::shared_ptr<ZelvarEngine::Rendering::Material>&,
+                 const std::shared_ptr<ZelvarEngine::Rendering::Material>&>
+        m_materialReplaced;
     CallbackList<const std::filesystem::path&, const std::filesystem::path&> m_pathMoved;
 };
 

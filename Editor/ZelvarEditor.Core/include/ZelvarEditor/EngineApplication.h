@@ -1,5 +1,6 @@
 // The editor application: picks the project folder, loads the renderer, and owns the
-// shader registry, asset registry, open scene and selection for the editor's lifetime.
+// shader registry, asset registry, open scene, selection and the list of unsaved assets for the
+// editor's lifetime.
 #pragma once
 
 #include <ZelvarEditor/AssetRegistry.h>
@@ -7,6 +8,7 @@
 #include <ZelvarEditor/EngineShaderRegistry.h>
 #include <ZelvarEditor/GraphicsApi.h>
 #include <ZelvarEditor/SelectionManager.h>
+#include <ZelvarEditor/UnsavedAssets.h>
 
 #include <ZelvarEngine/Rendering/GPUDeviceManager.h>
 
@@ -54,6 +56,7 @@ public:
     std::shared_ptr<SelectionManager> GetSelectionManager() const { return m_selectionManager; }
     std::shared_ptr<EngineSceneManager> GetSceneManager() const { return m_sceneManager; }
     std::shared_ptr<EngineShaderRegistry> GetShaderRegistry() const { return m_shaderRegistry; }
+    std::shared_ptr<UnsavedAssets> GetUnsavedAssets() const { return m_unsavedAssets; }
     // The project's root folder, without a trailing separator.
     const std::string& GetProjectPath() const { return m_projectPath; }
     const ApplicationConfig& GetConfig() const { return m_config; }
@@ -66,6 +69,7 @@ private:
     std::shared_ptr<AssetRegistry> m_assetRegistry;
     std::shared_ptr<EngineSceneManager> m_sceneManager;
     std::shared_ptr<SelectionManager> m_selectionManager;
+    std::shared_ptr<UnsavedAssets> m_unsavedAssets;
 };
 
 // Creates the single application (replacing a previous one). `projectPath` chooses the
@@ -79,5 +83,6 @@ std::shared_ptr<AssetRegistry> GetAssetManager();
 std::shared_ptr<SelectionManager> GetSelectionManager();
 std::shared_ptr<EngineSceneManager> GetSceneManager();
 std::shared_ptr<EngineShaderRegistry> GetShaderRegistry();
+std::shared_ptr<UnsavedAssets> GetUnsavedAssets();
 std::string GetProjectPath();
 }  // namespace ZelvarEditor::Core

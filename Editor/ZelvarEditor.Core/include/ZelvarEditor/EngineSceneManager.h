@@ -6,6 +6,7 @@
 
 #include <ZelvarEngine/Core/Guid.h>
 #include <ZelvarEngine/Scene/Scene.h>
+#include <ZelvarEngine/Serialization/SerializationStream.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -51,6 +52,14 @@ public:
     // "Assets/Untitled_<n>.zscene", which then becomes the scene's path. A failure is logged and,
     // when `error` is given, also written there (naming the file and the reason).
     bool SaveCurrentScene(std::string* error = nullptr);
+    // The open scene as saving it would write it now; two equal texts are equal scenes.
+    ZelvarEngine::SerializationStream WriteCurrentScene();
+    // Opens the scene in `stream` (a copy WriteCurrentScene took of a scene at `path`, relative to
+    // the project; "" for the default scene) with its unsaved-changes mark set, so that saving
+    // writes it to that file. False, with `error` set, when the stream is no readable scene or
+    // `path` lies outside the project; the open scene then stays.
+    bool OpenUnsavedScene(const ZelvarEngine::SerializationStream& stream, const std::string& path,
+                          std::string& error);
     // Whether the open scene changed since it was opened or last saved.
     bool HasUnsavedChanges() const;
     // Marks the open scene as changed, for edits made on its objects directly (renaming an
@@ -130,12 +139,16 @@ private:
     std::optional<std::filesystem::path> SceneFileOf(const std::string& path, const std::string& action,
                                                      std::string* error = nullptr) const;
     void OnPathMoved(const std::filesystem::path& from, const std::filesystem::path& to);
+    // A material the open scene uses became a new object: every use takes the new one.
+    void OnMaterialReplaced(const std::shared_ptr<ZelvarEngine::Rendering::Material>& previous,
+                            const std::shared_ptr<ZelvarEngine::Rendering::Material>& replacement);
     // Sets the unsaved-changes mark and the path, and tells the panels when either changed.
     void SetSceneStatus(bool unsavedChanges, std::string path);
 
     std::filesystem::path m_projectPath;
     std::shared_ptr<AssetRegistry> m_assets;
     uint64_t m_pathMovedCallback = 0;
+    uint64_t m_materialReplacedCallback = 0;
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
     std::string m_scenePath;
     bool m_unsavedChanges = false;

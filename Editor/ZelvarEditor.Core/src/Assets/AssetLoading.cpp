@@ -181,10 +181,11 @@ std::shared_ptr<ZelvarEngine::Rendering::Material> AssetRegistry::Impl::MakeMate
 bool AssetRegistry::Impl::ReadMaterialStream(const std::filesystem::path& file, SerializationStream& stream,
                                              std::string& error) const
 {
-    if (!stream.LoadFromFile(file, &error))
-    {
-        return false;
-    }
+    return stream.LoadFromFile(file, &error) && CheckMaterialStream(stream, error);
+}
+
+bool AssetRegistry::Impl::CheckMaterialStream(const SerializationStream& stream, std::string& error)
+{
     int64_t version = 0;
     if (stream.GetInt("version", version) && version > kMaterialVersion)
     {
@@ -341,14 +342,13 @@ bool AssetRegistry::Impl::ReloadTextureFile(const std::filesystem::path& file)
     return true;
 }
 
-std::vector<std::shared_ptr<ZelvarEngine::Rendering::Material>> AssetRegistry::Impl::AdoptProgram(
-    const ZelvarEngine::Guid& shaderUUID)
+AdoptedProgram AssetRegistry::Impl::AdoptProgram(const ZelvarEngine::Guid& shaderUUID)
 {
-    std::vector<std::shared_ptr<ZelvarEngine::Rendering::Material>> changed;
+    AdoptedProgram adopted;
     const auto program = shaders != nullptr ? shaders->GetSharedProgram(shaderUUID) : nullptr;
     if (program == nullptr)
     {
-        return changed;
+        return adopted;
     }
     // A material is a view of its program's value layout: it can take a new program in place only
     // when that program offers the same values (names and sizes) and textures.
@@ -373,16 +373,47 @@ std::vector<std::shared_ptr<ZelvarEngine::Rendering::Material>> AssetRegistry::I
         if (material->program != nullptr && sameLayout(*material))
         {
             material->program = program;
-            changed.push_back(material);
         }
         else
         {
-            Logger::LogWarning(
-                "Material " + record.entry.name + " keeps its previous program: the recompiled shader " +
-                "offers other values or textures. Open the project again to use the new program.");
+            auto replacement = RebuildMaterial(record, program);
+            Logger::Log("Material " + record.entry.name + " takes the new program of its shader.");
+            adopted.replaced.emplace_back(material, replacement);
+            material = std::move(replacement);
         }
+        adopted.changed.push_back(material);
     }
-    return changed;
+    return adopted;
+}
+
+std::shared_ptr<ZelvarEngine::Rendering::Material> AssetRegistry::Impl::RebuildMaterial(
+    const AssetRecord<ZelvarEngine::Rendering::Material>& record,
+    const std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram>& program)
+{
+    const ZelvarEngine::Rendering::Material& previous = *record.entry.object;
+    auto material = MakeMaterial(program);
+    material->shaderUUID = previous.shaderUUID;
+    SerializationStream stream;
+    std::string error;
+    if (ReadMaterialStream(record.file, stream, error))
+    {
+        ApplyMaterialValues(record.file, stream, *material);
+    }
+    else
+    {
+        Logger::LogWarning("Material " + record.file.string() +
+                           " takes its new program with default values: " + error);
+    }
+    // Edits not saved yet stay where the new layout still has room for them.
+    for (const auto& [name, property] : previous.properties)
+    {
+        material->SetProperty(name, property.data, property.size);
+    }
+    for (const auto& [name, slot] : previous.textures)
+    {
+        material->SetTexture(name, slot.texture);
+    }
+    return material;
 }
 
 std::filesystem::path AssetRegistry::Impl::FindFileWithUUID(const std::string& fileName,

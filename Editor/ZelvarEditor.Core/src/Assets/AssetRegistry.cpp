@@ -178,6 +178,16 @@ void AssetRegistry::UnregisterMaterialChangedCallback(uint64_t id)
     m_materialChanged.Remove(id);
 }
 
+uint64_t AssetRegistry::RegisterMaterialReplacedCallback(MaterialReplacedCallback callback)
+{
+    return m_materialReplaced.Add(std::move(callback));
+}
+
+void AssetRegistry::UnregisterMaterialReplacedCallback(uint64_t id)
+{
+    m_materialReplaced.Remove(id);
+}
+
 void AssetRegistry::NotifyMaterialChanged(const std::shared_ptr<ZelvarEngine::Rendering::Material>& material)
 {
     m_materialChanged.Invoke(material);
@@ -185,23 +195,38 @@ void AssetRegistry::NotifyMaterialChanged(const std::shared_ptr<ZelvarEngine::Re
 
 bool AssetRegistry::ReloadMaterial(const std::string& path)
 {
+    return ApplyMaterial(path, nullptr);
+}
+
+bool AssetRegistry::ApplyMaterialContent(const std::string& path,
+                                         const ZelvarEngine::SerializationStream& content)
+{
+    return ApplyMaterial(path, &content);
+}
+
+bool AssetRegistry::ApplyMaterial(const std::string& path, const ZelvarEngine::SerializationStream* content)
+{
+    const std::string action = content != nullptr ? "restore" : "reload";
     const auto file = ResolveInside(m_assetsPath, path);
     const auto record = file ? std::find_if(m_impl->materials.begin(), m_impl->materials.end(),
                                             [&](const auto& candidate) { return candidate.file == *file; })
                              : m_impl->materials.end();
     if (record == m_impl->materials.end())
     {
-        Logger::LogError("Cannot reload material " + path + ": it is not a loaded material of the project.");
+        Logger::LogError("Cannot " + action + " material " + path +
+                         ": it is not a loaded material of the project.");
         return false;
     }
     ZelvarEngine::SerializationStream stream;
     std::string error;
-    if (!m_impl->ReadMaterialStream(*file, stream, error))
+    const bool usable = content != nullptr ? m_impl->CheckMaterialStream(*content, error)
+                                           : m_impl->ReadMaterialStream(*file, stream, error);
+    if (!usable)
     {
-        Logger::LogError("Failed to reload material " + file->string() + ": " + error);
+        Logger::LogError("Failed to " + action + " material " + file->string() + ": " + error);
         return false;
     }
-    m_impl->ApplyMaterialValues(*file, stream, *record->entry.object);
+    m_impl->ApplyMaterialValues(*file, content != nullptr ? *content : stream, *record->entry.object);
     NotifyMaterialChanged(record->entry.object);
     return true;
 }
@@ -289,7 +314,12 @@ void AssetRegistry::ProcessChanges(const std::vector<ZelvarEngine::Guid>& recomp
     }
     for (const ZelvarEngine::Guid& shader : recompiledShaders)
     {
-        for (const auto& material : m_impl->AdoptProgram(shader))
+        const AdoptedProgram adopted = m_impl->AdoptProgram(shader);
+        for (const auto& [previous, replacement] : adopted.replaced)
+        {
+            m_materialReplaced.Invoke(previous, replacement);
+        }
+        for (const auto& material : adopted.changed)
         {
             NotifyMaterialChanged(material);
         }
@@ -311,6 +341,7 @@ void AssetRegistry::Clear()
     m_impl->ForgetAll();
     m_impl->fallbackMaterial.reset();
     m_materialChanged.Clear();
+    m_materialReplaced.Clear();
     m_pathMoved.Clear();
 }
 }  // namespace ZelvarEditor::Core

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ZelvarEditor::Core
@@ -52,6 +53,16 @@ std::vector<AssetEntry<T>> EntriesOf(const std::vector<AssetRecord<T>>& records)
     return entries;
 }
 
+// What a recompiled shader did to its materials.
+struct AdoptedProgram
+{
+    std::vector<std::shared_ptr<ZelvarEngine::Rendering::Material>> changed;
+    // Materials that became new objects, each with its replacement.
+    std::vector<std::pair<std::shared_ptr<ZelvarEngine::Rendering::Material>,
+                          std::shared_ptr<ZelvarEngine::Rendering::Material>>>
+        replaced;
+};
+
 struct AssetRegistry::Impl
 {
     std::filesystem::path assetsPath;
@@ -84,13 +95,19 @@ struct AssetRegistry::Impl
     bool ReloadTextureFile(const std::filesystem::path& file);
     bool LoadModelFile(const std::filesystem::path& file, ZelvarEngine::SerializationStream metadata);
     bool LoadMaterialFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid);
-    // Gives the materials of `shaderUUID` the shader's current program where it offers the same
-    // values and textures; returns the materials that changed.
-    std::vector<std::shared_ptr<ZelvarEngine::Rendering::Material>> AdoptProgram(
-        const ZelvarEngine::Guid& shaderUUID);
+    // Gives the materials of `shaderUUID` the shader's current program: in place where it offers
+    // the same values and textures, otherwise as a new material under the same record.
+    AdoptedProgram AdoptProgram(const ZelvarEngine::Guid& shaderUUID);
+    // A new material of `program` for the record, with its file's values and then the values
+    // and textures of the record's current material that still fit.
+    std::shared_ptr<ZelvarEngine::Rendering::Material> RebuildMaterial(
+        const AssetRecord<ZelvarEngine::Rendering::Material>& record,
+        const std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram>& program);
     // A material of `program` from the renderer, or one without program when there is none.
     std::shared_ptr<ZelvarEngine::Rendering::Material> MakeMaterial(
         const std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram>& program);
+    // Checks a material's version and "shader"; false with `error` when unusable.
+    static bool CheckMaterialStream(const ZelvarEngine::SerializationStream& stream, std::string& error);
     // Loads a material file and checks its version and "shader"; false with `error` when unusable.
     bool ReadMaterialStream(const std::filesystem::path& file, ZelvarEngine::SerializationStream& stream,
                             std::string& error) const;

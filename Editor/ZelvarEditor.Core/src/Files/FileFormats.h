@@ -9,4 +9,5 @@ namespace ZelvarEditor::Core
 inline constexpr int64_t kMetadataVersion = 1;
 inline constexpr int64_t kMaterialVersion = 1;
 inline constexpr int64_t kSceneVersion = 1;
+inline constexpr int64_t kRecoveryVersion = 1;
 }  // namespace ZelvarEditor::Core

@@ -1,4 +1,5 @@
 #include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/Behaviours/MaterialValueModifier.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
@@ -25,6 +26,9 @@ EngineSceneManager::EngineSceneManager(std::filesystem::path projectPath,
         m_pathMovedCallback = m_assets->RegisterPathMovedCallback(
             [this](const std::filesystem::path& from, const std::filesystem::path& to)
             { OnPathMoved(from, to); });
+        m_materialReplacedCallback =
+            m_assets->RegisterMaterialReplacedCallback([this](const auto& previous, const auto& replacement)
+                                                       { OnMaterialReplaced(previous, replacement); });
     }
 }
 
@@ -33,6 +37,7 @@ EngineSceneManager::~EngineSceneManager()
     if (m_assets != nullptr)
     {
         m_assets->UnregisterPathMovedCallback(m_pathMovedCallback);
+        m_assets->UnregisterMaterialReplacedCallback(m_materialReplacedCallback);
     }
 }
 
@@ -115,6 +120,35 @@ bool EngineSceneManager::SaveCurrentScene(std::string* error)
     }
     Logger::Log("Saved scene " + file->string());
     SetSceneStatus(false, path);
+    return true;
+}
+
+ZelvarEngine::SerializationStream EngineSceneManager::WriteCurrentScene()
+{
+    GetEntityList();  // entities added to the scene directly get their UUIDs before writing
+    const std::string name = m_scenePath.empty() ? std::string("Default Scene")
+                                                 : std::filesystem::path(m_scenePath).stem().string();
+    return Core::WriteScene(*m_scene, name, m_entityIds, m_assets.get(), m_pendingReferences);
+}
+
+bool EngineSceneManager::OpenUnsavedScene(const ZelvarEngine::SerializationStream& stream,
+                                          const std::string& path, std::string& error)
+{
+    if (!path.empty() && !SceneFileOf(path, "recover", &error))
+    {
+        return false;
+    }
+    LoadedScene loaded;
+    if (!ReadScene(stream, m_assets.get(), loaded, error))
+    {
+        return false;
+    }
+    for (const std::string& warning : loaded.warnings)
+    {
+        Logger::LogWarning("Recovered scene " + path + ": " + warning);
+    }
+    OpenScene(loaded.scene, std::move(loaded.entityIds), std::move(loaded.pendingReferences), path);
+    MarkSceneChanged();
     return true;
 }
 
@@ -466,5 +500,39 @@ void EngineSceneManager::OnPathMoved(const std::filesystem::path& from, const st
     {
         SetSceneStatus(m_unsavedChanges, RelativeText(*project, *file));
     }
+}
+
+void EngineSceneManager::OnMaterialReplaced(
+    const std::shared_ptr<ZelvarEngine::Rendering::Material>& previous,
+    const std::shared_ptr<ZelvarEngine::Rendering::Material>& replacement)
+{
+    const auto take = [&](std::shared_ptr<ZelvarEngine::Rendering::Material>& material)
+    {
+        if (material == previous)
+        {
+            material = replacement;
+        }
+    };
+    for (const auto& entity : m_scene->entities)
+    {
+        if (entity->renderer)
+        {
+            take(entity->renderer->material);
+        }
+        if (entity->rayTracingComponent)
+        {
+            take(entity->rayTracingComponent->material);
+        }
+    }
+    take(m_scene->globalRayTracingMaterial);
+    for (const auto& behaviour : m_scene->behaviours)
+    {
+        if (auto* modifier = dynamic_cast<MaterialValueModifier*>(behaviour.get());
+            modifier != nullptr && modifier->GetMaterial() == previous)
+        {
+            modifier->SetMaterial(replacement);
+        }
+    }
+    RequestRender();
 }
 }  // namespace ZelvarEditor::Core
