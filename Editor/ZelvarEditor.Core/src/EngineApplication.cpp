@@ -2,6 +2,7 @@
 
 #include "Platform/RendererLibrary.h"
 #include "ProjectLocation.h"
+#include "ScopedFlag.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
@@ -42,6 +43,12 @@ EngineApplication::EngineApplication(const ApplicationConfig& config, const std:
     m_assetRegistry = std::make_shared<AssetRegistry>(m_projectPath, m_shaderRegistry, m_device);
     m_sceneManager = std::make_shared<EngineSceneManager>(m_projectPath, m_assetRegistry);
     m_selectionManager = std::make_shared<SelectionManager>();
+    // What the editor loads again from disk shows in the scene view at once. The registries live
+    // as long as this application, so these registrations are never removed.
+    m_assetRegistry->RegisterAssetReloadedCallback([this](const auto& /*file*/)
+                                                   { m_sceneManager->RequestRender(); });
+    m_shaderRegistry->RegisterShaderCompiledCallback([this](const auto& /*entry*/)
+                                                     { m_sceneManager->RequestRender(); });
 }
 
 EngineApplication::~EngineApplication()
@@ -74,14 +81,24 @@ void EngineApplication::LoadScene(const std::string& path)
     }
 }
 
-void EngineApplication::ProcessAssetChanges()
+bool EngineApplication::ProcessAssetChanges(std::chrono::milliseconds settle)
 {
-    if (m_assetRegistry->IsImporting())
+    if (IsApplyingAssetChanges())
     {
-        // The import's own files are not registered yet; the next call picks the changes up.
-        return;
+        // The import's own files are not registered yet, and a compile or re-import started from
+        // a running one would change the registries under it: the next call picks changes up.
+        return true;
     }
-    m_assetRegistry->ProcessChanges(m_shaderRegistry->RecompileChangedShaders());
+    const ScopedFlag applying(m_applyingChanges);
+    bool unsettled = false;
+    const auto recompiled = m_shaderRegistry->RecompileChangedShaders(settle, &unsettled);
+    unsettled |= m_assetRegistry->ProcessChanges(recompiled, settle);
+    return unsettled;
+}
+
+bool EngineApplication::IsApplyingAssetChanges() const
+{
+    return m_applyingChanges || m_assetRegistry->IsImporting();
 }
 
 void EngineApplication::ShutDownApplication()
