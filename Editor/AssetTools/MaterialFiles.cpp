@@ -18,6 +18,15 @@ bool SaveMaterialFile(const ZelvarEngine::Rendering::Material& material, const s
             const auto entry = registry ? registry->GetTextureEntry(texture) : std::nullopt;
             return entry ? entry->uuid : ZelvarEngine::Guid{};
         });
-    return stream.SaveToFile(path, &error);
+    if (!stream.SaveToFile(path, &error))
+    {
+        return false;
+    }
+    // The registry's material is what was written: the file need not be read back.
+    if (registry)
+    {
+        registry->NoteOwnSave(path.string());
+    }
+    return true;
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -1,7 +1,10 @@
 // Shows a shader's program type and entry points from its metadata's "data" object and lets the
 // user change them: Compile hands the rewritten object to the inspector window (which saves the
-// metadata), has the editor core recompile the shader and shows the compiler's error text.
+// metadata), has the editor core recompile the shader and shows the compiler's error text. The
+// text follows every compile of the shader, also of edits saved by other programs.
 #pragma once
+
+#include <ZelvarEditor/CallbackSubscription.h>
 
 #include <ZelvarEngine/Core/Guid.h>
 #include <ZelvarEngine/Rendering/ShaderTypes.h>
@@ -44,5 +47,6 @@ private:
     ZelvarEngine::ShaderCompileProperties m_properties;
     ZelvarEngine::SerializationStream* m_data;
     ZelvarEngine::Guid m_shader;
+    Core::CallbackSubscription m_compiledSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT
