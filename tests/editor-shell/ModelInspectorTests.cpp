@@ -138,6 +138,7 @@ TEST_F(ModelInspectorTest, RevertReturnsToTheSettingsLastReimported)
     EXPECT_EQ(NameLine(*inspector, 0)->text(), "Ball");
     EXPECT_DOUBLE_EQ(angle->value(), 30.0);
 }
+
 TEST_F(ModelInspectorTest, AMeshAddedByAnotherProgramKeepsItsUuidThroughTheNextReimport)
 {
     const std::filesystem::path sphere = ProjectPath() / "Assets" / "Models" / "Sphere.obj";
@@ -153,7 +154,8 @@ TEST_F(ModelInspectorTest, AMeshAddedByAnotherProgramKeepsItsUuidThroughTheNextR
     ASSERT_TRUE(afterChange.LoadFromFile(path.string() + ".json"));
     const auto meshes = afterChange.Array("meshes");
     ASSERT_EQ(meshes.size(), 2u);
-    QCoreApplication::processEvents();
+    // The list's old items go once the event loop comes round.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(inspector->findChildren<QLabel*>(QStringLiteral("meshName")).size(), 2)
         << "the inspector shows the model's meshes as imported";
 

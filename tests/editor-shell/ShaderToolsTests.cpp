@@ -253,6 +253,7 @@ TEST_F(ShaderInspectorTest, AWrongEntryPointShowsTheErrorAndKeepsTheOldProgram)
     ASSERT_TRUE(fixed && fixed->program != nullptr);
     EXPECT_NE(fixed->program, before->program);
 }
+
 TEST_F(ShaderInspectorTest, AnErrorSavedByAnotherProgramShowsAndGoesOnceTheSourceIsFixed)
 {
     auto* error = Child<QLabel>(*inspector, "errorLabel");

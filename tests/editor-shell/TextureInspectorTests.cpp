@@ -35,17 +35,24 @@ TEST(TexturePreviewRect, KeepsTheAspectRatioCentredInTheArea)
 
 class TextureInspectorTest : public EditorCoreFixture
 {
+protected:
+    // Writes "Assets/Grass.png" in one colour, loads it and keeps its metadata.
+    void WriteGrass(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGBA8888);
+        image.fill(QColor(10, 200, 30));
+        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+        m_engine->LoadAssets();
+        ASSERT_TRUE(metadata.LoadFromFile(file.string() + ".json"));
+    }
+
+    const std::filesystem::path file = ProjectPath() / "Assets" / "Grass.png";
+    ZelvarEngine::SerializationStream metadata;
 };
 
 TEST_F(TextureInspectorTest, AnRgbaTextureShowsItsSizeFormatAndPreviewThroughTheTable)
 {
-    QImage image(256, 128, QImage::Format_RGBA8888);
-    image.fill(QColor(10, 200, 30));
-    const std::filesystem::path file = ProjectPath() / "Assets" / "Grass.png";
-    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-    m_engine->LoadAssets();
-    ZelvarEngine::SerializationStream metadata;
-    ASSERT_TRUE(metadata.LoadFromFile(file.string() + ".json"));
+    WriteGrass(256, 128);
 
     AssetInspectorTable table;
     ZelvarEditor::GUI::QT::AddTextureInspectors(table);
@@ -88,15 +95,10 @@ TEST_F(TextureInspectorTest, MissingOrUnshowableTexturesAreReportedWithoutPrevie
     unknown.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&unknown));
 }
+
 TEST_F(TextureInspectorTest, ThePreviewFollowsAPictureSavedByAnotherProgram)
 {
-    QImage image(64, 64, QImage::Format_RGBA8888);
-    image.fill(QColor(10, 200, 30));
-    const std::filesystem::path file = ProjectPath() / "Assets" / "Grass.png";
-    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-    m_engine->LoadAssets();
-    ZelvarEngine::SerializationStream metadata;
-    ASSERT_TRUE(metadata.LoadFromFile(file.string() + ".json"));
+    WriteGrass(64, 64);
     TextureInspecterWidget inspector(nullptr, &metadata, file);
     inspector.resize(400, 340);
     ZelvarEditor::GUI::QT::AssetWatcher watcher(QString::fromStdString((ProjectPath() / "Assets").string()),
