@@ -430,4 +430,56 @@ TEST_F(RayTracingSceneTest, AContextWithoutAUsableGlobalMaterialIsNotPreparedAnd
     EXPECT_FALSE(context->PrepareScene(scene));
     EXPECT_EQ(context->Render(), VK_NOT_READY);
 }
+
+TEST_F(RayTracingSceneTest, AMeshReimportedWhileTheContextTracesItIsTracedAtItsNewSize)
+{
+    AddSphere("Red", 0.0f, ColorMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    auto scene = MakeScene();
+    scene->globalRayTracingMaterial = globalMaterial;
+    scene->entities = entities;
+    const auto context = Manager().CreateRayTracingContext(MakeOffscreenWindow(64, 64));
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(context->PrepareScene(scene));
+    const auto redRows = [&]
+    {
+        const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+        size_t rows = 0;
+        for (uint32_t y = 0; y < frame.height; ++y)
+        {
+            rows += PixelAt(frame, 32, y).r > 0 ? 1 : 0;
+        }
+        return rows;
+    };
+    const size_t before = redRows();
+
+    // As the editor re-imports a model: the mesh object the scene holds takes new data and a new copy.
+    const std::shared_ptr<Engine::Mesh>& mesh = entities[0]->rayTracingComponent->mesh;
+    Manager().GetAssetManager()->ReleaseMesh(mesh);
+    *mesh = std::move(*Engine::ShapeBuilder::CreateSphere(0.9f));
+    Manager().GetAssetManager()->UploadMesh(mesh);
+
+    EXPECT_GT(redRows(), before + before / 2);
+}
+
+TEST_F(RayTracingSceneTest, TexturesAreTracedAsReloadedAndAnUnsetSlotWithTheWhiteFallback)
+{
+    AddSphere("Unset", -1.0f, Manager().CreateMaterialFactory()->CreateMaterial(textured));
+    AddSphere("Green", 1.0f, TexturedMaterial(0, 255, 0));
+    VulkanRayTracingPipelineModule module(Manager().GetContextDevice());
+    ASSERT_TRUE(Build(module));
+
+    auto pixels = Trace(module);
+    EXPECT_EQ(std::tuple(pixels[kRow][kLeft].r, pixels[kRow][kLeft].g, pixels[kRow][kLeft].b),
+              std::tuple(1.0f, 1.0f, 1.0f));
+
+    const std::shared_ptr<Engine::Texture2D> texture =
+        entities[1]->rayTracingComponent->material->textures.at("albedo").texture;
+    Manager().GetAssetManager()->ReleaseTexture(texture);
+    *texture = Engine::Texture2D({255, 0, 0, 255}, 1, 1, Engine::TextureFormat::R8G8B8A8);
+    Manager().GetAssetManager()->UploadTexture(texture);
+    pixels = Trace(module);
+
+    EXPECT_EQ(std::tuple(pixels[kRow][kRight].r, pixels[kRow][kRight].g, pixels[kRow][kRight].b),
+              std::tuple(1.0f, 0.0f, 0.0f));
+}
 }  // namespace RendererTests

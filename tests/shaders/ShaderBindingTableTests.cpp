@@ -179,20 +179,20 @@ TEST_F(ShaderBindingTableTest, MaterialsOfOneProgramGetTheirOwnRecordsOnTheProgr
               0);
 }
 
-TEST_F(ShaderBindingTableTest, OnlyChangedValuesAreCopiedIntoTheirRecords)
+TEST_F(ShaderBindingTableTest, EditedValuesAreCopiedIntoTheirRecordsWithoutConsumingTheMaterialsChanges)
 {
     const auto material = MakeMaterial(local);
     RayTracing::ShaderBindingTable table;
     ASSERT_TRUE(RayTracing::BuildShaderBindingTable(Device(), *globalMaterial, {material}, state, table));
     const RayTracing::MaterialRecordEntry& entry = table.materialRecords.at(material);
-    material->changedProperties.clear();
 
     material->SetColor("color", {0.25f, 0.5f, 0.75f, 1.0f});
-    RayTracing::WriteChangedMaterialValues(*material, entry);
+    RayTracing::WriteMaterialValues(*material, entry);
 
     const Record hit = ReadRecord(table, table.hit, entry.hitRecord);
     EXPECT_EQ(std::vector<float>(hit.color, hit.color + 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
-    EXPECT_TRUE(material->changedProperties.empty());
+    // Another view of the same material must still see the edit.
+    EXPECT_FALSE(material->changedProperties.empty());
 }
 
 TEST_F(ShaderBindingTableTest, AMaterialOutsideThePipelineGetsNoRecordAndIsReported)

@@ -6,7 +6,8 @@ namespace ZelvarEngine::Rendering::Vulkan::Hybrid
 {
 using Rasterization::VulkanRasterizationMaterial;
 
-bool SceneMaterialWrappers::Add(const std::shared_ptr<Material>& material)
+bool SceneMaterialWrappers::Add(const std::shared_ptr<Material>& material,
+                                const std::shared_ptr<const VulkanTexture2DController>& fallback)
 {
     if (!material)
     {
@@ -17,7 +18,7 @@ bool SceneMaterialWrappers::Add(const std::shared_ptr<Material>& material)
         return true;
     }
     std::shared_ptr<VulkanRasterizationMaterial> wrapper =
-        VulkanRasterizationMaterial::Create(material, m_device);
+        VulkanRasterizationMaterial::Create(material, m_device, fallback);
     if (!wrapper)
     {
         return false;
@@ -77,5 +78,18 @@ void SceneMaterialWrappers::BindImage(const std::string& name, VkImageView view)
     {
         wrapper->BindImage(name, view);
     }
+}
+
+void SceneMaterialWrappers::UpdateTextures() const
+{
+    for (const auto& [material, wrapper] : m_wrappers)
+    {
+        wrapper->UpdateTextures();
+    }
+}
+
+bool SceneMaterialWrappers::AnyStale() const
+{
+    return std::ranges::any_of(m_wrappers, [](const auto& entry) { return entry.second->IsStale(); });
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Hybrid

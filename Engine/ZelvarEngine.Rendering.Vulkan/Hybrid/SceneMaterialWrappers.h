@@ -23,8 +23,9 @@ public:
     explicit SceneMaterialWrappers(VkDevice device) : m_device(device) {}
 
     // Makes the wrapper of `material` unless it has one; false when the material is null or has
-    // no rasterization program.
-    bool Add(const std::shared_ptr<Material>& material);
+    // no rasterization program. Its unset or missing textures are drawn with `fallback`.
+    bool Add(const std::shared_ptr<Material>& material,
+             const std::shared_ptr<const VulkanTexture2DController>& fallback);
     // The wrapper of `material`, or null.
     std::shared_ptr<Rasterization::VulkanRasterizationMaterial> Find(const Material* material) const;
     // Adds the descriptors and sets of every wrapper's program; returns the number of sets.
@@ -38,6 +39,10 @@ public:
     bool AnyDeclares(const char* name) const;
     // On every wrapper (names a program does not declare are ignored).
     void BindImage(const std::string& name, VkImageView view) const;
+    // Before a frame: every wrapper writes the textures that changed since it last wrote them.
+    void UpdateTextures() const;
+    // Whether a material took another program since its wrapper was made.
+    bool AnyStale() const;
 
     size_t Size() const { return m_wrappers.size(); }
     void Clear() { m_wrappers.clear(); }

@@ -50,8 +50,9 @@ bool VulkanGBufferPipelineModule::Create(const std::vector<TrackedEntity>& entit
             "offset; no reflections are traced");
         return false;
     }
+    // The built-in G-buffer program samples no material texture: it needs no fallback image.
     m_material = std::make_shared<Rasterization::VulkanRasterizationMaterial>(
-        std::make_shared<Material>(program), program, m_device);
+        std::make_shared<Material>(program), program, m_device, nullptr);
     if (!CreateRenderPass() || !CreateTargets(extent, depthView) || !CreateDescriptorSets())
     {
         Logger::LogError("Hybrid renderer: could not create the G-buffer pass");

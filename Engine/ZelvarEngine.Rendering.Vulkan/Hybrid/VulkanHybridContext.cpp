@@ -103,6 +103,7 @@ bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
         return false;
     }
     UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
+    m_meshCopies.Capture(m_scene->entities, *GetAssetManager());
     if (!SetCamera(*m_scene) || !CreateLightBuffer(m_scene->directionalLights, m_scene->pointLights))
     {
         return false;
@@ -152,7 +153,7 @@ void VulkanHybridContext::CollectMaterials()
         {
             LogNotDrawn(*tracked.entity, "its renderer has no material");
         }
-        else if (!m_materials.Add(renderer->material))
+        else if (!m_materials.Add(renderer->material, GetAssetManager()->GetFallbackTexture()))
         {
             LogNotDrawn(*tracked.entity, "its material has no rasterization program");
         }
@@ -336,8 +337,18 @@ void VulkanHybridContext::AddSplineModule(const TrackedEntity& tracked,
     m_splineModules.push_back(std::move(module));
 }
 
+bool VulkanHybridContext::IsSceneOutdated()
+{
+    return m_meshCopies.AnyReplaced(*GetAssetManager()) || m_materials.AnyStale() ||
+           (m_reflection && m_reflection->GetRayTracingModule().IsStale());
+}
+
 int VulkanHybridContext::Render()
 {
+    if (m_scene && GetAssetManager() && IsSceneOutdated())
+    {
+        PrepareScene(m_scene);
+    }
     if (!m_prepared)
     {
         return VK_NOT_READY;
@@ -349,6 +360,7 @@ int VulkanHybridContext::Render()
     {
         return VK_NOT_READY;
     }
+    m_materials.UpdateTextures();
     return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
                     { RecordFrame(commandBuffer, imageIndex); });
 }

@@ -4,11 +4,13 @@
 // pass (G-buffer of the reflective entities, then one trace over it), then the main pass of the
 // mesh, spline and reflection modules. In a scene that traces nothing the materials reading the
 // reflections see them all miss, from images filled once instead of traced. Unlike the editor
-// context it draws the entity list it was prepared with.
+// context it draws the entity list it was prepared with; it prepares that list again when one of
+// its meshes is re-imported or one of its materials takes another program.
 #pragma once
 
 #include "Core/Resources/VulkanImage.h"
 #include "Core/Scene/ObjectTransformBuffer.h"
+#include "Core/Scene/SceneMeshes.h"
 #include "Core/Scene/TrackedEntities.h"
 #include "Core/VulkanGraphicContext.h"
 #include "Hybrid/MissOnlyReflections.h"
@@ -73,6 +75,8 @@ private:
     void DropModulesReadingReflections();
     void AddMeshModule(const TrackedEntity& tracked, std::shared_ptr<Mesh> mesh, RasterModules& modules);
     void AddSplineModule(const TrackedEntity& tracked, std::shared_ptr<SplineRenderer> renderer);
+    // A mesh got a new GPU copy or a material another program since the scene was prepared.
+    bool IsSceneOutdated();
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
     void RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
 
@@ -83,6 +87,7 @@ private:
     std::vector<OwnedFramebuffer> m_framebuffers;
     VulkanImage m_depth;
     TrackedEntities m_trackedEntities;
+    PreparedMeshCopies m_meshCopies;
     std::shared_ptr<Compute::SPIRVComputeProgram> m_curveProgram;
     RasterModules m_meshModules;
     std::vector<std::shared_ptr<VulkanSplinePipelineModule>> m_splineModules;

@@ -232,7 +232,7 @@ void VulkanSplinePipelineModule::Draw(VkCommandBuffer commandBuffer) const
         vkCmdPushConstants(commandBuffer, m_material->GetPipelineLayout(), VK_SHADER_STAGE_ALL_GRAPHICS,
                            *m_widthOffset, sizeof(m_width), &m_width);
     }
-    m_material->UpdateAndPush(commandBuffer);
+    m_material->PushValues(commandBuffer);
     m_material->BindDescriptorSets(commandBuffer, m_graphicsDynamicOffsets);
     vkCmdDraw(commandBuffer, m_vertexCount, 1, 0, 0);
 }

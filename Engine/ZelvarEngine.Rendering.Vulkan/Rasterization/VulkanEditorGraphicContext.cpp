@@ -151,7 +151,8 @@ void VulkanEditorGraphicContext::CreatePipelineModules()
 
 bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
 {
-    m_rasterizationMaterial = VulkanRasterizationMaterial::Create(m_sceneMaterial, m_device);
+    m_rasterizationMaterial = VulkanRasterizationMaterial::Create(m_sceneMaterial, m_device,
+                                                                  GetAssetManager()->GetFallbackTexture());
     if (!m_rasterizationMaterial)
     {
         return false;
@@ -182,7 +183,7 @@ bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
 
 int VulkanEditorGraphicContext::Render()
 {
-    if (m_scene)
+    if (m_scene && GetAssetManager())
     {
         SyncSceneEntities();
     }
@@ -192,6 +193,10 @@ int VulkanEditorGraphicContext::Render()
     if (m_framebuffers.size() != m_swapchain.GetImageViews().size())
     {
         return VK_NOT_READY;
+    }
+    if (m_rasterizationMaterial)
+    {
+        m_rasterizationMaterial->UpdateTextures();
     }
     return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
                     { RecordScenePass(commandBuffer, imageIndex); });

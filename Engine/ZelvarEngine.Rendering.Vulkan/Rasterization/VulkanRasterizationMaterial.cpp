@@ -1,7 +1,5 @@
 #include "Rasterization/VulkanRasterizationMaterial.h"
 
-#include "Core/GPUAssets/VulkanTexture2DController.h"
-
 #include <algorithm>
 
 namespace ZelvarEngine::Rendering::Vulkan::Rasterization
@@ -24,7 +22,8 @@ bool IsImageDescriptor(VkDescriptorType type)
 }  // namespace
 
 std::shared_ptr<VulkanRasterizationMaterial> VulkanRasterizationMaterial::Create(
-    std::shared_ptr<Material> material, VkDevice device)
+    std::shared_ptr<Material> material, VkDevice device,
+    std::shared_ptr<const VulkanTexture2DController> fallback)
 {
     auto program =
         material ? std::dynamic_pointer_cast<SPIRVRasterizationProgram>(material->program) : nullptr;
@@ -32,15 +31,17 @@ std::shared_ptr<VulkanRasterizationMaterial> VulkanRasterizationMaterial::Create
     {
         return nullptr;
     }
-    return std::make_shared<VulkanRasterizationMaterial>(std::move(material), std::move(program), device);
+    return std::make_shared<VulkanRasterizationMaterial>(std::move(material), std::move(program), device,
+                                                         std::move(fallback));
 }
 
-VulkanRasterizationMaterial::VulkanRasterizationMaterial(std::shared_ptr<Material> material,
-                                                         std::shared_ptr<SPIRVRasterizationProgram> program,
-                                                         VkDevice device)
+VulkanRasterizationMaterial::VulkanRasterizationMaterial(
+    std::shared_ptr<Material> material, std::shared_ptr<SPIRVRasterizationProgram> program, VkDevice device,
+    std::shared_ptr<const VulkanTexture2DController> fallback)
     : m_material(std::move(material)),
       m_device(device),
       m_program(std::move(program)),
+      m_fallback(std::move(fallback)),
       m_pipelineLayout(m_program->GetPipelineLayout())
 {
     CollectPushRanges();
@@ -71,21 +72,13 @@ void VulkanRasterizationMaterial::CollectPushRanges()
 
 void VulkanRasterizationMaterial::CollectTextureDescriptors()
 {
-    uint32_t slotNumber = 0;
+    // Every sampled image a material may fill; engine images are bound by the context.
     for (const BindingRecord& record : m_program->GetLayout().bindings)
     {
-        if (IsEngineName(record.name))
+        if (!IsEngineName(record.name) && record.type == VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE)
         {
-            continue;
+            m_textureDescriptors.push_back({record.set, record.binding, record.name, {}});
         }
-        VkImageView view = VK_NULL_HANDLE;
-        if (const auto slot = m_material->textures.find(record.name); slot != m_material->textures.end())
-        {
-            slot->second.slot = slotNumber;
-            view = TextureView(slot->second.texture);
-        }
-        m_textureDescriptors.push_back({record.set, record.binding, record.type, view});
-        ++slotNumber;
     }
 }
 
@@ -93,7 +86,6 @@ bool VulkanRasterizationMaterial::AllocateDescriptorSets(VkDescriptorPool pool)
 {
     const std::vector<VkDescriptorSetLayout>& layouts = m_program->GetSetLayouts();
     m_descriptorSets.assign(layouts.size(), VK_NULL_HANDLE);
-    m_textureDescriptors.resize(m_material->textures.size());
     for (size_t set = 0; set < layouts.size(); ++set)
     {
         const VkDescriptorSetAllocateInfo info{
@@ -107,13 +99,11 @@ bool VulkanRasterizationMaterial::AllocateDescriptorSets(VkDescriptorPool pool)
             return false;
         }
     }
-    for (const TextureDescriptor& texture : m_textureDescriptors)
+    for (TextureDescriptor& texture : m_textureDescriptors)
     {
-        if (texture.view != VK_NULL_HANDLE)
-        {
-            WriteImage(texture.set, texture.binding, texture.type, texture.view);
-        }
+        texture.written.Reset();
     }
+    UpdateTextures();
     return true;
 }
 
@@ -171,20 +161,23 @@ void VulkanRasterizationMaterial::WriteImage(uint32_t set, uint32_t binding, VkD
     vkUpdateDescriptorSets(m_device, 1, &write, 0, nullptr);
 }
 
-void VulkanRasterizationMaterial::UpdateAndPush(VkCommandBuffer commandBuffer)
+void VulkanRasterizationMaterial::UpdateTextures()
 {
-    for (TextureSlot* slot : m_material->changedTextures)
+    if (m_descriptorSets.empty())
     {
-        const VkImageView view = TextureView(slot->texture);
-        if (view != VK_NULL_HANDLE && slot->slot < m_textureDescriptors.size())
+        return;
+    }
+    for (TextureDescriptor& texture : m_textureDescriptors)
+    {
+        if (const VkImageView view = texture.written.TakeChange(m_material, texture.slotName, m_fallback))
         {
-            TextureDescriptor& descriptor = m_textureDescriptors[slot->slot];
-            WriteImage(descriptor.set, descriptor.binding, descriptor.type, view);
-            descriptor.view = view;
+            WriteImage(texture.set, texture.binding, VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE, view);
         }
     }
-    m_material->changedTextures.clear();
-    m_material->changedProperties.clear();
+}
+
+void VulkanRasterizationMaterial::PushValues(VkCommandBuffer commandBuffer) const
+{
     for (const PushRange& range : m_pushRanges)
     {
         vkCmdPushConstants(commandBuffer, m_pipelineLayout, kAllGraphicsStages, range.offset, range.size,

@@ -1,9 +1,12 @@
 // Draws with a material: owns the material's descriptor sets (allocated from a context's
 // pool), binds engine-provided buffers and images into them by name, and pushes the
 // material's values as push constants before each draw. Values are pushed straight from the
-// material's value buffer, so an edit shows in the next frame without any upload.
+// material's value buffer, so an edit shows in the next frame without any upload. Textures are
+// compared with what this wrapper last wrote before each frame, so every view of a shared
+// material follows a texture change or reload; the material itself is only read.
 #pragma once
 
+#include "Core/GPUAssets/SlotTexture.h"
 #include "Rasterization/SPIRVRasterizationProgram.h"
 
 #include <ZelvarEngine/Rendering/Material.h>
@@ -19,20 +22,28 @@ namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 class VulkanRasterizationMaterial
 {
 public:
-    // Null when the material has no rasterization program.
-    static std::shared_ptr<VulkanRasterizationMaterial> Create(std::shared_ptr<Material> material,
-                                                               VkDevice device);
+    // Null when the material has no rasterization program. Texture slots without an image on
+    // the GPU are drawn with `fallback`.
+    static std::shared_ptr<VulkanRasterizationMaterial> Create(
+        std::shared_ptr<Material> material, VkDevice device,
+        std::shared_ptr<const VulkanTexture2DController> fallback);
 
     VulkanRasterizationMaterial(std::shared_ptr<Material> material,
-                                std::shared_ptr<SPIRVRasterizationProgram> program, VkDevice device);
+                                std::shared_ptr<SPIRVRasterizationProgram> program, VkDevice device,
+                                std::shared_ptr<const VulkanTexture2DController> fallback);
 
-    // One set per set layout of the program, then the textures the material already holds.
+    // One set per set layout of the program, then the material's textures.
     bool AllocateDescriptorSets(VkDescriptorPool pool);
     // Names the program does not declare are ignored.
     void BindBuffer(const std::string& name, VkBuffer buffer, VkDeviceSize range);
     void BindImage(const std::string& name, VkImageView view);
-    // Writes newly assigned textures, clears the material's change sets and pushes its values.
-    void UpdateAndPush(VkCommandBuffer commandBuffer);
+    // Writes the texture slots whose image changed since this wrapper last wrote them. Called
+    // between frames, never while a command buffer that bound the sets is being recorded.
+    void UpdateTextures();
+    // Pushes the material's values.
+    void PushValues(VkCommandBuffer commandBuffer) const;
+    // The material took another program since this wrapper was made: it must be made again.
+    bool IsStale() const { return m_material->program != m_program; }
     // Binds every set from set 0 for graphics with one offset per dynamic binding, in order.
     void BindDescriptorSets(VkCommandBuffer commandBuffer, const std::vector<uint32_t>& dynamicOffsets) const;
 
@@ -52,8 +63,8 @@ private:
     {
         uint32_t set = 0;
         uint32_t binding = 0;
-        VkDescriptorType type = VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE;
-        VkImageView view = VK_NULL_HANDLE;
+        std::string slotName;
+        WrittenSlotTexture written;
     };
 
     void CollectPushRanges();
@@ -63,6 +74,7 @@ private:
     std::shared_ptr<Material> m_material;
     VkDevice m_device;
     std::shared_ptr<SPIRVRasterizationProgram> m_program;
+    std::shared_ptr<const VulkanTexture2DController> m_fallback;
     VkPipelineLayout m_pipelineLayout;
     std::vector<PushRange> m_pushRanges;
     std::vector<VkDescriptorSet> m_descriptorSets;

@@ -86,7 +86,7 @@ void VulkanRasterizationPipelineModule::Draw(VkCommandBuffer commandBuffer, Boun
     // Push constants stay bound across pipelines of one layout, and one material has one layout.
     if (bound.material != m_material.get())
     {
-        m_material->UpdateAndPush(commandBuffer);
+        m_material->PushValues(commandBuffer);
         bound.material = m_material.get();
     }
     m_material->BindDescriptorSets(commandBuffer, m_dynamicOffsets);

@@ -1,53 +1,61 @@
 #include "RayTracing/ProgramMaterials.h"
 
-#include "Core/GPUAssets/VulkanTexture2DController.h"
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 {
 namespace
 {
+constexpr std::string_view kArraySuffix = "Array";
+
 const SPIRVRayTracingProgram* RayTracingProgramOf(const Material& material)
 {
     return dynamic_cast<const SPIRVRayTracingProgram*>(material.program.get());
 }
 
-std::optional<TextureBinding> FindReflectedBinding(const ShaderReflection& reflection,
-                                                   const std::string& name)
+// Every sampled-image array a material fills: "<slot>Array" outside the engine's names.
+std::vector<TextureBinding> TextureBindingsOf(const SPIRVRayTracingProgramVariant& variant)
 {
-    for (const ReflectedBinding& binding : reflection.bindings)
+    std::vector<TextureBinding> bindings;
+    for (const ReflectedBinding& binding : variant.GetReflection().bindings)
     {
-        if (binding.name == name)
+        if (binding.kind != ReflectedDescriptorKind::SampledImage || IsEngineName(binding.name) ||
+            !binding.name.ends_with(kArraySuffix) || binding.name.size() == kArraySuffix.size())
         {
-            return TextureBinding{.binding = binding.binding, .set = binding.set};
+            continue;
         }
-    }
-    return std::nullopt;
-}
-
-std::vector<std::optional<TextureBinding>> TextureBindingsOf(const Material& material,
-                                                             const SPIRVRayTracingProgramVariant& variant)
-{
-    std::vector<std::optional<TextureBinding>> bindings;
-    for (const auto& [name, slot] : material.textures)
-    {
-        if (bindings.size() <= slot.slot)
+        const std::string slot = binding.name.substr(0, binding.name.size() - kArraySuffix.size());
+        const bool known =
+            std::ranges::any_of(bindings, [&](const TextureBinding& b) { return b.slotName == slot; });
+        if (!known)
         {
-            bindings.resize(slot.slot + 1);
+            bindings.push_back({slot, binding.binding, binding.set});
         }
-        bindings[slot.slot] = FindReflectedBinding(variant.GetReflection(), name + "Array");
     }
     return bindings;
 }
+
+bool ValuesDiffer(const Material& material, const std::vector<uint8_t>& written)
+{
+    return written.size() != material.GetValueBufferSize() ||
+           (!written.empty() && std::memcmp(written.data(), material.GetValueBuffer(), written.size()) != 0);
+}
 }  // namespace
 
-void SceneMaterials::Build(const RayTracingPipelineState& state, const ShaderBindingTable& table)
+void SceneMaterials::Build(const RayTracingPipelineState& state, const ShaderBindingTable& table,
+                           std::shared_ptr<const VulkanTexture2DController> fallback)
 {
     m_table = &table;
+    m_fallback = std::move(fallback);
     m_hasGlobalHitRecord = table.hasGlobalHitRecord;
     m_programs.clear();
     for (const auto& [program, entry] : state.localPrograms)
     {
-        m_programs[program].variant = entry.variant;
+        ProgramMaterials& materials = m_programs[program];
+        materials.variant = entry.variant;
+        materials.textureBindings = TextureBindingsOf(*entry.variant);
     }
     for (const auto& [material, records] : table.materialRecords)
     {
@@ -57,12 +65,11 @@ void SceneMaterials::Build(const RayTracingPipelineState& state, const ShaderBin
             continue;
         }
         ProgramMaterials& materials = program->second;
-        if (materials.materialIndexes.empty())
-        {
-            // The texture slots of a program's first material stand for all of its materials.
-            materials.textureBindings = TextureBindingsOf(*material, *materials.variant);
-        }
-        materials.materialIndexes.emplace(material, static_cast<uint32_t>(materials.materialIndexes.size()));
+        WrittenMaterial written{.index = static_cast<uint32_t>(materials.materials.size())};
+        written.textures.resize(materials.textureBindings.size());
+        // Differs from any value buffer: the first Write writes every value.
+        written.values.assign(material->GetValueBufferSize() + 1, 0);
+        materials.materials.emplace(material, std::move(written));
     }
 }
 
@@ -76,11 +83,11 @@ InstanceRecord SceneMaterials::RecordOf(const Material& material) const
     const auto program = m_programs.find(RayTracingProgramOf(material));
     if (program != m_programs.end())
     {
-        for (const auto& [candidate, index] : program->second.materialIndexes)
+        for (const auto& [candidate, written] : program->second.materials)
         {
             if (candidate.get() == &material)
             {
-                record.customIndex = index;
+                record.customIndex = written.index;
                 const int32_t hitRecord = m_table->materialRecords.at(candidate).hitRecord;
                 if (hitRecord != kNoRecord)
                 {
@@ -97,44 +104,43 @@ InstanceRecord SceneMaterials::RecordOf(const Material& material) const
     return record;
 }
 
-void SceneMaterials::WriteTexture(SceneDescriptorSets& descriptors, const ProgramMaterials& program,
-                                  uint32_t index, const TextureSlot& slot) const
+void SceneMaterials::Write(SceneDescriptorSets& descriptors)
 {
-    if (slot.slot < program.textureBindings.size() && program.textureBindings[slot.slot])
+    for (auto& [program, materials] : m_programs)
     {
-        const TextureBinding& binding = *program.textureBindings[slot.slot];
-        descriptors.WriteSampledImage(binding.set, binding.binding, index, TextureView(slot.texture));
-    }
-}
-
-void SceneMaterials::WriteAll(SceneDescriptorSets& descriptors) const
-{
-    for (const auto& [program, materials] : m_programs)
-    {
-        for (const auto& [material, index] : materials.materialIndexes)
+        for (auto& [material, written] : materials.materials)
         {
-            for (const auto& [name, slot] : material->textures)
+            for (size_t i = 0; i < materials.textureBindings.size(); ++i)
             {
-                WriteTexture(descriptors, materials, index, slot);
+                const TextureBinding& binding = materials.textureBindings[i];
+                if (const VkImageView view =
+                        written.textures[i].TakeChange(material, binding.slotName, m_fallback))
+                {
+                    descriptors.WriteSampledImage(binding.set, binding.binding, written.index, view);
+                }
             }
-            WriteMaterialValues(*material, m_table->materialRecords.at(material));
+            if (ValuesDiffer(*material, written.values))
+            {
+                WriteMaterialValues(*material, m_table->materialRecords.at(material));
+                written.values.assign(material->GetValueBuffer(),
+                                      material->GetValueBuffer() + material->GetValueBufferSize());
+            }
         }
     }
 }
 
-void SceneMaterials::WriteChanged(SceneDescriptorSets& descriptors) const
+bool SceneMaterials::IsStale() const
 {
     for (const auto& [program, materials] : m_programs)
     {
-        for (const auto& [material, index] : materials.materialIndexes)
+        for (const auto& [material, written] : materials.materials)
         {
-            for (const TextureSlot* slot : material->changedTextures)
+            if (RayTracingProgramOf(*material) != program)
             {
-                WriteTexture(descriptors, materials, index, *slot);
+                return true;
             }
-            material->changedTextures.clear();
-            WriteChangedMaterialValues(*material, m_table->materialRecords.at(material));
         }
     }
+    return false;
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing

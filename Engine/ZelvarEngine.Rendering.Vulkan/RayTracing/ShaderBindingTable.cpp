@@ -194,13 +194,4 @@ void WriteMaterialValues(const Material& material, const MaterialRecordEntry& en
         CopyProperty(property, entry);
     }
 }
-
-void WriteChangedMaterialValues(Material& material, const MaterialRecordEntry& entry)
-{
-    for (const MaterialProperty* property : material.changedProperties)
-    {
-        CopyProperty(*property, entry);
-    }
-    material.changedProperties.clear();
-}
 }  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing

@@ -55,8 +55,6 @@ bool BuildShaderBindingTable(const ShaderBindingTableDevice& device, const Mater
                              const std::vector<std::shared_ptr<Material>>& materials,
                              const RayTracingPipelineState& state, ShaderBindingTable& table);
 
-// Copies every property of `material` (or only its changed ones, emptying its changed set) to
-// the table addresses of `entry`.
+// Copies every property of `material` to the table addresses of `entry`.
 void WriteMaterialValues(const Material& material, const MaterialRecordEntry& entry);
-void WriteChangedMaterialValues(Material& material, const MaterialRecordEntry& entry);
 }  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing

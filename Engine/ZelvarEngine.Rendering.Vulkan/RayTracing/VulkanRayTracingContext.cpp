@@ -62,6 +62,8 @@ bool VulkanRayTracingContext::CreateOutputImage()
 
 bool VulkanRayTracingContext::PrepareScene(const std::shared_ptr<Scene>& scene)
 {
+    // The module about to be replaced may still be read by the last frame.
+    WaitIdle();
     m_prepared = false;
     m_scene = scene;
     if (!m_scene || !GetAssetManager())
@@ -69,6 +71,7 @@ bool VulkanRayTracingContext::PrepareScene(const std::shared_ptr<Scene>& scene)
         return false;
     }
     UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
+    m_meshCopies.Capture(m_scene->entities, *GetAssetManager());
     if (!SetCamera(*m_scene) || !CreateLightBuffer(m_scene->directionalLights, m_scene->pointLights))
     {
         return false;
@@ -98,6 +101,10 @@ void VulkanRayTracingContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
 
 int VulkanRayTracingContext::Render()
 {
+    if (m_scene && GetAssetManager() && (m_meshCopies.AnyReplaced(*GetAssetManager()) || m_module->IsStale()))
+    {
+        PrepareScene(m_scene);
+    }
     if (!m_prepared)
     {
         return VK_NOT_READY;

@@ -1,9 +1,11 @@
 // The fully ray-traced context: every frame the scene is traced into a floating-point image of
 // the window's size, which is then blitted onto the swapchain image and presented. The scene's
-// structures, pipeline and table belong to its pipeline module and survive resizes.
+// structures, pipeline and table belong to its pipeline module and survive resizes; they are
+// built again when a traced mesh is re-imported or a material takes another program.
 #pragma once
 
 #include "Core/Scene/ObjectTransformBuffer.h"
+#include "Core/Scene/SceneMeshes.h"
 #include "Core/Scene/TrackedEntities.h"
 #include "Core/VulkanGraphicContext.h"
 #include "RayTracing/TraceOutputImage.h"
@@ -35,6 +37,7 @@ private:
     ContextDevice m_contextDevice;
     std::shared_ptr<Scene> m_scene;
     TrackedEntities m_trackedEntities;
+    PreparedMeshCopies m_meshCopies;
     ObjectTransformBuffer m_transforms;
     TraceOutputImage m_output;
     std::unique_ptr<VulkanRayTracingPipelineModule> m_module;

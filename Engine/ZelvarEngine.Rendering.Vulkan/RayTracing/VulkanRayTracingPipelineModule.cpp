@@ -55,6 +55,7 @@ OwnedBuffer CreateAlias(VkDevice device, VkDeviceMemory memory, VkDeviceSize siz
 VulkanRayTracingPipelineModule::VulkanRayTracingPipelineModule(const ContextDevice& device)
     : m_device(device.device),
       m_bufferFactory(device.bufferFactory),
+      m_assetManager(device.assetManager),
       m_properties(device.accelerationStructureProperties),
       m_pipelineProperties(device.rayTracingPipelineProperties),
       m_commands(MakeCommandResources(device.device, device.graphicsQueueFamily)),

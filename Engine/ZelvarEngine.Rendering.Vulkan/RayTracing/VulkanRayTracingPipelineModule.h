@@ -53,6 +53,9 @@ public:
                     VkBuffer lightBuffer, VkBuffer objectTransformBuffer, VkExtent2D extent);
     // Copies the materials' edits since the last frame, then records the trace over the extent.
     void TraceRays(VkCommandBuffer commandBuffer);
+    // A traced material or the global material took another program since BuildScene: the scene
+    // must be built again to trace with it.
+    bool IsStale() const;
     // Binds a storage image (the trace's output) by its descriptor's name.
     void BindSceneImage(const std::string& name, VkImageView view);
     void SetTraceExtent(VkExtent2D extent) { m_traceExtent = extent; }
@@ -96,6 +99,7 @@ private:
 
     VkDevice m_device;
     std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
+    std::shared_ptr<VulkanAssetManager> m_assetManager;
     VkPhysicalDeviceAccelerationStructurePropertiesKHR m_properties;
     VkPhysicalDeviceRayTracingPipelinePropertiesKHR m_pipelineProperties;
     VkQueue m_graphicsQueue = VK_NULL_HANDLE;
@@ -117,6 +121,7 @@ private:
 
     VkExtent2D m_traceExtent{};
     std::shared_ptr<Material> m_globalMaterial;
+    std::shared_ptr<ShaderProgram> m_globalProgram;
     RayTracingPipelineState m_pipelineState;
     ShaderBindingTable m_table;
     SceneMaterials m_materials;

@@ -64,6 +64,7 @@ bool VulkanRayTracingPipelineModule::BuildScene(const std::vector<std::shared_pt
     }
     m_traceExtent = extent;
     m_globalMaterial = globalMaterial;
+    m_globalProgram = globalMaterial->program;
     return CreatePipeline(entities) && BuildAccelerationStructures(entities) &&
            BindSceneData(cameraBuffer, lightBuffer, objectTransformBuffer);
 }
@@ -92,7 +93,8 @@ bool VulkanRayTracingPipelineModule::CreatePipeline(const std::vector<std::share
         Logger::LogError("Ray tracing: could not create the scene's shader binding table");
         return false;
     }
-    m_materials.Build(m_pipelineState, m_table);
+    m_materials.Build(m_pipelineState, m_table,
+                      m_assetManager ? m_assetManager->GetFallbackTexture() : nullptr);
     return true;
 }
 
@@ -117,7 +119,7 @@ bool VulkanRayTracingPipelineModule::BindSceneData(VkBuffer cameraBuffer, VkBuff
     }
     m_descriptorSets.BindBufferArray("_vertexBufferArray", vertexBuffers);
     m_descriptorSets.BindBufferArray("_indexBufferArray", indexBuffers);
-    m_materials.WriteAll(m_descriptorSets);
+    m_materials.Write(m_descriptorSets);
     return true;
 }
 
@@ -126,13 +128,18 @@ void VulkanRayTracingPipelineModule::BindSceneImage(const std::string& name, VkI
     m_descriptorSets.BindImage(name, view);
 }
 
+bool VulkanRayTracingPipelineModule::IsStale() const
+{
+    return (m_globalMaterial && m_globalMaterial->program != m_globalProgram) || m_materials.IsStale();
+}
+
 void VulkanRayTracingPipelineModule::TraceRays(VkCommandBuffer commandBuffer)
 {
     if (!m_pipelineState.pipeline)
     {
         return;
     }
-    m_materials.WriteChanged(m_descriptorSets);
+    m_materials.Write(m_descriptorSets);
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_RAY_TRACING_KHR, m_pipelineState.pipeline.Get());
     const std::vector<VkDescriptorSet>& sets = m_descriptorSets.Get();
     if (!sets.empty())

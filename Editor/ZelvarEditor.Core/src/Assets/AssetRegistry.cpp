@@ -251,6 +251,8 @@ bool AssetRegistry::ReimportModel(const std::string& path)
         {
             if (gpu != nullptr)
             {
+                // Views drawing the old copy keep it until they prepare again. The scratch mesh
+                // was never uploaded: its data moves into the object the scenes hold.
                 gpu->ReleaseMesh(old->entry.object);
             }
             *old->entry.object = std::move(*imported->meshes[i]);

@@ -199,18 +199,34 @@ bool VulkanAssetManager::CopyPixelsToImage(const Texture2D& texture, VulkanImage
     return result == VK_SUCCESS;
 }
 
+std::shared_ptr<const VulkanTexture2DController> VulkanAssetManager::GetFallbackTexture()
+{
+    if (!m_fallbackTexture)
+    {
+        auto white = std::make_shared<Texture2D>(std::vector<uint8_t>{255, 255, 255, 255}, 1, 1,
+                                                 TextureFormat::R8G8B8A8, "fallback");
+        auto controller = std::make_shared<VulkanTexture2DController>(white, m_device);
+        controller->GetImage() = m_bufferFactory->CreateSampledImage(VK_FORMAT_R8G8B8A8_UNORM, {1, 1});
+        if (!controller->GetImage() || !CopyPixelsToImage(*white, controller->GetImage()))
+        {
+            return nullptr;
+        }
+        m_fallbackTexture = std::move(controller);
+    }
+    return m_fallbackTexture;
+}
+
 void VulkanAssetManager::ReleaseAll()
 {
     for (auto& [texture, controller] : m_textures)
     {
         texture->Release();
-        controller->ReleaseImage();
     }
     for (auto& [mesh, controller] : m_meshes)
     {
         mesh->Release();
-        controller->ReleaseBuffers();
     }
+    m_meshReleases += m_meshes.size();
     m_textures.clear();
     m_meshes.clear();
 }
@@ -222,10 +238,10 @@ void VulkanAssetManager::ReleaseMesh(const std::shared_ptr<Mesh>& mesh)
     {
         return;
     }
-    it->second->ReleaseBuffers();
     // Dropping the handle lets a later UploadMeshes upload the mesh again.
     mesh->Release();
     m_meshes.erase(it);
+    ++m_meshReleases;
 }
 
 void VulkanAssetManager::ReleaseTexture(const std::shared_ptr<Texture2D>& texture)
@@ -235,9 +251,8 @@ void VulkanAssetManager::ReleaseTexture(const std::shared_ptr<Texture2D>& textur
     {
         return;
     }
-    it->second->ReleaseImage();
-    // Like a released mesh: the texture drops its handle (breaking the texture <-> controller
-    // cycle), so nothing binds the destroyed image and a later upload happens again.
+    // The texture drops its handle (breaking the texture <-> controller cycle), so a later upload
+    // happens again; materials still naming the old image keep it until they write the new one.
     texture->Release();
     m_textures.erase(it);
 }

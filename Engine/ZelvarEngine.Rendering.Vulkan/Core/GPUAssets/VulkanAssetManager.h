@@ -1,6 +1,8 @@
 // Uploads engine meshes and textures into device-local memory and attaches the results to
 // them as GPU handles. Uploads are synchronous: recorded into the manager's own command
-// buffer, submitted to the graphics queue and waited for before the call returns.
+// buffer, submitted to the graphics queue and waited for before the call returns. Releasing an
+// asset only detaches its GPU copy: the copy's memory goes when its last user drops it, so a
+// view that still draws it never reads freed memory and prepares again when it notices.
 #pragma once
 
 #include "Core/Frame/CommandResources.h"
@@ -33,13 +35,19 @@ public:
     // Throws std::out_of_range for a texture format code outside the format table.
     void UploadTexture(const std::shared_ptr<Texture2D>& texture) override;
     void ReleaseAll() override;
-    // Frees the mesh's buffers and drops its GPU handle, so that a later upload happens again.
+    // Drops the mesh's GPU handle, so that a later upload happens again.
     void ReleaseMesh(const std::shared_ptr<Mesh>& mesh) override;
-    // Frees the texture's image and drops its GPU handle, so that a later upload happens again.
+    // Drops the texture's GPU handle, so that a later upload happens again.
     void ReleaseTexture(const std::shared_ptr<Texture2D>& texture) override;
 
     size_t GetMeshCount() const { return m_meshes.size(); }
     size_t GetTextureCount() const { return m_textures.size(); }
+    // Grows whenever a mesh loses its GPU copy: a context that saw the same value at its last
+    // frame draws no replaced mesh.
+    uint64_t GetMeshReleaseCount() const { return m_meshReleases; }
+    // A 1x1 white image that stands in for a material's texture that is unset, missing or not on
+    // the GPU, made at the first call; null when it cannot be made.
+    std::shared_ptr<const VulkanTexture2DController> GetFallbackTexture();
 
 private:
     using MeshSet = std::set<std::shared_ptr<Mesh>>;
@@ -56,5 +64,7 @@ private:
     VkQueue m_queue = VK_NULL_HANDLE;
     std::map<std::shared_ptr<Texture2D>, std::shared_ptr<VulkanTexture2DController>> m_textures;
     std::map<std::shared_ptr<Mesh>, std::shared_ptr<VulkanMeshController>> m_meshes;
+    uint64_t m_meshReleases = 0;
+    std::shared_ptr<VulkanTexture2DController> m_fallbackTexture;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan

@@ -3,14 +3,11 @@
 namespace ZelvarEngine::Rendering::Vulkan
 {
 VulkanMeshController::VulkanMeshController(std::shared_ptr<Mesh> mesh, VkDevice device)
-    : m_mesh(std::move(mesh)), m_device(device)
+    : m_mesh(std::move(mesh)),
+      m_device(device),
+      m_vertexCount(m_mesh ? m_mesh->GetVertexCount() : 0),
+      m_indexCount(m_mesh ? m_mesh->GetIndexCount() : 0)
 {
-}
-
-void VulkanMeshController::ReleaseBuffers()
-{
-    m_vertexBuffer.Reset();
-    m_indexBuffer.Reset();
 }
 
 bool VulkanMeshController::GetBlasBuildInfo(BlasBuildInfo& info) const

@@ -1,4 +1,6 @@
 // A mesh's GPU copy: device-local vertex and index buffers, attached to the mesh as its GPU handle.
+// The copy keeps the counts it was made with and frees its buffers when its last user drops it:
+// a mesh re-imported in place gets a new copy while views still drawing the old one stay valid.
 #pragma once
 
 #include "Core/Resources/BlasBuildInfo.h"
@@ -20,8 +22,8 @@ public:
     VkDevice GetDevice() const { return m_device; }
     // Both buffers exist and there is something to draw.
     bool IsDrawable() const { return m_vertexBuffer && m_indexBuffer; }
-    uint32_t GetIndexCount() const { return m_mesh ? m_mesh->GetIndexCount() : 0; }
-    uint32_t GetVertexCount() const { return m_mesh ? m_mesh->GetVertexCount() : 0; }
+    uint32_t GetIndexCount() const { return m_indexCount; }
+    uint32_t GetVertexCount() const { return m_vertexCount; }
 
     // Fills `info` for a bottom-level build over this mesh's triangles (index count / 3 of
     // them; a remainder is ignored). False when the mesh has no drawable GPU copy or no whole
@@ -33,11 +35,11 @@ public:
     const VulkanBuffer& GetVertexBuffer() const { return m_vertexBuffer; }
     const VulkanBuffer& GetIndexBuffer() const { return m_indexBuffer; }
 
-    void ReleaseBuffers();
-
 private:
     std::shared_ptr<Mesh> m_mesh;
     VkDevice m_device;
+    uint32_t m_vertexCount;
+    uint32_t m_indexCount;
     VulkanBuffer m_vertexBuffer;
     VulkanBuffer m_indexBuffer;
 };

@@ -1,5 +1,6 @@
 // A texture's GPU copy: a device-local image with a 2D view in shader-read-only layout,
-// attached to the texture as its GPU handle.
+// attached to the texture as its GPU handle. The image is freed when the last user (the
+// texture, or a material's descriptor still naming it) drops the copy.
 #pragma once
 
 #include "Core/Resources/VulkanImage.h"
@@ -22,14 +23,9 @@ public:
     const VulkanImage& GetImage() const { return m_image; }
     VkImageView GetView() const { return m_image.GetView(); }
 
-    void ReleaseImage() { m_image.Reset(); }
-
 private:
     std::shared_ptr<Texture2D> m_texture;
     VkDevice m_device;
     VulkanImage m_image;
 };
-
-// The view of `texture`'s image on the GPU; null when it has none.
-VkImageView TextureView(const std::shared_ptr<Texture2D>& texture);
 }  // namespace ZelvarEngine::Rendering::Vulkan

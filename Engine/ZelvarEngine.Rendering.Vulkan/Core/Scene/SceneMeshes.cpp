@@ -1,7 +1,7 @@
 #include "Core/Scene/SceneMeshes.h"
 
+#include <algorithm>
 #include <optional>
-#include <set>
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
@@ -31,8 +31,7 @@ std::shared_ptr<Mesh> GetEntityMesh(const GameEntity& entity)
     return entity.rayTracingComponent ? entity.rayTracingComponent->mesh : nullptr;
 }
 
-void UploadSceneMeshes(GPUAssetManager& assetManager,
-                       const std::vector<std::shared_ptr<GameEntity>>& entities)
+std::set<std::shared_ptr<Mesh>> CollectSceneMeshes(const std::vector<std::shared_ptr<GameEntity>>& entities)
 {
     std::set<std::shared_ptr<Mesh>> meshes;
     for (const std::shared_ptr<GameEntity>& entity : entities)
@@ -50,6 +49,35 @@ void UploadSceneMeshes(GPUAssetManager& assetManager,
             meshes.insert(entity->rayTracingComponent->mesh);
         }
     }
+    return meshes;
+}
+
+void UploadSceneMeshes(GPUAssetManager& assetManager,
+                       const std::vector<std::shared_ptr<GameEntity>>& entities)
+{
+    const std::set<std::shared_ptr<Mesh>> meshes = CollectSceneMeshes(entities);
     assetManager.UploadMeshes({meshes.begin(), meshes.end()});
+}
+
+void PreparedMeshCopies::Capture(const std::vector<std::shared_ptr<GameEntity>>& entities,
+                                 const VulkanAssetManager& assets)
+{
+    m_releaseCount = assets.GetMeshReleaseCount();
+    m_copies.clear();
+    for (const std::shared_ptr<Mesh>& mesh : CollectSceneMeshes(entities))
+    {
+        m_copies.emplace_back(mesh, mesh->GetGPUHandle());
+    }
+}
+
+bool PreparedMeshCopies::AnyReplaced(const VulkanAssetManager& assets)
+{
+    if (assets.GetMeshReleaseCount() == m_releaseCount)
+    {
+        return false;
+    }
+    m_releaseCount = assets.GetMeshReleaseCount();
+    return std::ranges::any_of(m_copies,
+                               [](const auto& copy) { return copy.first->GetGPUHandle() != copy.second; });
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan
