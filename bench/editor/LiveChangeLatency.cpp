@@ -1,7 +1,9 @@
-// Measures how long a texture saved by another program takes to show in the scene view and in a
+// Measures how long a file saved by another program takes to show in the scene view and in a
 // running game window (Hybrid) on the sample project: the time from the write to the first frame
-// on screen whose pixels changed. Run under an X server (xvfb-run); prints one line per write and
-// the medians.
+// on screen whose pixels changed. The writes alternate between the ground's texture (an image
+// editor; the scene view draws every entity with the preview material, so only the game window
+// shows it) and the sphere model scaled up or back (a modeller; both views show it). Run under an
+// X server (xvfb-run); prints one line per write and the medians.
 #include "AssetWatcher.h"
 #include "FrameShares.h"
 #include "GameWindow.h"
@@ -22,19 +24,45 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace
 {
 using ZelvarEditor::GUI::QT::RenderSurfaceWidget;
 
-constexpr int kWrites = 6;
+constexpr int kWrites = 8;
 constexpr int kTimeoutMs = 10000;
 
 QImage Shown(const QWidget& surface)
 {
     return surface.screen()->grabWindow(surface.winId()).toImage();
+}
+
+// The OBJ text with every vertex position scaled by `factor`.
+std::string ScaledObj(const std::string& text, float factor)
+{
+    std::istringstream lines(text);
+    std::ostringstream scaled;
+    for (std::string line; std::getline(lines, line);)
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        if (line.rfind("v ", 0) == 0 && std::sscanf(line.c_str(), "v %f %f %f", &x, &y, &z) == 3)
+        {
+            scaled << "v " << x * factor << ' ' << y * factor << ' ' << z * factor << '\n';
+        }
+        else
+        {
+            scaled << line << '\n';
+        }
+    }
+    return scaled.str();
 }
 
 double Median(std::vector<double> values)
@@ -79,40 +107,60 @@ int main(int argc, char** argv)
     const QWidget& gameSurface = *game->findChild<RenderSurfaceWidget*>();
 
     const std::filesystem::path texture = root / "Assets" / "Textures" / "Checker.png";
+    const std::filesystem::path model = root / "Assets" / "Models" / "Sphere.obj";
     const QImage original(QString::fromStdString(texture.string()));
-    std::vector<double> viewTimes;
-    std::vector<double> gameTimes;
+    std::string sphereText;
+    {
+        std::ifstream file(model);
+        sphereText.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::vector<double> textureGameTimes;
+    std::vector<double> modelViewTimes;
+    std::vector<double> modelGameTimes;
     for (int write = 0; write < kWrites; ++write)
     {
+        const bool writesModel = write % 2 == 1;
         const QImage viewBefore = Shown(viewSurface);
         const QImage gameBefore = Shown(gameSurface);
-        QImage replacement(original.size(), QImage::Format_RGBA8888);
-        replacement.fill(write % 2 == 0 ? QColor(230, 20, 20) : QColor(20, 20, 230));
         QElapsedTimer clock;
         clock.start();
-        replacement.save(QString::fromStdString(texture.string()));
+        if (writesModel)
+        {
+            std::ofstream(model, std::ios::trunc) << ScaledObj(sphereText, write % 4 == 1 ? 1.3f : 1.0f);
+        }
+        else
+        {
+            QImage replacement(original.size(), QImage::Format_RGBA8888);
+            replacement.fill(write % 4 == 0 ? QColor(230, 20, 20) : QColor(20, 20, 230));
+            replacement.save(QString::fromStdString(texture.string()));
+        }
         std::optional<double> viewMs;
         std::optional<double> gameMs;
-        while ((!viewMs || !gameMs) && clock.elapsed() < kTimeoutMs)
+        while ((!gameMs || (writesModel && !viewMs)) && clock.elapsed() < kTimeoutMs)
         {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            if (!viewMs && ShareOfChangedPixels(viewBefore, Shown(viewSurface)) > 0.01)
+            if (writesModel && !viewMs && ShareOfChangedPixels(viewBefore, Shown(viewSurface)) > 0.005)
             {
                 viewMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             }
-            if (!gameMs && ShareOfChangedPixels(gameBefore, Shown(gameSurface)) > 0.01)
+            if (!gameMs && ShareOfChangedPixels(gameBefore, Shown(gameSurface)) > 0.005)
             {
                 gameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             }
         }
-        std::printf("write %d: scene view %.0f ms, game window %.0f ms\n", write + 1, viewMs.value_or(-1.0),
-                    gameMs.value_or(-1.0));
-        viewTimes.push_back(viewMs.value_or(kTimeoutMs));
-        gameTimes.push_back(gameMs.value_or(kTimeoutMs));
-        QTest::qWait(500);
+        std::printf("write %d (%s): scene view %.0f ms, game window %.0f ms\n", write + 1,
+                    writesModel ? "model" : "texture", viewMs.value_or(-1.0), gameMs.value_or(-1.0));
+        (writesModel ? modelGameTimes : textureGameTimes).push_back(gameMs.value_or(kTimeoutMs));
+        if (writesModel)
+        {
+            modelViewTimes.push_back(viewMs.value_or(kTimeoutMs));
+        }
+        QTest::qWait(1000);
     }
-    std::printf("median from the write to changed pixels: scene view %.0f ms, game window %.0f ms\n",
-                Median(viewTimes), Median(gameTimes));
+    std::printf(
+        "median from the write to changed pixels: texture in the game window %.0f ms; model in the "
+        "scene view %.0f ms, in the game window %.0f ms\n",
+        Median(textureGameTimes), Median(modelViewTimes), Median(modelGameTimes));
     game->close();
     QCoreApplication::processEvents();
     engine->ShutDownApplication();
