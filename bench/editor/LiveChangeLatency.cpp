@@ -11,6 +11,7 @@
 #include "SceneEditorWindow.h"
 #include "SceneUndoStack.h"
 
+#include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EngineApplication.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -63,6 +66,27 @@ std::string ScaledObj(const std::string& text, float factor)
         }
     }
     return scaled.str();
+}
+
+// What the loaded texture and sphere hold now: their first pixel and vertex.
+std::pair<std::vector<uint8_t>, float> Fingerprint(const ZelvarEditor::Core::EngineApplication& engine)
+{
+    const auto assets = engine.GetAssetManager();
+    const auto texture = assets->GetAllTextureEntries();
+    const auto checker = std::find_if(texture.begin(), texture.end(),
+                                      [](const auto& entry) { return entry.name == "Checker"; });
+    const auto meshes = assets->GetAllMeshEntries();
+    const auto sphere =
+        std::find_if(meshes.begin(), meshes.end(), [](const auto& entry) { return entry.name == "Sphere"; });
+    std::vector<uint8_t> pixel;
+    if (checker != texture.end() && checker->object->GetPixels().size() >= 4)
+    {
+        pixel.assign(checker->object->GetPixels().begin(), checker->object->GetPixels().begin() + 4);
+    }
+    const float radius = sphere != meshes.end() && !sphere->object->GetVertices().empty()
+                             ? sphere->object->GetVertices()[0].position.Length()
+                             : 0.0f;
+    return {pixel, radius};
 }
 
 double Median(std::vector<double> values)
@@ -122,6 +146,7 @@ int main(int argc, char** argv)
         const bool writesModel = write % 2 == 1;
         const QImage viewBefore = Shown(viewSurface);
         const QImage gameBefore = Shown(gameSurface);
+        const auto fingerprint = Fingerprint(*engine);
         QElapsedTimer clock;
         clock.start();
         if (writesModel)
@@ -134,11 +159,16 @@ int main(int argc, char** argv)
             replacement.fill(write % 4 == 0 ? QColor(230, 20, 20) : QColor(20, 20, 230));
             replacement.save(QString::fromStdString(texture.string()));
         }
+        std::optional<double> appliedMs;
         std::optional<double> viewMs;
         std::optional<double> gameMs;
         while ((!gameMs || (writesModel && !viewMs)) && clock.elapsed() < kTimeoutMs)
         {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            if (!appliedMs && Fingerprint(*engine) != fingerprint)
+            {
+                appliedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            }
             if (writesModel && !viewMs && ShareOfChangedPixels(viewBefore, Shown(viewSurface)) > 0.005)
             {
                 viewMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -148,8 +178,9 @@ int main(int argc, char** argv)
                 gameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             }
         }
-        std::printf("write %d (%s): scene view %.0f ms, game window %.0f ms\n", write + 1,
-                    writesModel ? "model" : "texture", viewMs.value_or(-1.0), gameMs.value_or(-1.0));
+        std::printf("write %d (%s): loaded again after %.0f ms; scene view %.0f ms, game window %.0f ms\n",
+                    write + 1, writesModel ? "model" : "texture", appliedMs.value_or(-1.0),
+                    viewMs.value_or(-1.0), gameMs.value_or(-1.0));
         (writesModel ? modelGameTimes : textureGameTimes).push_back(gameMs.value_or(kTimeoutMs));
         if (writesModel)
         {
@@ -161,6 +192,8 @@ int main(int argc, char** argv)
         "median from the write to changed pixels: texture in the game window %.0f ms; model in the "
         "scene view %.0f ms, in the game window %.0f ms\n",
         Median(textureGameTimes), Median(modelViewTimes), Median(modelGameTimes));
+    // The game window's title holds its frame rate: a frame's time bounds how soon it shows anything.
+    std::printf("%s\n", game->windowTitle().toUtf8().constData());
     game->close();
     QCoreApplication::processEvents();
     engine->ShutDownApplication();

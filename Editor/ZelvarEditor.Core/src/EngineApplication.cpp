@@ -43,12 +43,19 @@ EngineApplication::EngineApplication(const ApplicationConfig& config, const std:
     m_assetRegistry = std::make_shared<AssetRegistry>(m_projectPath, m_shaderRegistry, m_device);
     m_sceneManager = std::make_shared<EngineSceneManager>(m_projectPath, m_assetRegistry);
     m_selectionManager = std::make_shared<SelectionManager>();
-    // What the editor loads again from disk shows in the scene view at once. The registries live
-    // as long as this application, so these registrations are never removed.
-    m_assetRegistry->RegisterAssetReloadedCallback([this](const auto& /*file*/)
-                                                   { m_sceneManager->RequestRender(); });
-    m_shaderRegistry->RegisterShaderCompiledCallback([this](const auto& /*entry*/)
-                                                     { m_sceneManager->RequestRender(); });
+    // What the editor loads again from disk shows in the scene view at once. The registries may
+    // outlive this application (their users hold them), so the calls hold the scene manager weakly.
+    const auto requestRender = [scenes = std::weak_ptr<EngineSceneManager>(m_sceneManager)]
+    {
+        if (const auto alive = scenes.lock())
+        {
+            alive->RequestRender();
+        }
+    };
+    m_assetRegistry->RegisterAssetReloadedCallback([requestRender](const auto& /*file*/)
+                                                   { requestRender(); });
+    m_shaderRegistry->RegisterShaderCompiledCallback([requestRender](const auto& /*entry*/)
+                                                     { requestRender(); });
 }
 
 EngineApplication::~EngineApplication()
