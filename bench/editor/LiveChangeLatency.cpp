@@ -22,7 +22,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +30,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace
@@ -68,25 +66,16 @@ std::string ScaledObj(const std::string& text, float factor)
     return scaled.str();
 }
 
-// What the loaded texture and sphere hold now: their first pixel and vertex.
-std::pair<std::vector<uint8_t>, float> Fingerprint(const ZelvarEditor::Core::EngineApplication& engine)
+// How far the loaded sphere's first vertex lies from its centre (a texture keeps no pixels on the
+// processor once uploaded, so only a model's reload is seen this way).
+float SphereRadius(const ZelvarEditor::Core::EngineApplication& engine)
 {
-    const auto assets = engine.GetAssetManager();
-    const auto texture = assets->GetAllTextureEntries();
-    const auto checker = std::find_if(texture.begin(), texture.end(),
-                                      [](const auto& entry) { return entry.name == "Checker"; });
-    const auto meshes = assets->GetAllMeshEntries();
+    const auto meshes = engine.GetAssetManager()->GetAllMeshEntries();
     const auto sphere =
         std::find_if(meshes.begin(), meshes.end(), [](const auto& entry) { return entry.name == "Sphere"; });
-    std::vector<uint8_t> pixel;
-    if (checker != texture.end() && checker->object->GetPixels().size() >= 4)
-    {
-        pixel.assign(checker->object->GetPixels().begin(), checker->object->GetPixels().begin() + 4);
-    }
-    const float radius = sphere != meshes.end() && !sphere->object->GetVertices().empty()
-                             ? sphere->object->GetVertices()[0].position.Length()
-                             : 0.0f;
-    return {pixel, radius};
+    return sphere != meshes.end() && !sphere->object->GetVertices().empty()
+               ? sphere->object->GetVertices()[0].position.Length()
+               : 0.0f;
 }
 
 double Median(std::vector<double> values)
@@ -146,7 +135,7 @@ int main(int argc, char** argv)
         const bool writesModel = write % 2 == 1;
         const QImage viewBefore = Shown(viewSurface);
         const QImage gameBefore = Shown(gameSurface);
-        const auto fingerprint = Fingerprint(*engine);
+        const float radius = SphereRadius(*engine);
         QElapsedTimer clock;
         clock.start();
         if (writesModel)
@@ -165,7 +154,7 @@ int main(int argc, char** argv)
         while ((!gameMs || (writesModel && !viewMs)) && clock.elapsed() < kTimeoutMs)
         {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            if (!appliedMs && Fingerprint(*engine) != fingerprint)
+            if (writesModel && !appliedMs && SphereRadius(*engine) != radius)
             {
                 appliedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             }
