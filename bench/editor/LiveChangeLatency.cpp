@@ -110,6 +110,8 @@ int main(int argc, char** argv)
     view.resize(320, 240);
     view.show();
     ZelvarEditor::GUI::QT::AssetWatcher watcher(QString::fromStdString((root / "Assets").string()), &view);
+    // Without its behaviours the scene stands still: only the writes change what the views show.
+    engine->GetSceneManager()->GetCurrentScene()->behaviours.clear();
     auto* game = new ZelvarEditor::GUI::QT::GameWindow(nullptr, engine->GetSceneManager()->GetCurrentScene(),
                                                        ZelvarEditor::GUI::QT::GameRenderModeHybrid);
     game->setAttribute(Qt::WA_DeleteOnClose);
