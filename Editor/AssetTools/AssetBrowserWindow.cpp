@@ -82,8 +82,12 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     ShowFolder(startPath);
 
     connect(view, &QListView::doubleClicked, this, &AssetBrowserWindow::Open);
+    // Only a highlighted item is published: when files go, the current item moves to a neighbour
+    // that nobody chose.
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { Select(current); });
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Select(m_ui->contentListView->currentIndex()); });
     connect(view, &QListView::customContextMenuRequested, this, &AssetBrowserWindow::ShowContextMenu);
     connect(m_ui->newFolderButton, &QPushButton::clicked, this, &AssetBrowserWindow::NewFolder);
     connect(m_ui->importButton, &QPushButton::clicked, this, &AssetBrowserWindow::Import);
@@ -179,9 +183,14 @@ void AssetBrowserWindow::UpdateAddressBar(const QString& folderPath)
 void AssetBrowserWindow::Select(const QModelIndex& index)
 {
     const auto selection = Core::GetSelectionManager();
-    if (index.isValid() && selection)
+    if (!index.isValid() || !selection || !m_ui->contentListView->selectionModel()->isSelected(index))
     {
-        selection->SetSelectedObject(Utf8(FilePath(index)));
+        return;
+    }
+    const std::string path = Utf8(FilePath(index));
+    if (selection->GetSelectedObject() != path)
+    {
+        selection->SetSelectedObject(path);
     }
 }
 

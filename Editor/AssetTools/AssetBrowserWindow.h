@@ -54,6 +54,7 @@ protected:
 
 private:
     void Open(const QModelIndex& index);
+    // Publishes the item at `index` as the selection when it is highlighted and not published yet.
     void Select(const QModelIndex& index);
     void NewFolder();
     void Import();

@@ -32,7 +32,16 @@ ZelvarEngine::SerializationStream MaterialFileContent(const ZelvarEngine::Render
 bool SaveMaterialFile(const ZelvarEngine::Rendering::Material& material, const std::filesystem::path& path,
                       std::string& error)
 {
-    return MaterialFileContent(material).SaveToFile(path, &error);
+    if (!MaterialFileContent(material).SaveToFile(path, &error))
+    {
+        return false;
+    }
+    // The registry's material is what was written: the file need not be read back.
+    if (const auto registry = Core::GetAssetManager())
+    {
+        registry->NoteOwnSave(path.string());
+    }
+    return true;
 }
 
 Core::UnsavedAsset UnsavedMaterial(const ZelvarEngine::Guid& uuid, const std::filesystem::path& path)

@@ -1,6 +1,6 @@
 // Writes a material file (".zmat") as the editor core's importer describes the material, naming
 // its textures by the asset registry's entries. The save is atomic: on failure the file that
-// stood there stays whole.
+// stood there stays whole. The asset registry does not read the saved file back as a change.
 #pragma once
 
 #include <ZelvarEditor/UnsavedAssets.h>

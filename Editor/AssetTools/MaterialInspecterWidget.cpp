@@ -204,7 +204,13 @@ void MaterialInspecterWidget::ShowEdit()
 void MaterialInspecterWidget::Save()
 {
     std::string error;
-    if (!m_material || !SaveMaterialFile(*m_material, m_path, error))
+    std::error_code missing;
+    // A file moved or deleted meanwhile is never written anew without its metadata.
+    if (!std::filesystem::exists(m_path.string() + ".json", missing))
+    {
+        error = "it no longer exists (moved or deleted)";
+    }
+    if (!error.empty() || !m_material || !SaveMaterialFile(*m_material, m_path, error))
     {
         const QString message = QStringLiteral("The material %1 could not be saved: %2")
                                     .arg(FileText(m_path), QString::fromStdString(error));

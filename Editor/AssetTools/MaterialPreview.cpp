@@ -53,6 +53,7 @@ MaterialPreview::MaterialPreview(QWidget* parent)
     connect(m_viewport, &RenderViewport::Resized, this,
             [this](QSize size) { m_preview.camera->ChangeAspect(RenderViewport::AspectOf(size)); });
     connect(m_viewport, &RenderViewport::ContextCreated, this, &MaterialPreview::PrepareScene);
+    m_viewport->RedrawOnAssetReloads();
 }
 
 MaterialPreview::~MaterialPreview()

@@ -77,6 +77,7 @@ MeshViewWindow::MeshViewWindow(QWidget* parent, const ZelvarEngine::Serializatio
     connect(m_viewport, &RenderViewport::Resized, this, &MeshViewWindow::FitCamera);
     connect(m_viewport, &RenderViewport::ContextCreated, this, &MeshViewWindow::PrepareScene);
     connect(m_ui->transformWidget, &TransformWidget::ValueChanged, m_viewport, &RenderViewport::RenderFrame);
+    m_viewport->RedrawOnAssetReloads();
 }
 
 MeshViewWindow::~MeshViewWindow()

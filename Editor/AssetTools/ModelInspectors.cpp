@@ -1,8 +1,7 @@
 #include "ModelInspectors.h"
 
+#include "AssetChanges.h"
 #include "Model3DInspecterWidget.h"
-
-#include <ZelvarEditor/EngineApplication.h>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -10,23 +9,23 @@ void AddModelInspectors(AssetInspectorTable& table)
 {
     const AssetInspectorFactory factory = [](const AssetInspectorRequest& request) -> QWidget*
     {
-        auto* inspector = new Model3DInspecterWidget(nullptr, request.metadata);
-        QObject::connect(
-            inspector, &Model3DInspecterWidget::PropertyUpdated, inspector,
-            [changed = request.metadataChanged](ZelvarEngine::SerializationStream* stream)
-            {
-                if (!changed)
-                {
-                    return;
-                }
-                changed(*stream);
-                // The saved settings are newer than the imported meshes: the core
-                // imports the model again into the same mesh assets.
-                if (Core::EngineApplication* application = Core::EngineApplication::m_appInstance)
-                {
-                    application->ProcessAssetChanges();
-                }
-            });
+        auto* inspector = new Model3DInspecterWidget(nullptr, request.metadata, request.path);
+        QObject::connect(inspector, &Model3DInspecterWidget::PropertyUpdated, inspector,
+                         [inspector, changed = request.metadataChanged,
+                          label = QStringLiteral("Re-importing %1...")
+                                      .arg(QString::fromStdString(request.path.filename().string()))](
+                             ZelvarEngine::SerializationStream* stream)
+                         {
+                             if (!changed)
+                             {
+                                 return;
+                             }
+                             changed(*stream);
+                             // The saved settings are newer than the imported meshes: the core
+                             // imports the model again into the same mesh assets, on a worker
+                             // thread while the window goes on.
+                             ApplyAssetChanges(inspector, label);
+                         });
         return inspector;
     };
     for (const char* extension : {".fbx", ".gltf", ".glb", ".obj"})

@@ -31,6 +31,19 @@ ShaderInspecterWidget::ShaderInspecterWidget(QWidget* parent, ZelvarEngine::Seri
     connect(m_ui->revertButton, &QPushButton::clicked, this, &ShaderInspecterWidget::RevertFields);
     connect(m_ui->compileButton, &QPushButton::clicked, this, &ShaderInspecterWidget::ApplyFields);
     UpdateButtons();
+    if (const auto shaders = Core::GetShaderRegistry())
+    {
+        m_compiledSubscription = {shaders,
+                                  shaders->RegisterShaderCompiledCallback(
+                                      [this](const Core::ShaderEntry& entry)
+                                      {
+                                          if (entry.uuid == m_shader)
+                                          {
+                                              ShowCompileResult();
+                                          }
+                                      }),
+                                  &Core::EngineShaderRegistry::UnregisterShaderCompiledCallback};
+    }
     ShowCompileResult();
 }
 
@@ -117,6 +130,13 @@ void ShaderInspecterWidget::SaveAndRecompile()
     // hands the new program to its materials.
     if (Core::EngineApplication* application = Core::EngineApplication::m_appInstance)
     {
+        if (application->IsApplyingAssetChanges())
+        {
+            // The saved metadata is picked up by the next processing of changes.
+            m_ui->errorLabel->setText(
+                QStringLiteral("An import is running; the shader compiles once it has finished."));
+            return;
+        }
         application->ProcessAssetChanges();
     }
 }

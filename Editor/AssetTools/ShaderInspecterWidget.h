@@ -2,8 +2,11 @@
 // user change them: Compile hands the rewritten object to the inspector window (which saves the
 // metadata), has the editor core recompile the shader and shows the compiler's error text. Settings
 // that fail to compile are not kept as the saved ones: the metadata goes back to the last saved
-// settings, the form keeps the failed ones for mending, and Revert shows the saved ones.
+// settings, the form keeps the failed ones for mending, and Revert shows the saved ones. The error text
+// follows every compile of the shader, also of edits saved by other programs.
 #pragma once
+
+#include <ZelvarEditor/CallbackSubscription.h>
 
 #include <ZelvarEngine/Core/Guid.h>
 #include <ZelvarEngine/Rendering/ShaderTypes.h>
@@ -61,5 +64,6 @@ private:
     std::filesystem::path m_path;
     // The compiler's complaint about the settings the form shows, which were not saved.
     std::string m_triedError;
+    Core::CallbackSubscription m_compiledSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

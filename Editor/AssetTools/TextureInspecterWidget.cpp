@@ -44,7 +44,8 @@ TextureInspecterWidget::TextureInspecterWidget(QWidget* parent,
                                                const std::filesystem::path& path)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::TextureInspecterWidgetClass>()),
-      m_texture(std::move(texture))
+      m_texture(std::move(texture)),
+      m_path(path.lexically_normal())
 {
     m_ui->setupUi(this);
     m_ui->image->installEventFilter(this);
@@ -54,8 +55,28 @@ TextureInspecterWidget::TextureInspecterWidget(QWidget* parent,
         QStringLiteral("border: 1px solid white; border-radius: 4px; padding: 6px;"));
     m_ui->dimensionLabel->setWordWrap(true);
     m_ui->image->setStyleSheet(m_ui->image->styleSheet() + QStringLiteral("background: #222222;"));
+    if (const auto registry = Core::GetAssetManager(); registry && m_texture)
+    {
+        // The texture object stays when its file is read again; its pixels and size change.
+        m_reloadedSubscription = {registry,
+                                  registry->RegisterAssetReloadedCallback(
+                                      [this](const std::filesystem::path& file)
+                                      {
+                                          if (file.lexically_normal() == m_path)
+                                          {
+                                              ShowTexture();
+                                          }
+                                      }),
+                                  &Core::AssetRegistry::UnregisterAssetReloadedCallback};
+    }
+    ShowTexture();
+}
 
-    const QString file = QString::fromStdU16String(path.u16string());
+void TextureInspecterWidget::ShowTexture()
+{
+    m_preview = {};
+    update();
+    const QString file = QString::fromStdU16String(m_path.u16string());
     if (!m_texture)
     {
         m_ui->dimensionLabel->setText(QStringLiteral("Failed to load texture: ") + file);
@@ -75,7 +96,6 @@ TextureInspecterWidget::TextureInspecterWidget(QWidget* parent,
                                       .arg(m_texture->GetWidth())
                                       .arg(m_texture->GetHeight())
                                       .arg(TextureFormatName(*m_texture)));
-    update();
 }
 
 TextureInspecterWidget::~TextureInspecterWidget() = default;

@@ -1,6 +1,9 @@
 // Shows a texture asset in the inspector: its dimensions, the pixel layout its preview reads,
-// and a preview that keeps the texture's aspect ratio. It edits nothing.
+// and a preview that keeps the texture's aspect ratio; all follow the file when it is read again.
+// It edits nothing.
 #pragma once
+
+#include <ZelvarEditor/CallbackSubscription.h>
 
 #include <ZelvarEngine/Assets/Texture2D.h>
 #include <ZelvarEngine/Serialization/SerializationStream.h>
@@ -42,10 +45,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows the texture's size, format and pixels as they are now.
+    void ShowTexture();
     void PaintPreview();
 
     std::unique_ptr<Ui::TextureInspecterWidgetClass> m_ui;
     std::shared_ptr<ZelvarEngine::Texture2D> m_texture;
+    std::filesystem::path m_path;
     QPixmap m_preview;
+    Core::CallbackSubscription m_reloadedSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -8,6 +8,7 @@
 #include "SceneUndoStack.h"
 #include "ui_InspecterWindow.h"
 
+#include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/SelectionManager.h>
@@ -16,6 +17,8 @@
 #include <ZelvarEngine/Scene/GameEntity.h>
 
 #include <QLabel>
+
+#include <optional>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -37,6 +40,24 @@ bool IsSceneSetting(const std::string& selection)
 {
     const auto& settings = Core::Selection::kSceneSettings;
     return std::find(settings.begin(), settings.end(), selection) != settings.end();
+}
+
+// Where `path` is once `from` moved to `to`; empty when `path` is neither `from` nor inside it.
+std::optional<std::filesystem::path> FollowMove(const std::filesystem::path& path,
+                                                const std::filesystem::path& from,
+                                                const std::filesystem::path& to)
+{
+    if (path.empty())
+    {
+        return std::nullopt;
+    }
+    const std::filesystem::path relative =
+        path.lexically_normal().lexically_relative(from.lexically_normal());
+    if (relative.empty() || *relative.begin() == "..")
+    {
+        return std::nullopt;
+    }
+    return relative == "." ? to : to / relative;
 }
 }  // namespace
 
@@ -65,6 +86,16 @@ InspecterWindow::InspecterWindow(QWidget* parent, AssetInspectorTable assetInspe
     if (m_undoStack)
     {
         connect(m_undoStack, &QUndoStack::indexChanged, this, &InspecterWindow::OnUndoStackChanged);
+    }
+    if (const auto assets = Core::GetAssetManager())
+    {
+        m_pathMovedSubscription = {assets,
+                                   assets->RegisterPathMovedCallback([this](const auto& from, const auto& to)
+                                                                     { OnPathMoved(from, to); }),
+                                   &Core::AssetRegistry::UnregisterPathMovedCallback};
+        m_pathRemovedSubscription = {
+            assets, assets->RegisterPathRemovedCallback([this](const auto& path) { OnPathRemoved(path); }),
+            &Core::AssetRegistry::UnregisterPathRemovedCallback};
     }
 }
 
@@ -106,6 +137,24 @@ void InspecterWindow::OnUndoStackChanged()
     if (m_showsSceneObject && showsSetting && !m_undoStack->IsPushingShownEdit())
     {
         OnSelectionChanged(std::string(m_selection));
+    }
+}
+
+void InspecterWindow::OnPathMoved(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    const auto moved = m_showsSceneObject ? std::nullopt : FollowMove(m_selection, from, to);
+    if (moved)
+    {
+        // The inspector, its metadata and a later Save all take the asset's new place.
+        Core::GetSelectionManager()->SetSelectedObject(moved->string());
+    }
+}
+
+void InspecterWindow::OnPathRemoved(const std::filesystem::path& path)
+{
+    if (!m_showsSceneObject && FollowMove(m_selection, path, path))
+    {
+        Core::GetSelectionManager()->SetSelectedObject("");
     }
 }
 

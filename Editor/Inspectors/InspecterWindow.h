@@ -1,5 +1,7 @@
 // The "Inspecter" panel: shows the inspector of whatever the editor's selection names (an
-// entity, a scene setting or an asset file), and owns an inspected asset's metadata.
+// entity, a scene setting or an asset file), and owns an inspected asset's metadata. When the
+// shown asset is moved or renamed the selection follows it; when it is deleted the selection is
+// cleared, so no inspector keeps a path that no longer exists.
 #pragma once
 
 #include "AssetInspectorTable.h"
@@ -46,6 +48,8 @@ private:
     void OnSelectionChanged(const std::string& selection);
     void OnSceneLoaded();
     void OnUndoStackChanged();
+    void OnPathMoved(const std::filesystem::path& from, const std::filesystem::path& to);
+    void OnPathRemoved(const std::filesystem::path& path);
     QWidget* CreateInspector(const std::string& selection);
     QWidget* CreateAssetInspector(const std::string& selection);
     QWidget* CreateSceneSettingInspector(const std::string& selection,
@@ -68,5 +72,7 @@ private:
     ZelvarEngine::SerializationStream m_data;
     Core::CallbackSubscription m_selectionSubscription;
     Core::CallbackSubscription m_sceneLoadedSubscription;
+    Core::CallbackSubscription m_pathMovedSubscription;
+    Core::CallbackSubscription m_pathRemovedSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

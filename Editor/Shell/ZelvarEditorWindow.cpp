@@ -3,6 +3,7 @@
 #include "ui_ZelvarEditorWindow.h"
 
 #include "AssetBrowserWindow.h"
+#include "AssetWatcher.h"
 #include "ConsoleLogWindow.h"
 #include "CreateSceneWindow.h"
 #include "DockProportions.h"
@@ -37,8 +38,6 @@ namespace ZelvarEditor::GUI::QT
 {
 namespace
 {
-constexpr int kAssetPollIntervalMs = 1000;
-
 // Thin dark handles between the docked panels.
 const QString kSplitterStyle =
     QStringLiteral("QMainWindow::separator { width: 3px; height: 3px; background-color: #222222; }");
@@ -193,17 +192,7 @@ void ZelvarEditorWindow::RememberOpenScene()
 void ZelvarEditorWindow::WatchAssetChanges()
 {
     // Edits saved to disk (by an inspector or another program) reach the loaded assets here.
-    auto* timer = new QTimer(this);
-    timer->setInterval(kAssetPollIntervalMs);
-    connect(timer, &QTimer::timeout, this,
-            []
-            {
-                if (Core::EngineApplication* application = Core::EngineApplication::m_appInstance)
-                {
-                    application->ProcessAssetChanges();
-                }
-            });
-    timer->start();
+    new AssetWatcher(QString::fromStdString(Core::GetProjectPath()) + QStringLiteral("/Assets"), this);
 }
 
 void ZelvarEditorWindow::RefreshRenderModes()

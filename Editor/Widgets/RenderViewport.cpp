@@ -2,6 +2,8 @@
 
 #include "RenderSurfaceWidget.h"
 
+#include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEngine/Logging/Logger.h>
 
 #include <QGridLayout>
@@ -96,6 +98,22 @@ void RenderViewport::resizeEvent(QResizeEvent* event)
                      { context.Resize(ToExtent(size.width()), ToExtent(size.height())); });
     }
     RenderFrame();
+}
+
+void RenderViewport::RedrawOnAssetReloads()
+{
+    const auto assets = Core::GetAssetManager();
+    if (!assets)
+    {
+        return;
+    }
+    // Drawn once the reload is complete (a material may follow its texture), not in the middle.
+    m_reloadSubscription = {
+        assets,
+        assets->RegisterAssetReloadedCallback(
+            [this](const std::filesystem::path& /*file*/)
+            { QMetaObject::invokeMethod(this, &RenderViewport::RenderFrame, Qt::QueuedConnection); }),
+        &Core::AssetRegistry::UnregisterAssetReloadedCallback};
 }
 
 void RenderViewport::RenderFrame()

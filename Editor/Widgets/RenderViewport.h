@@ -5,6 +5,8 @@
 // prepares what is drawn whenever a context was created and decides when frames are drawn.
 #pragma once
 
+#include <ZelvarEditor/CallbackSubscription.h>
+
 #include <ZelvarEngine/Platform/GraphicWindow.h>
 #include <ZelvarEngine/Rendering/GPUDeviceManager.h>
 #include <ZelvarEngine/Rendering/GraphicContext.h>
@@ -65,6 +67,9 @@ public:
                       const std::function<void(ZelvarEngine::Rendering::GraphicContext&)>& call);
     // Draws one frame when there is a context.
     void RenderFrame();
+    // For views drawn on demand: a frame is drawn again after every asset the editor reads again
+    // from disk (a texture or material reloaded, a model re-imported).
+    void RedrawOnAssetReloads();
 
 signals:
     // The viewport took a new non-empty size; emitted before the context is created or resized.
@@ -94,5 +99,6 @@ private:
     std::shared_ptr<ZelvarEngine::Rendering::GraphicContext> m_context;
     // Set by the first non-empty resize: from then on the viewport draws.
     bool m_sized = false;
+    Core::CallbackSubscription m_reloadSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

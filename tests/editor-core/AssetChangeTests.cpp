@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace ZelvarEditor::Core
@@ -217,6 +218,89 @@ TEST_F(AssetChangeTest, MaterialsRebindAReloadedTexture)
     // The old image is gone from the GPU: the slot must be written again before the next draw.
     ASSERT_EQ(ground->changedTextures.size(), 1u);
     EXPECT_EQ((*ground->changedTextures.begin())->texture, checker);
+}
+TEST_F(AssetChangeTest, AFileStillBeingWrittenWaitsUntilItHasBeenQuiet)
+{
+    const std::filesystem::path checker = project.Assets() / "Textures/Checker.png";
+    // The project was copied a moment ago: its metadata is not what is being written.
+    std::filesystem::last_write_time(
+        checker.string() + ".json", std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10));
+    Start(noRenderer.Root());
+    const auto texture =
+        assets->GetTexture(GuidGenerator::GenerateGUIDFromString("c51c0339-7e57-42e6-901d-bc634b212166"));
+    const std::vector<uint8_t> checkerPixels = texture->GetPixels();
+    std::filesystem::copy_file(project.Assets() / "Textures/Bricks.png", checker,
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(checker, now);
+
+    EXPECT_TRUE(application->ProcessAssetChanges(std::chrono::milliseconds(100)))
+        << "a file written just now may be half-written";
+    EXPECT_EQ(texture->GetPixels(), checkerPixels);
+
+    std::filesystem::last_write_time(checker, now - std::chrono::milliseconds(150));
+    EXPECT_FALSE(application->ProcessAssetChanges(std::chrono::milliseconds(100)));
+    EXPECT_NE(texture->GetPixels(), checkerPixels) << "read once it has been quiet";
+}
+
+TEST_F(AssetChangeTest, ReloadsAndRemovalsAreAnnouncedAndAskForARender)
+{
+    Start(noRenderer.Root());
+    std::vector<std::filesystem::path> reloaded;
+    std::vector<std::filesystem::path> removed;
+    int renders = 0;
+    assets->RegisterAssetReloadedCallback([&](const auto& file) { reloaded.push_back(file); });
+    assets->RegisterPathRemovedCallback([&](const auto& path) { removed.push_back(path); });
+    application->GetSceneManager()->RegisterRequestRenderCallback([&] { ++renders; });
+
+    Touch(project.Assets() / "Textures/Checker.png");
+    Touch(project.Assets() / "Models/Sphere.obj");
+    application->ProcessAssetChanges();
+    EXPECT_EQ(reloaded, (std::vector{project.Assets() / "Models/Sphere.obj",
+                                     project.Assets() / "Textures/Checker.png"}));
+    EXPECT_EQ(renders, 2);
+
+    ASSERT_TRUE(assets->DeletePath("Materials/Blue.zmat"));
+    std::filesystem::remove(project.Assets() / "Materials/Red.zmat");
+    application->ProcessAssetChanges();
+    EXPECT_EQ(removed, (std::vector{project.Assets() / "Materials/Blue.zmat",
+                                    project.Assets() / "Materials/Red.zmat"}))
+        << "deleted by the editor at once, by another program when changes are processed";
+}
+
+TEST_F(AssetChangeTest, AMovedAssetIsStillFollowedAtItsNewPlace)
+{
+    Start(noRenderer.Root());
+    std::vector<std::filesystem::path> reloaded;
+    assets->RegisterAssetReloadedCallback([&](const auto& file) { reloaded.push_back(file); });
+    std::filesystem::create_directories(project.Assets() / "Moved");
+    ASSERT_TRUE(assets->MovePath("Textures", "Moved"));
+    ASSERT_TRUE(assets->RenamePath("Materials/Red.zmat", "Crimson"));
+    application->ProcessAssetChanges();
+    EXPECT_TRUE(reloaded.empty()) << "a move is no edit";
+
+    Touch(project.Assets() / "Moved/Textures/Checker.png");
+    Touch(project.Assets() / "Materials/Crimson.zmat");
+    application->ProcessAssetChanges();
+    EXPECT_EQ(reloaded, (std::vector{project.Assets() / "Materials/Crimson.zmat",
+                                     project.Assets() / "Moved/Textures/Checker.png"}));
+}
+
+TEST_F(AssetChangeTest, AFileTheEditorSavedItselfIsNotReadBack)
+{
+    Start(noRenderer.Root());
+    Touch(project.Assets() / "Materials/Red.zmat");
+    assets->NoteOwnSave("Materials/Red.zmat");
+    application->ProcessAssetChanges();
+    EXPECT_TRUE(changed.empty()) << "a reload would overwrite edits made after the save";
+
+    // Files that are no loaded asset stay unknown.
+    project.Write("Assets/Materials/Notes.txt", "x");
+    assets->NoteOwnSave("Materials/Notes.txt");
+    Touch(project.Assets() / "Materials/Notes.txt");
+    LogRecorder log;
+    application->ProcessAssetChanges();
+    EXPECT_TRUE(log.Errors().empty()) << log.Dump();
 }
 }  // namespace
 }  // namespace ZelvarEditor::Core

@@ -156,6 +156,23 @@ TEST_F(AssetBrowserTest, DeletingSeveralEntriesAsksOnceAndClearsTheSelection)
     ExpectListed({"Kept"});
 }
 
+TEST_F(AssetBrowserTest, WhenTheCurrentItemGoesNoNeighbourIsPublished)
+{
+    WriteFile("A.txt");
+    WriteFile("B.txt");
+    OpenBrowser();
+    ExpectListed({"A.txt", "B.txt"});
+    View()->setCurrentIndex(Item("A.txt"));
+    ASSERT_EQ(PublishedSelections().back(), (Assets() / "A.txt").string());
+
+    // Removed behind the grid's back: the grid moves its current item to the neighbour, which
+    // nobody chose and which is not highlighted.
+    ASSERT_TRUE(m_engine->GetAssetManager()->DeletePath("A.txt"));
+    ExpectListed({"B.txt"});
+    QCoreApplication::processEvents();
+    EXPECT_NE(PublishedSelections().back(), (Assets() / "B.txt").string());
+}
+
 struct RenameCase
 {
     const char* name;

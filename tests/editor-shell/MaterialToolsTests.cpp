@@ -1,10 +1,12 @@
 // The "Create Material" dialog and the material inspector on a copy of the sample project with
 // the real renderer: creation writes and registers, bad names, folders and programs are refused,
-// edits reach the material and Save writes them, failed writes are reported, and a material whose
-// shader is unknown says so.
+// edits reach the material and Save writes them (an edit right after a Save is never overwritten
+// by reading the saved file back), failed writes are reported, a material whose shader is unknown
+// says so, and the inspector follows its file when it is moved, renamed or deleted.
 #include "ChildLookup.h"
 #include "EditorCoreFixture.h"
 #include "FrameShares.h"
+#include "InspecterWindow.h"
 #include "MaterialCreationWindow.h"
 #include "MaterialInspecterWidget.h"
 #include "MaterialInspectors.h"
@@ -21,6 +23,7 @@
 
 #include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EngineShaderRegistry.h>
+#include <ZelvarEditor/SelectionManager.h>
 #include <ZelvarEngine/Serialization/SerializationStream.h>
 
 #include <QApplication>
@@ -422,5 +425,91 @@ TEST_F(MaterialToolsTest, OpeningAndClosingTheInspectorFreesItsPreview)
     }
     const size_t after = ResidentBytes();
     EXPECT_LT(after, before + 48u * 1024u * 1024u) << before << " -> " << after;
+}
+}  // namespace
+
+namespace
+{
+TEST_F(MaterialToolsTest, AnEditRightAfterSaveIsNeverOverwrittenByReadingTheSavedFileBack)
+{
+    const auto inspector = Inspect(Assets() / "Materials" / "Red.zmat");
+    auto* ambient = Child<QWidget>(*inspector, "dataFields")->findChildren<QFloatField*>().front();
+    ASSERT_EQ(ambient->labelText(), "ambient");
+    emit ambient->ValueChanged(0.4f);
+    Child<QPushButton>(*inspector, "saveButton")->click();
+    emit ambient->ValueChanged(0.6f);
+
+    // The poll (or a file notice) comes within its period of the Save.
+    m_engine->ProcessAssetChanges();
+    QCoreApplication::processEvents();
+    float value = 0.0f;
+    const auto material = m_engine->GetAssetManager()->GetMaterial(metadata.GetGuid("uuid"));
+    ASSERT_TRUE(material->GetFloat("ambient", value));
+    EXPECT_FLOAT_EQ(value, 0.6f);
+    EXPECT_EQ(Child<QWidget>(*inspector, "dataFields")->findChildren<QFloatField*>().front(), ambient)
+        << "the fields were not built anew under the user's hands";
+}
+
+struct FileOperationCase
+{
+    const char* name;
+    std::function<bool(ZelvarEditor::Core::AssetRegistry&)> operation;
+    // Where the shown material is afterwards, relative to Assets; empty when it is gone.
+    std::string movedTo;
+};
+
+TEST_F(MaterialToolsTest, TheInspectorFollowsItsFileWhenItIsMovedRenamedOrDeleted)
+{
+    using ZelvarEditor::Core::AssetRegistry;
+    const std::vector<FileOperationCase> cases{
+        {"rename", [](AssetRegistry& assets) { return assets.RenamePath("Materials/Red.zmat", "Crimson"); },
+         "Materials/Crimson.zmat"},
+        {"move", [](AssetRegistry& assets) { return assets.MovePath("Materials/Crimson.zmat", "Textures"); },
+         "Textures/Crimson.zmat"},
+        {"move its folder", [](AssetRegistry& assets) { return assets.MovePath("Textures", "Models"); },
+         "Models/Textures/Crimson.zmat"},
+        {"delete its folder", [](AssetRegistry& assets) { return assets.DeletePath("Models/Textures"); }, ""},
+    };
+    const auto assets = m_engine->GetAssetManager();
+    const auto selection = m_engine->GetSelectionManager();
+    AssetInspectorTable table;
+    ZelvarEditor::GUI::QT::AddMaterialInspectors(table);
+    ZelvarEditor::GUI::QT::InspecterWindow window(nullptr, table);
+    std::filesystem::path shown = assets->GetAssetsPath() / "Materials" / "Red.zmat";
+    selection->SetSelectedObject(shown.string());
+    for (const FileOperationCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        ASSERT_TRUE(testCase.operation(*assets));
+        QCoreApplication::processEvents();
+        const std::string expected =
+            testCase.movedTo.empty() ? std::string() : (assets->GetAssetsPath() / testCase.movedTo).string();
+        EXPECT_EQ(selection->GetSelectedObject(), expected);
+        auto* inspector = qobject_cast<MaterialInspecterWidget*>(window.CurrentInspector());
+        EXPECT_EQ(inspector != nullptr, !testCase.movedTo.empty());
+        if (inspector != nullptr)
+        {
+            // Save writes where the file is now, never where it was.
+            Child<QPushButton>(*inspector, "saveButton")->click();
+            EXPECT_EQ(Child<QLabel>(*inspector, "saveMessage")->text(), "");
+            EXPECT_TRUE(std::filesystem::exists(expected));
+        }
+        EXPECT_FALSE(std::filesystem::exists(shown));
+        shown = expected;
+    }
+
+    // Deleted by another program: Save refuses at once, and the next processing of changes clears
+    // the inspector.
+    shown = assets->GetAssetsPath() / "Materials" / "Blue.zmat";
+    selection->SetSelectedObject(shown.string());
+    auto* inspector = qobject_cast<MaterialInspecterWidget*>(window.CurrentInspector());
+    ASSERT_NE(inspector, nullptr);
+    std::filesystem::remove(shown);
+    std::filesystem::remove(shown.string() + ".json");
+    Child<QPushButton>(*inspector, "saveButton")->click();
+    EXPECT_TRUE(Child<QLabel>(*inspector, "saveMessage")->text().contains("no longer exists"));
+    EXPECT_FALSE(std::filesystem::exists(shown)) << "never written anew without its metadata";
+    m_engine->ProcessAssetChanges();
+    EXPECT_EQ(selection->GetSelectedObject(), "");
 }
 }  // namespace

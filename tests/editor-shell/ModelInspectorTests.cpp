@@ -1,6 +1,7 @@
 // The model inspector on a copy of the sample project: the import transform and the mesh names
-// are shown from the metadata, survive a re-import that keeps the mesh UUIDs, and Revert returns
-// to the settings last re-imported.
+// are shown from the metadata, survive a re-import that keeps the mesh UUIDs, Revert returns to
+// the settings last re-imported, and a model changed by another program is shown and re-imported
+// with its current mesh list.
 #include "EditorCoreFixture.h"
 #include "ModelInspectors.h"
 
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
+#include <fstream>
 #include <memory>
 
 using ZelvarEditor::GUI::QT::AssetInspectorRequest;
@@ -134,5 +137,41 @@ TEST_F(ModelInspectorTest, RevertReturnsToTheSettingsLastReimported)
     revert->click();
     EXPECT_EQ(NameLine(*inspector, 0)->text(), "Ball");
     EXPECT_DOUBLE_EQ(angle->value(), 30.0);
+}
+
+TEST_F(ModelInspectorTest, AMeshAddedByAnotherProgramKeepsItsUuidThroughTheNextReimport)
+{
+    const std::filesystem::path sphere = ProjectPath() / "Assets" / "Models" / "Sphere.obj";
+    const auto inspector = Inspect(sphere);
+    ASSERT_EQ(inspector->findChildren<QLabel*>(QStringLiteral("meshName")).size(), 1);
+
+    // A modeller adds a second object; the change is picked up and imported.
+    std::ofstream(sphere, std::ios::app) << "o Extra\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n";
+    std::filesystem::last_write_time(sphere,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(1));
+    m_engine->ProcessAssetChanges();
+    ZelvarEngine::SerializationStream afterChange;
+    ASSERT_TRUE(afterChange.LoadFromFile(path.string() + ".json"));
+    const auto meshes = afterChange.Array("meshes");
+    ASSERT_EQ(meshes.size(), 2u);
+    // The list's old items go once the event loop comes round.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(inspector->findChildren<QLabel*>(QStringLiteral("meshName")).size(), 2)
+        << "the inspector shows the model's meshes as imported";
+
+    Retype(NameLine(*inspector, 0), QStringLiteral("Ball"));
+    inspector->findChild<QPushButton*>(QStringLiteral("importButton"))->click();
+    ZelvarEngine::SerializationStream saved;
+    ASSERT_TRUE(saved.LoadFromFile(path.string() + ".json"));
+    const auto savedMeshes = saved.Array("meshes");
+    ASSERT_EQ(savedMeshes.size(), 2u) << "the re-import wrote the current mesh list, not the one first shown";
+    for (size_t i = 0; i < savedMeshes.size(); ++i)
+    {
+        EXPECT_EQ(savedMeshes[i].GetGuid("uuid"), meshes[i].GetGuid("uuid")) << i;
+    }
+    std::string importedName;
+    EXPECT_TRUE(savedMeshes[0].GetString("imported_name", importedName));
+    EXPECT_EQ(importedName, "Ball");
+    EXPECT_EQ(inspector->findChild<QLabel*>(QStringLiteral("importStatusLabel"))->text(), "");
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // The "Create Shader" dialog and the shader inspector on a real editor core and renderer: new
 // shaders of each program type compile, names are checked, and Compile saves settings that
-// compile; settings that fail are shown with the compiler's complaint and never saved.
+// compile; settings that fail are shown with the compiler's complaint and never saved, and the
+// complaint also follows edits of the source saved by another program.
 #include "ChildLookup.h"
 #include "EditorCoreFixture.h"
 #include "ShaderCreationWindow.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 
@@ -269,5 +271,32 @@ TEST_F(ShaderInspectorTest, AWrongEntryPointShowsTheErrorAndIsNeverSaved)
     const auto fixed = Entry("new_shader_0.hlsl");
     ASSERT_TRUE(fixed && fixed->program != nullptr);
     EXPECT_NE(fixed->program, before->program);
+}
+
+TEST_F(ShaderInspectorTest, AnErrorSavedByAnotherProgramShowsAndGoesOnceTheSourceIsFixed)
+{
+    auto* error = Child<QLabel>(*inspector, "errorLabel");
+    ASSERT_EQ(error->text(), "");
+    std::string source;
+    {
+        std::ifstream file(path);
+        source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const auto saveSource = [&](const std::string& text)
+    {
+        std::ofstream(path, std::ios::trunc) << text;
+        // Written a second after the compile, as a later save would be.
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(1));
+        m_engine->ProcessAssetChanges();
+    };
+
+    saveSource(source + "\nthis is not a declaration\n");
+    const auto broken = Entry("new_shader_0.hlsl");
+    ASSERT_TRUE(broken && !broken->error.empty());
+    EXPECT_EQ(error->text(), QString::fromStdString(broken->error));
+
+    saveSource(source);
+    EXPECT_EQ(error->text(), "");
 }
 }  // namespace

@@ -1,5 +1,7 @@
 // The texture inspector on textures loaded by a real asset registry, reached directly and through
-// the factory the asset tools register; and the preview's placement inside its area.
+// the factory the asset tools register; the preview's placement inside its area; and the preview
+// following a file another program saves, noticed by the editor's file watcher.
+#include "AssetWatcher.h"
 #include "EditorCoreFixture.h"
 #include "TextureInspecterWidget.h"
 #include "TextureInspectors.h"
@@ -33,17 +35,24 @@ TEST(TexturePreviewRect, KeepsTheAspectRatioCentredInTheArea)
 
 class TextureInspectorTest : public EditorCoreFixture
 {
+protected:
+    // Writes "Assets/Grass.png" in one colour, loads it and keeps its metadata.
+    void WriteGrass(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGBA8888);
+        image.fill(QColor(10, 200, 30));
+        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+        m_engine->LoadAssets();
+        ASSERT_TRUE(metadata.LoadFromFile(file.string() + ".json"));
+    }
+
+    const std::filesystem::path file = ProjectPath() / "Assets" / "Grass.png";
+    ZelvarEngine::SerializationStream metadata;
 };
 
 TEST_F(TextureInspectorTest, AnRgbaTextureShowsItsSizeFormatAndPreviewThroughTheTable)
 {
-    QImage image(256, 128, QImage::Format_RGBA8888);
-    image.fill(QColor(10, 200, 30));
-    const std::filesystem::path file = ProjectPath() / "Assets" / "Grass.png";
-    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-    m_engine->LoadAssets();
-    ZelvarEngine::SerializationStream metadata;
-    ASSERT_TRUE(metadata.LoadFromFile(file.string() + ".json"));
+    WriteGrass(256, 128);
 
     AssetInspectorTable table;
     ZelvarEditor::GUI::QT::AddTextureInspectors(table);
@@ -85,5 +94,29 @@ TEST_F(TextureInspectorTest, MissingOrUnshowableTexturesAreReportedWithoutPrevie
     unknown.resize(400, 340);
     unknown.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&unknown));
+}
+
+TEST_F(TextureInspectorTest, ThePreviewFollowsAPictureSavedByAnotherProgram)
+{
+    WriteGrass(64, 64);
+    TextureInspecterWidget inspector(nullptr, &metadata, file);
+    inspector.resize(400, 340);
+    ZelvarEditor::GUI::QT::AssetWatcher watcher(QString::fromStdString((ProjectPath() / "Assets").string()),
+                                                &inspector);
+    inspector.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
+    auto* area = inspector.findChild<QLabel*>(QStringLiteral("image"));
+    const auto centre = [area]
+    {
+        const QImage shot = area->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    };
+    ASSERT_EQ(centre(), QColor(10, 200, 30));
+
+    QImage larger(128, 64, QImage::Format_RGBA8888);
+    larger.fill(QColor(220, 20, 20));
+    ASSERT_TRUE(larger.save(QString::fromStdString(file.string())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return centre() == QColor(220, 20, 20); }, 10000));
+    EXPECT_EQ(Dimensions(inspector), "Dimension: 128 x 64\nFormat: RGBA32");
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Platform/RendererLibrary.h"
 #include "ProjectLocation.h"
+#include "ScopedFlag.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
@@ -43,6 +44,19 @@ EngineApplication::EngineApplication(const ApplicationConfig& config, const std:
     m_sceneManager = std::make_shared<EngineSceneManager>(m_projectPath, m_assetRegistry);
     m_selectionManager = std::make_shared<SelectionManager>();
     m_unsavedAssets = std::make_shared<UnsavedAssets>();
+    // What the editor loads again from disk shows in the scene view at once. The registries may
+    // outlive this application (their users hold them), so the calls hold the scene manager weakly.
+    const auto requestRender = [scenes = std::weak_ptr<EngineSceneManager>(m_sceneManager)]
+    {
+        if (const auto alive = scenes.lock())
+        {
+            alive->RequestRender();
+        }
+    };
+    m_assetRegistry->RegisterAssetReloadedCallback([requestRender](const auto& /*file*/)
+                                                   { requestRender(); });
+    m_shaderRegistry->RegisterShaderCompiledCallback([requestRender](const auto& /*entry*/)
+                                                     { requestRender(); });
 }
 
 EngineApplication::~EngineApplication()
@@ -75,14 +89,24 @@ void EngineApplication::LoadScene(const std::string& path)
     }
 }
 
-void EngineApplication::ProcessAssetChanges()
+bool EngineApplication::ProcessAssetChanges(std::chrono::milliseconds settle)
 {
-    if (m_assetRegistry->IsImporting())
+    if (IsApplyingAssetChanges())
     {
-        // The import's own files are not registered yet; the next call picks the changes up.
-        return;
+        // The import's own files are not registered yet, and a compile or re-import started from
+        // a running one would change the registries under it: the next call picks changes up.
+        return true;
     }
-    m_assetRegistry->ProcessChanges(m_shaderRegistry->RecompileChangedShaders());
+    const ScopedFlag applying(m_applyingChanges);
+    bool unsettled = false;
+    const auto recompiled = m_shaderRegistry->RecompileChangedShaders(settle, &unsettled);
+    unsettled |= m_assetRegistry->ProcessChanges(recompiled, settle);
+    return unsettled;
+}
+
+bool EngineApplication::IsApplyingAssetChanges() const
+{
+    return m_applyingChanges || m_assetRegistry->IsImporting();
 }
 
 void EngineApplication::ShutDownApplication()

@@ -12,6 +12,7 @@
 #include <ZelvarEngine/Rendering/Material.h>
 #include <ZelvarEngine/Serialization/SerializationStream.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,7 @@ public:
                            const std::shared_ptr<ZelvarEngine::Rendering::Material>& replacement)>;
     using PathMovedCallback =
         std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
+    using PathCallback = std::function<void(const std::filesystem::path& path)>;
 
     // `projectPath` holds the "Assets" folder. `shaders` gives materials their programs and
     // `device` creates materials and uploads meshes and textures; both may be null, then
@@ -112,7 +114,8 @@ public:
     // False, logged, when `path` is no loaded material or `content` no material.
     bool ApplyMaterialContent(const std::string& path, const ZelvarEngine::SerializationStream& content);
     // Imports the model at `path` (absolute or relative to Assets) again with the settings of
-    // its metadata, replacing the data of its registered meshes in place.
+    // its metadata, replacing the data of its registered meshes in place. The import counts as
+    // running meanwhile (IsImporting), since its caller may handle events while it waits.
     bool ReimportModel(const std::string& path);
     // Brings loaded assets in step with the disk: textures, models (with their import settings)
     // and materials whose files changed are loaded again in place. Materials of the shaders in
@@ -120,8 +123,23 @@ public:
     // textures, otherwise (another layout, or a material that had no program) as a new material
     // object under the same entry, with the file's values and those edited since that still fit;
     // such a replacement is announced to the material-replaced callbacks first. Every material
-    // that changed is announced.
-    void ProcessChanges(const std::vector<ZelvarEngine::Guid>& recompiledShaders);
+    // that changed is announced. Files written less than `settle` ago are left for a later call
+    // (another program may still be writing them); returns true when some were.
+    bool ProcessChanges(const std::vector<ZelvarEngine::Guid>& recompiledShaders,
+                        std::chrono::milliseconds settle = {});
+    // The editor itself wrote the loaded asset file at `path` (absolute or relative to Assets):
+    // what it holds is what is loaded, so the write is not read back as a change (and an edit
+    // made after it is not overwritten by a reload). Files that are not loaded assets are ignored.
+    void NoteOwnSave(const std::string& path);
+
+    // Called after a loaded asset's file was read again (a texture or material reloaded, a model
+    // re-imported), with its absolute path.
+    uint64_t RegisterAssetReloadedCallback(PathCallback callback);
+    void UnregisterAssetReloadedCallback(uint64_t id);
+    // Called after a file or folder was deleted, by the editor or (noticed when changes are
+    // processed) by another program, with its absolute path.
+    uint64_t RegisterPathRemovedCallback(PathCallback callback);
+    void UnregisterPathRemovedCallback(uint64_t id);
 
     // Called after a file or folder was moved or renamed, with both absolute paths.
     uint64_t RegisterPathMovedCallback(PathMovedCallback callback);
@@ -155,6 +173,8 @@ private:
                  const std::shared_ptr<ZelvarEngine::Rendering::Material>&>
         m_materialReplaced;
     CallbackList<const std::filesystem::path&, const std::filesystem::path&> m_pathMoved;
+    CallbackList<const std::filesystem::path&> m_assetReloaded;
+    CallbackList<const std::filesystem::path&> m_pathRemoved;
 };
 
 // Moves the file or folder at `sourcePath` into `destinationFolder` with its metadata.

@@ -12,6 +12,7 @@
 
 #include <ZelvarEngine/Rendering/GPUDeviceManager.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,9 +46,15 @@ public:
     // Releases the scene, assets and GPU handles; the objects stay usable.
     void ShutDownApplication();
     // Applies edits saved to disk since the last call: shaders whose source or metadata changed are
-    // recompiled, models re-imported with their import settings, textures and materials reloaded.
-    // Call on the GUI thread, e.g. from a timer, and after an inspector saved a metadata file.
-    void ProcessAssetChanges();
+    // recompiled, models re-imported with their import settings, textures and materials reloaded;
+    // then the scene manager is asked for a render. Call on the GUI thread, e.g. from a timer, and
+    // after an inspector saved a metadata file. Files written less than `settle` ago may still be
+    // half-written by another program and wait for a later call. Returns true when changes wait:
+    // such files, or everything while an import or another call runs (a caller handling events
+    // during a long import may call again).
+    bool ProcessAssetChanges(std::chrono::milliseconds settle = {});
+    // True while an import or ProcessAssetChanges runs.
+    bool IsApplyingAssetChanges() const;
 
     // The renderer for the configured API; null (after a logged error) when the renderer
     // library is missing or its device could not be created.
@@ -70,6 +77,7 @@ private:
     std::shared_ptr<EngineSceneManager> m_sceneManager;
     std::shared_ptr<SelectionManager> m_selectionManager;
     std::shared_ptr<UnsavedAssets> m_unsavedAssets;
+    bool m_applyingChanges = false;
 };
 
 // Creates the single application (replacing a previous one). `projectPath` chooses the

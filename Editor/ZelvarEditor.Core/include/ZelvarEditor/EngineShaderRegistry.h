@@ -3,11 +3,16 @@
 // ShaderCompileProperties.
 #pragma once
 
+#include <ZelvarEditor/CallbackList.h>
+
 #include <ZelvarEngine/Core/Guid.h>
 #include <ZelvarEngine/Rendering/ShaderRegistery.h>
 #include <ZelvarEngine/Serialization/SerializationStream.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,8 +52,13 @@ public:
     // Programs handed out before stay valid.
     bool RecompileShader(const std::filesystem::path& path);
     // Recompiles the shaders whose source or metadata changed on disk since they were compiled;
-    // returns the UUIDs of those that now have a new program.
-    std::vector<ZelvarEngine::Guid> RecompileChangedShaders();
+    // returns the UUIDs of those that now have a new program. Files written less than `settle`
+    // ago are left for a later call, and `unsettled` (when given) is then set.
+    std::vector<ZelvarEngine::Guid> RecompileChangedShaders(std::chrono::milliseconds settle = {},
+                                                            bool* unsettled = nullptr);
+    // Called after every compile of a shader, successful or not, with its updated entry.
+    uint64_t RegisterShaderCompiledCallback(std::function<void(const ShaderEntry& entry)> callback);
+    void UnregisterShaderCompiledCallback(uint64_t id);
 
     std::vector<ShaderEntry> GetAllShaderEntries() const;
     std::optional<ShaderEntry> GetShaderEntry(const ZelvarEngine::Guid& uuid) const;
@@ -86,5 +96,6 @@ private:
     // Programs replaced by recompiles; kept so that pointers handed out stay valid.
     std::vector<std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram>> m_retiredPrograms;
     std::unique_ptr<FileChangeTracker> m_changes;
+    CallbackList<const ShaderEntry&> m_compiled;
 };
 }  // namespace ZelvarEditor::Core

@@ -193,6 +193,7 @@ bool AssetRegistry::DeletePath(const std::string& path)
         return false;
     }
     m_impl->Forget(*target);
+    m_pathRemoved.Invoke(*target);
     return true;
 }
 
@@ -242,12 +243,7 @@ bool AssetRegistry::ImportExternalFile(const std::string& sourcePath, const std:
     Logger::Log("Imported " + sourcePath + " as " + target.string());
     // Loading a model waits for the importer's worker thread, and the caller may handle its
     // events meanwhile: nothing else may change the assets until the import is done.
-    m_importing = true;
-    struct ClearWhenDone
-    {
-        bool& flag;
-        ~ClearWhenDone() { flag = false; }
-    } clearImporting{m_importing};
+    const ScopedFlag importing(m_importing);
     return m_impl->LoadFile(target);
 }
 

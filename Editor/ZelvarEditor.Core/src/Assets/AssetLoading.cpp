@@ -119,17 +119,28 @@ bool AssetRegistry::Impl::LoadTextureFile(const std::filesystem::path& file, con
 
 bool AssetRegistry::Impl::LoadModelFile(const std::filesystem::path& file, SerializationStream metadata)
 {
+    const auto imported = ImportModelFile(file, std::move(metadata));
+    if (imported)
+    {
+        AddModelMeshes(file, *imported);
+    }
+    return imported.has_value();
+}
+
+std::optional<AssetRegistry::Impl::ImportedModel> AssetRegistry::Impl::ImportModelFile(
+    const std::filesystem::path& file, SerializationStream metadata) const
+{
     ModelImportProperties properties;
     AssimpModel3DImporter::FillPropertiesFromStream(metadata.Object("transform"), properties);
     std::string error;
-    const auto imported = AssimpModel3DImporter::Import(file, properties, error);
+    auto imported = AssimpModel3DImporter::Import(file, properties, error);
     if (imported.empty())
     {
         Logger::LogError("Failed to import model " + file.string() + ": " + error);
-        return false;
+        return std::nullopt;
     }
 
-    const std::vector<SerializationStream> entries = MatchMeshEntries(imported, metadata.Array("meshes"));
+    std::vector<SerializationStream> entries = MatchMeshEntries(imported, metadata.Array("meshes"));
     SerializationStream updated = metadata;
     updated.SetArray("meshes", entries);
     if (!metadata.HasObject("transform"))
@@ -142,26 +153,29 @@ bool AssetRegistry::Impl::LoadModelFile(const std::filesystem::path& file, Seria
     {
         Logger::LogWarning("Could not record the meshes of " + file.string() + " in its metadata: " + error);
     }
+    return ImportedModel{std::move(imported), std::move(entries)};
+}
 
-    for (size_t i = 0; i < imported.size(); ++i)
+void AssetRegistry::Impl::AddModelMeshes(const std::filesystem::path& file, const ImportedModel& model)
+{
+    for (size_t i = 0; i < model.meshes.size(); ++i)
     {
-        if (!Claim(entries[i].GetGuid("uuid"), file))
+        if (!Claim(model.entries[i].GetGuid("uuid"), file))
         {
             continue;
         }
         std::string name;
-        if (!entries[i].GetString("imported_name", name) || name.empty())
+        if (!model.entries[i].GetString("imported_name", name) || name.empty())
         {
-            name = imported[i]->GetName();
+            name = model.meshes[i]->GetName();
         }
-        meshes.push_back({{entries[i].GetGuid("uuid"), name, imported[i]}, file});
+        meshes.push_back({{model.entries[i].GetGuid("uuid"), name, model.meshes[i]}, file});
     }
     if (device != nullptr)
     {
-        device->GetAssetManager()->UploadMeshes(imported);
+        device->GetAssetManager()->UploadMeshes(model.meshes);
     }
     changes.Track(file);
-    return true;
 }
 
 std::shared_ptr<ZelvarEngine::Rendering::Material> AssetRegistry::Impl::MakeMaterial(
@@ -274,6 +288,7 @@ void AssetRegistry::Impl::Rebase(const std::filesystem::path& from, const std::f
     {
         RebasePath(claim.second, from, to);
     }
+    changes.Rebase(from, to);
     // Textures and materials are named after their files; meshes after the model's meshes.
     const auto rename = [&](auto& records)
     {
@@ -294,6 +309,7 @@ void AssetRegistry::Impl::Forget(const std::filesystem::path& path)
     forget(meshes);
     forget(materials);
     std::erase_if(claimedIds, [&](const auto& claim) { return IsSameOrInside(claim.second, path); });
+    changes.Forget(path);
 }
 
 void AssetRegistry::Impl::ForgetAll()

@@ -228,7 +228,16 @@ bool AssetRegistry::ApplyMaterial(const std::string& path, const ZelvarEngine::S
     }
     m_impl->ApplyMaterialValues(*file, content != nullptr ? *content : stream, *record->entry.object);
     NotifyMaterialChanged(record->entry.object);
+    m_assetReloaded.Invoke(*file);
     return true;
+}
+
+void AssetRegistry::NoteOwnSave(const std::string& path)
+{
+    if (const auto file = ResolveInside(m_assetsPath, path))
+    {
+        m_impl->changes.Refresh(*file);
+    }
 }
 
 bool AssetRegistry::ReimportModel(const std::string& path)
@@ -243,65 +252,64 @@ bool AssetRegistry::ReimportModel(const std::string& path)
         Logger::LogError("Cannot re-import " + path + ": it is not a model file of the project.");
         return false;
     }
-    // Keep the mesh objects that scenes hold: load into a scratch list, then copy the data over.
-    std::vector<AssetRecord<ZelvarEngine::Mesh>> previous;
-    std::erase_if(m_impl->meshes,
-                  [&](auto& record)
-                  {
-                      if (record.file != *file)
-                      {
-                          return false;
-                      }
-                      previous.push_back(std::move(record));
-                      return true;
-                  });
+    // The model is read on a worker thread while the caller may handle events: until the new
+    // meshes are ready the loaded ones stay listed and unchanged (a scene saved meanwhile keeps them).
+    const ScopedFlag importing(m_importing);
     std::string error;
     const auto metadata = ReadOrCreateMetadata(*file, error);
-    if (!metadata || !m_impl->LoadModelFile(*file, *metadata))
+    if (!metadata)
     {
-        if (!metadata)
-        {
-            Logger::LogError("Cannot re-import " + file->string() + ": bad metadata: " + error);
-        }
-        m_impl->meshes.insert(m_impl->meshes.end(), previous.begin(), previous.end());
+        Logger::LogError("Cannot re-import " + file->string() + ": bad metadata: " + error);
         return false;
     }
-    for (auto& record : m_impl->meshes)
+    auto imported = m_impl->ImportModelFile(*file, *metadata);
+    if (!imported)
     {
-        const auto* old = FindRecord(previous, record.entry.uuid);
-        if (record.file == *file && old != nullptr)
+        return false;
+    }
+    // Keep the mesh objects that scenes hold: the new data moves into them.
+    const auto gpu = m_impl->device != nullptr ? m_impl->device->GetAssetManager() : nullptr;
+    for (size_t i = 0; i < imported->meshes.size(); ++i)
+    {
+        const auto* old = FindRecord(m_impl->meshes, imported->entries[i].GetGuid("uuid"));
+        if (old != nullptr && old->file == *file)
         {
-            const auto gpu = m_impl->device != nullptr ? m_impl->device->GetAssetManager() : nullptr;
             if (gpu != nullptr)
             {
-                // Views drawing the old copy keep it until they prepare again; the scratch mesh's
-                // copy is not wanted: the data moves into the object the scenes hold.
+                // Views drawing the old copy keep it until they prepare again. The scratch mesh
+                // was never uploaded: its data moves into the object the scenes hold.
                 gpu->ReleaseMesh(old->entry.object);
-                gpu->ReleaseMesh(record.entry.object);
             }
-            *old->entry.object = std::move(*record.entry.object);
-            record.entry.object = old->entry.object;
-            if (gpu != nullptr)
-            {
-                gpu->UploadMesh(record.entry.object);
-            }
+            *old->entry.object = std::move(*imported->meshes[i]);
+            imported->meshes[i] = old->entry.object;
         }
     }
+    std::erase_if(m_impl->meshes, [&](const auto& record) { return record.file == *file; });
+    m_impl->AddModelMeshes(*file, *imported);
+    m_assetReloaded.Invoke(*file);
     return true;
 }
 
-void AssetRegistry::ProcessChanges(const std::vector<ZelvarEngine::Guid>& recompiledShaders)
+bool AssetRegistry::ProcessChanges(const std::vector<ZelvarEngine::Guid>& recompiledShaders,
+                                   std::chrono::milliseconds settle)
 {
-    for (const std::filesystem::path& file : m_impl->changes.TakeChanged())
+    bool unsettled = false;
+    for (const std::filesystem::path& file : m_impl->changes.TakeChanged(settle, &unsettled))
     {
         std::error_code error;
         if (!std::filesystem::exists(file, error))
         {
-            continue;  // deleted outside the editor: the loaded asset stays until the next load
+            // Deleted outside the editor: the loaded asset stays until the next load, but no
+            // view may keep offering the file.
+            m_pathRemoved.Invoke(file);
+            continue;
         }
         if (IsTextureFile(file))
         {
-            m_impl->ReloadTextureFile(file);
+            if (m_impl->ReloadTextureFile(file))
+            {
+                m_assetReloaded.Invoke(file);
+            }
         }
         else if (AssimpModel3DImporter::IsModelFile(file))
         {
@@ -324,6 +332,7 @@ void AssetRegistry::ProcessChanges(const std::vector<ZelvarEngine::Guid>& recomp
             NotifyMaterialChanged(material);
         }
     }
+    return unsettled;
 }
 
 uint64_t AssetRegistry::RegisterPathMovedCallback(PathMovedCallback callback)
@@ -336,6 +345,26 @@ void AssetRegistry::UnregisterPathMovedCallback(uint64_t id)
     m_pathMoved.Remove(id);
 }
 
+uint64_t AssetRegistry::RegisterAssetReloadedCallback(PathCallback callback)
+{
+    return m_assetReloaded.Add(std::move(callback));
+}
+
+void AssetRegistry::UnregisterAssetReloadedCallback(uint64_t id)
+{
+    m_assetReloaded.Remove(id);
+}
+
+uint64_t AssetRegistry::RegisterPathRemovedCallback(PathCallback callback)
+{
+    return m_pathRemoved.Add(std::move(callback));
+}
+
+void AssetRegistry::UnregisterPathRemovedCallback(uint64_t id)
+{
+    m_pathRemoved.Remove(id);
+}
+
 void AssetRegistry::Clear()
 {
     m_impl->ForgetAll();
@@ -343,5 +372,7 @@ void AssetRegistry::Clear()
     m_materialChanged.Clear();
     m_materialReplaced.Clear();
     m_pathMoved.Clear();
+    m_assetReloaded.Clear();
+    m_pathRemoved.Clear();
 }
 }  // namespace ZelvarEditor::Core

@@ -6,11 +6,13 @@
 
 #include "Assets/TextureLoader.h"
 #include "Files/FileChangeTracker.h"
+#include "ScopedFlag.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -94,6 +96,18 @@ struct AssetRegistry::Impl
     // Reads a loaded texture's file again into its texture object.
     bool ReloadTextureFile(const std::filesystem::path& file);
     bool LoadModelFile(const std::filesystem::path& file, ZelvarEngine::SerializationStream metadata);
+    // A model's meshes in model order with their entries of the metadata's "meshes" list.
+    struct ImportedModel
+    {
+        std::vector<std::shared_ptr<ZelvarEngine::Mesh>> meshes;
+        std::vector<ZelvarEngine::SerializationStream> entries;
+    };
+    // Imports the model with the settings of `metadata` (on the importer's worker thread) and
+    // records its mesh list in the metadata file; registers nothing. Empty (logged) on failure.
+    std::optional<ImportedModel> ImportModelFile(const std::filesystem::path& file,
+                                                 ZelvarEngine::SerializationStream metadata) const;
+    // Registers the model's meshes under `file`, uploads them and remembers the file as loaded.
+    void AddModelMeshes(const std::filesystem::path& file, const ImportedModel& model);
     bool LoadMaterialFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid);
     // Gives the materials of `shaderUUID` the shader's current program: in place where it offers
     // the same values and textures, otherwise as a new material under the same record.

@@ -1,6 +1,7 @@
 // Notices files (and their ".json" metadata) that changed on disk since they were last seen.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -12,10 +13,19 @@ class FileChangeTracker
 public:
     // Remembers how `file` and its metadata look now.
     void Track(const std::filesystem::path& file);
-    void Forget(const std::filesystem::path& file);
+    // Remembers how a tracked `file` looks now, so that its last write is no change; an untracked
+    // file stays untracked.
+    void Refresh(const std::filesystem::path& file);
+    // Forgets `path` and every tracked file inside it.
+    void Forget(const std::filesystem::path& path);
+    // Tracked files at or inside `from` are now at the same places under `to`.
+    void Rebase(const std::filesystem::path& from, const std::filesystem::path& to);
     // The tracked files whose file or metadata changed (or vanished) since they were last seen,
-    // in path order; each is remembered as it is now.
-    std::vector<std::filesystem::path> TakeChanged();
+    // in path order; each is remembered as it is now. A file written less than `settle` ago may
+    // still be half-written by another program: it is left for a later call, and `unsettled`
+    // (when given) is set.
+    std::vector<std::filesystem::path> TakeChanged(std::chrono::milliseconds settle = {},
+                                                   bool* unsettled = nullptr);
 
 private:
     struct Stamp
@@ -23,6 +33,8 @@ private:
         std::filesystem::file_time_type file;
         std::filesystem::file_time_type metadata;
         bool operator==(const Stamp&) const = default;
+        // True when the newer of the two was written less than `settle` ago.
+        bool IsYoungerThan(std::chrono::milliseconds settle) const;
     };
     static Stamp StampOf(const std::filesystem::path& file);
 

@@ -104,10 +104,11 @@ bool EngineShaderRegistry::RecompileShader(const std::filesystem::path& path)
     return Compile(path);
 }
 
-std::vector<ZelvarEngine::Guid> EngineShaderRegistry::RecompileChangedShaders()
+std::vector<ZelvarEngine::Guid> EngineShaderRegistry::RecompileChangedShaders(
+    std::chrono::milliseconds settle, bool* unsettled)
 {
     std::vector<ZelvarEngine::Guid> recompiled;
-    for (const std::filesystem::path& path : m_changes->TakeChanged())
+    for (const std::filesystem::path& path : m_changes->TakeChanged(settle, unsettled))
     {
         std::error_code error;
         if (!std::filesystem::exists(path, error))
@@ -203,7 +204,19 @@ bool EngineShaderRegistry::Compile(const std::filesystem::path& path)
     {
         Logger::LogError("Shader " + path.string() + ": " + record->entry.error);
     }
+    m_compiled.Invoke(record->entry);
     return record->entry.error.empty();
+}
+
+uint64_t EngineShaderRegistry::RegisterShaderCompiledCallback(
+    std::function<void(const ShaderEntry& entry)> callback)
+{
+    return m_compiled.Add(std::move(callback));
+}
+
+void EngineShaderRegistry::UnregisterShaderCompiledCallback(uint64_t id)
+{
+    m_compiled.Remove(id);
 }
 
 std::vector<ShaderEntry> EngineShaderRegistry::GetAllShaderEntries() const
