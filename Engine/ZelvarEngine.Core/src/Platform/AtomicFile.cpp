@@ -1,6 +1,7 @@
 #include <ZelvarEngine/Platform/AtomicFile.h>
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,6 +77,12 @@ void SyncFolder(const std::filesystem::path& folder)
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, std::string& error)
 {
+    // The system would end the name at a NUL and write to another file.
+    if (path.native().find('\0') != std::string::npos)
+    {
+        error = "cannot write " + path.string() + ": the name holds a NUL character";
+        return false;
+    }
     std::random_device seed;
     std::mt19937 random(seed());
     std::filesystem::path temporary;
@@ -95,6 +102,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         error = "cannot write a temporary file beside " + path.string() + ": " + Reason(errno);
         return false;
     }
+    // The marker keeps a user's file of a similar name from ever being taken for a leftover.
+    ::fsetxattr(fd, kInterruptedSaveMarker, "1", 1, 0);
     const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
@@ -126,6 +135,11 @@ bool IsInterruptedSaveFile(const std::filesystem::path& path)
     }
     const size_t tagStart = name.size() - kSuffix.size() - kRandomLength;
     const std::string_view tag = std::string_view(name).substr(tagStart, kRandomLength);
-    return name[tagStart - 1] == '.' && tag.find_first_not_of(kAlphabet) == std::string_view::npos;
+    if (name[tagStart - 1] != '.' || tag.find_first_not_of(kAlphabet) != std::string_view::npos)
+    {
+        return false;
+    }
+    char marker = 0;
+    return ::lgetxattr(path.c_str(), kInterruptedSaveMarker, &marker, 1) == 1 && marker == '1';
 }
 }  // namespace ZelvarEngine::Platform
