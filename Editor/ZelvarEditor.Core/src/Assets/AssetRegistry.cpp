@@ -1,6 +1,7 @@
 #include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EditorPreview.h>
 #include <ZelvarEditor/Importers/AssimpModel3DImporter.h>
+#include <ZelvarEditor/NameRules.h>
 
 #include "Assets/AssetRegistryImpl.h"
 #include "Assets/TextureLoader.h"
@@ -39,7 +40,7 @@ void RemoveInterruptedSave(const std::filesystem::path& file)
     std::error_code error;
     if (std::filesystem::remove(file, error))
     {
-        Logger::Log("Removed " + file.string() + ", the leftover of a save that was interrupted.");
+        Logger::LogWarning("Removed " + file.string() + ", the leftover of a save that was interrupted.");
     }
 }
 }  // namespace
@@ -146,6 +147,11 @@ void AssetRegistry::AddMaterial(const ZelvarEngine::Guid& uuid, const std::strin
         Logger::LogError("Cannot register material \"" + name + "\": it needs a UUID and a material.");
         return;
     }
+    if (const std::string refusal = NameRefusal(name, ".zmat"); !refusal.empty())
+    {
+        Logger::LogError("Cannot register material \"" + name + "\": " + refusal + ".");
+        return;
+    }
     std::erase_if(m_impl->materials, [&](const auto& record) { return record.entry.uuid == uuid; });
     // The editor writes the material's file and metadata first; find it so moves and renames follow it.
     const std::filesystem::path file = m_impl->FindFileWithUUID(name + ".zmat", uuid);
@@ -218,6 +224,12 @@ bool AssetRegistry::ReimportModel(const std::string& path)
         Logger::LogError("Cannot re-import " + path + ": it is not a model file of the project.");
         return false;
     }
+    std::error_code typeError;
+    if (!std::filesystem::is_regular_file(*file, typeError))
+    {
+        Logger::LogError("Cannot re-import " + file->string() + ": it is not a regular file.");
+        return false;
+    }
     // Keep the mesh objects that scenes hold: load into a scratch list, then copy the data over.
     std::vector<AssetRecord<ZelvarEngine::Mesh>> previous;
     std::erase_if(m_impl->meshes,
@@ -241,10 +253,21 @@ bool AssetRegistry::ReimportModel(const std::string& path)
         m_impl->meshes.insert(m_impl->meshes.end(), previous.begin(), previous.end());
         return false;
     }
+    for (auto& record : previous)
+    {
+        // A mesh gone from the file stays an asset while a scene still draws it, so that saving
+        // that scene keeps its reference.
+        if (FindRecord(m_impl->meshes, record.entry.uuid) == nullptr && record.entry.object.use_count() > 1)
+        {
+            Logger::LogWarning("Model " + file->string() + ": mesh \"" + record.entry.name +
+                               "\" is kept as it was imported last, since a scene uses it.");
+            m_impl->meshes.push_back(record);
+        }
+    }
     for (auto& record : m_impl->meshes)
     {
         const auto* old = FindRecord(previous, record.entry.uuid);
-        if (record.file == *file && old != nullptr)
+        if (record.file == *file && old != nullptr && old->entry.object != record.entry.object)
         {
             const auto gpu = m_impl->device != nullptr ? m_impl->device->GetAssetManager() : nullptr;
             if (gpu != nullptr)

@@ -83,6 +83,10 @@ struct AssetRegistry::Impl
     // Reads a loaded texture's file again into its texture object.
     bool ReloadTextureFile(const std::filesystem::path& file);
     bool LoadModelFile(const std::filesystem::path& file, ZelvarEngine::SerializationStream metadata);
+    // Mesh entries of `file` whose UUID belongs to another asset, or repeats one of the file's
+    // own, get a new UUID (with a warning) instead of losing their mesh.
+    void GiveOwnUuids(const std::filesystem::path& file,
+                      std::vector<ZelvarEngine::SerializationStream>& entries);
     bool LoadMaterialFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid);
     // Gives the materials of `shaderUUID` the shader's current program where it offers the same
     // values and textures; returns the materials that changed.
