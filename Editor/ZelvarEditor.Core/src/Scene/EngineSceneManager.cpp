@@ -1,6 +1,7 @@
 #include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/NameRules.h>
 
 #include "Files/AssetMetadata.h"
 #include "Files/AssetPaths.h"
@@ -18,7 +19,9 @@ using ZelvarEngine::Logger;
 
 EngineSceneManager::EngineSceneManager(std::filesystem::path projectPath,
                                        std::shared_ptr<AssetRegistry> assets)
-    : m_projectPath(std::move(projectPath)), m_assets(std::move(assets)), m_scene(CreateDefaultScene())
+    : m_projectPath(std::filesystem::absolute(projectPath)),
+      m_assets(std::move(assets)),
+      m_scene(CreateDefaultScene())
 {
     if (m_assets != nullptr)
     {
@@ -188,9 +191,9 @@ std::optional<std::filesystem::path> EngineSceneManager::NewSceneFileOf(const st
         }
         return std::nullopt;
     };
-    if (!IsPlainName(name))
+    if (const std::string refusal = NameRefusal(name); !refusal.empty())
     {
-        return refuse("a scene name cannot be empty, \".\", \"..\" or hold separators.");
+        return refuse(refusal + ".");
     }
     const auto assets = ResolveInside(m_projectPath, "Assets");
     const auto file = assets ? ResolveInside(*assets, (m_projectPath / path).string()) : std::nullopt;
@@ -201,6 +204,11 @@ std::optional<std::filesystem::path> EngineSceneManager::NewSceneFileOf(const st
     if (LowerExtension(*file) != ".zscene")
     {
         return refuse("a scene file ends in \".zscene\".");
+    }
+    if (const std::string refusal = NameRefusal(file->stem().string(), file->extension().string());
+        !refusal.empty())
+    {
+        return refuse("its file name breaks the rule for names: " + refusal + ".");
     }
     std::error_code existsError;
     if (std::filesystem::exists(*file, existsError))
