@@ -84,6 +84,10 @@ protected:
     // recreated (through Resize) and that frame skipped; a window without a swapchain draws
     // nothing. Returns the frame's Vulkan result.
     int RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record);
+    // While `record` runs: ends the frame's current command buffer, after `finish` recorded its
+    // last commands into it, and begins the next one, which the frame submits right after it.
+    // Null, with nothing recorded or ended, when no further command buffer can be had.
+    VkCommandBuffer ContinueFrame(const std::function<void(VkCommandBuffer)>& finish);
 
     VkDevice m_device = VK_NULL_HANDLE;
     VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
@@ -96,6 +100,7 @@ private:
     bool RefreshCapabilities();
     void FitSwapchainToSurface();
     VkResult SubmitAndPresent(uint32_t imageIndex);
+    static void BeginFrameCommandBuffer(VkCommandBuffer commandBuffer);
 
     std::shared_ptr<Platform::GraphicWindow> m_window;
     VkInstance m_instance;
@@ -105,6 +110,8 @@ private:
     uint32_t m_presentQueueFamily = 0;
     SceneBlocks m_sceneBlocks;
     CommandResources m_commands;
+    // The command buffers of the frame being recorded, in submission order.
+    std::vector<VkCommandBuffer> m_frameCommandBuffers;
     OwnedSemaphore m_imageAvailable;
     OwnedSemaphore m_renderFinished;
     OwnedFence m_frameFence;

@@ -45,7 +45,8 @@ VkAttachmentDescription DepthAttachmentDescription()
 OwnedRenderPass CreateSingleSubpassRenderPass(VkDevice device,
                                               std::span<const VkAttachmentDescription> attachments,
                                               std::span<const VkAttachmentReference> colorReferences,
-                                              const VkAttachmentReference& depthReference)
+                                              const VkAttachmentReference& depthReference,
+                                              std::span<const VkSubpassDependency> dependencies)
 {
     const VkSubpassDescription subpass{
         .pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS,
@@ -59,28 +60,59 @@ OwnedRenderPass CreateSingleSubpassRenderPass(VkDevice device,
         .pAttachments = attachments.data(),
         .subpassCount = 1,
         .pSubpasses = &subpass,
+        .dependencyCount = static_cast<uint32_t>(dependencies.size()),
+        .pDependencies = dependencies.data(),
     };
     return MakeOwned<OwnedRenderPass>(vkCreateRenderPass, device, info);
 }
 
-OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat)
+OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat, ForwardPassPart part)
 {
+    const bool continued = part == ForwardPassPart::Continued;
+    VkAttachmentDescription depth = DepthAttachmentDescription();
+    if (part != ForwardPassPart::Whole)
+    {
+        // Depth stays for the part after, and a continued part starts from what the one before left.
+        depth.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
+    }
+    if (continued)
+    {
+        depth.loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
+        depth.initialLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL;
+    }
     const std::array<VkAttachmentDescription, 2> attachments{{
         {
             .format = colorFormat,
             .samples = VK_SAMPLE_COUNT_1_BIT,
-            .loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR,
+            .loadOp = continued ? VK_ATTACHMENT_LOAD_OP_LOAD : VK_ATTACHMENT_LOAD_OP_CLEAR,
             .storeOp = VK_ATTACHMENT_STORE_OP_STORE,
             .stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE,
             .stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE,
-            .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
+            .initialLayout = continued ? VK_IMAGE_LAYOUT_PRESENT_SRC_KHR : VK_IMAGE_LAYOUT_UNDEFINED,
             .finalLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR,
         },
-        DepthAttachmentDescription(),
+        depth,
     }};
+    // A continued part reads and writes the attachments only after the part before wrote them;
+    // every part carries the same dependency, since render passes differing in their dependencies
+    // are not compatible (framebuffers and pipelines serve all of them).
+    constexpr VkPipelineStageFlags kAttachmentStages = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT |
+                                                       VK_PIPELINE_STAGE_EARLY_FRAGMENT_TESTS_BIT |
+                                                       VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT;
+    const VkSubpassDependency afterEarlierWrites{
+        .srcSubpass = VK_SUBPASS_EXTERNAL,
+        .dstSubpass = 0,
+        .srcStageMask = kAttachmentStages,
+        .dstStageMask = kAttachmentStages,
+        .srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT | VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT,
+        .dstAccessMask = VK_ACCESS_COLOR_ATTACHMENT_READ_BIT | VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT |
+                         VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_READ_BIT |
+                         VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT,
+    };
     const VkAttachmentReference colorReference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
     return CreateSingleSubpassRenderPass(device, attachments, std::span(&colorReference, 1),
-                                         {1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL});
+                                         {1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL},
+                                         std::span(&afterEarlierWrites, 1));
 }
 
 std::vector<OwnedFramebuffer> CreateFramebuffers(VkDevice device, VkRenderPass renderPass,
