@@ -327,6 +327,13 @@ TEST_F(SerializationFiles, OnlyMarkedTemporaryNamesOfSavesCountAsInterruptedSave
         std::filesystem::remove(path);
     }
     EXPECT_FALSE(Platform::IsInterruptedSaveFile(""));
+
+    // A saved file renamed to such a name is the user's, not a leftover.
+    const auto saved = m_folder / "notes.zscene";
+    ASSERT_TRUE(SerializationStream().SaveToFile(saved));
+    const auto renamed = m_folder / ".notes.20240101.tmp";
+    std::filesystem::rename(saved, renamed);
+    EXPECT_FALSE(Platform::IsInterruptedSaveFile(renamed));
 }
 
 TEST_F(SerializationFiles, AKilledSaveLeavesTheOldOrTheNewFileAndOnlyRecognisedLeftovers)

@@ -63,6 +63,40 @@ bool WriteAll(int fd, std::string_view content)
     return true;
 }
 
+// A new file without a name in `folder`, marked as a save's own; -1 where the file system makes
+// no unnamed files.
+int OpenMarkedUnnamedFile(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0 && ::fsetxattr(fd, kInterruptedSaveMarker, "1", 1, 0) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Gives the unnamed file `fd` a free temporary name beside `path`, stored in `temporary`.
+bool LinkTemporaryName(int fd, const std::filesystem::path& path, std::mt19937& random,
+                       std::filesystem::path& temporary)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        temporary = TemporaryNameFor(path, random);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        {
+            return true;
+        }
+        if (errno != EEXIST)
+        {
+            break;
+        }
+    }
+    temporary.clear();
+    return false;
+}
+
 // Makes the rename itself durable; a folder that cannot be synced does not undo the save.
 void SyncFolder(const std::filesystem::path& folder)
 {
@@ -86,7 +120,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     std::random_device seed;
     std::mt19937 random(seed());
     std::filesystem::path temporary;
-    int fd = -1;
+    // An unnamed file carries its marker before it has a name, so that a save killed at any
+    // moment leaves no leftover the next load would not recognise.
+    int fd = OpenMarkedUnnamedFile(path.parent_path());
+    const bool unnamed = fd >= 0;
     // O_EXCL never opens an existing name (a link included); a taken name just means another try.
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt)
     {
@@ -102,15 +139,25 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         error = "cannot write a temporary file beside " + path.string() + ": " + Reason(errno);
         return false;
     }
-    // The marker keeps a user's file of a similar name from ever being taken for a leftover.
-    ::fsetxattr(fd, kInterruptedSaveMarker, "1", 1, 0);
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    if (!unnamed)
+    {
+        ::fsetxattr(fd, kInterruptedSaveMarker, "1", 1, 0);
+    }
+    bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    if (written && unnamed)
+    {
+        written = LinkTemporaryName(fd, path, random, temporary);
+    }
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed)
     {
-        ::unlink(temporary.c_str());
-        error = "cannot write " + temporary.string() + ": " + Reason(written ? errno : writeErrno);
+        if (!temporary.empty())
+        {
+            ::unlink(temporary.c_str());
+        }
+        error = "cannot write a temporary file beside " + path.string() + ": " +
+                Reason(written ? errno : writeErrno);
         return false;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0)
@@ -120,6 +167,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         error = "cannot replace " + path.string() + ": " + Reason(renameErrno);
         return false;
     }
+    // The saved file is no leftover: it loses the marker, so that renaming it later to a name like
+    // a temporary file's does not make it one.
+    ::lremovexattr(path.c_str(), kInterruptedSaveMarker);
     SyncFolder(path.parent_path());
     return true;
 }
