@@ -1,5 +1,7 @@
 #include "AssetNames.h"
 
+#include <ZelvarEditor/NameRules.h>
+
 #include <QDir>
 
 namespace ZelvarEditor::GUI::QT
@@ -22,6 +24,12 @@ QString RenameRefusal(const QString& name, const QFileInfo& entry)
     }
     const QString suffix = entry.suffix();
     const QString fileName = suffix.isEmpty() || entry.isDir() ? name : name + QLatin1Char('.') + suffix;
+    const std::string refusal = Core::NameRefusal(
+        name.toStdString(), suffix.isEmpty() || entry.isDir() ? std::string() : "." + suffix.toStdString());
+    if (!refusal.empty())
+    {
+        return QString::fromStdString(refusal);
+    }
     if (entry.dir().exists(fileName))
     {
         return QStringLiteral("%1 already exists").arg(fileName);

@@ -13,8 +13,8 @@ namespace ZelvarEditor::GUI::QT
 QString EditableName(const QFileInfo& entry);
 
 // Why `name` (already trimmed) cannot become the new base name of `entry`, or an empty string
-// when it can: it must be non-empty, hold no "/", "\" or "..", and not name an existing entry
-// of the same folder once the entry's extension is added.
+// when it can: it must follow the editor core's rule for names (NameRefusal), hold no "..", and
+// not name an existing entry of the same folder once the entry's extension is added.
 QString RenameRefusal(const QString& name, const QFileInfo& entry);
 
 // Why new assets of `kind` ("scene", "material") cannot go into `folder`, or an empty string

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <set>
 
@@ -202,6 +205,58 @@ TEST(ApplicationWithRenderer, LoadsTheSampleProjectWithoutErrors)
     }
     application->ShutDownApplication();
 }
+// A downloaded project holding hostile assets opens in bounded time: each broken asset gets an
+// error naming it, everything else loads, and a user's file that looks like a save leftover stays.
+TEST(ApplicationWithRenderer, AProjectWithHostileAssetsOpensWithAClearMessageForEach)
+{
+    if (!Testing::RendererLibraryBuilt())
+    {
+        GTEST_SKIP() << "the renderer library is not built in " << Testing::OutputDirectory();
+    }
+    TestProject project(true);
+    std::string nestedIfs = "float4 ps_main(float4 p : SV_Position) : SV_Target0 { float x = p.x;\n";
+    for (int i = 0; i < 500000; ++i)
+    {
+        nestedIfs += "if (x > 0)\n";
+    }
+    nestedIfs += "x = 1; return float4(x, 0, 0, 1); }\n";
+    project.Write("Assets/Shaders/hostile.hlsl", nestedIfs);
+    project.Write("Assets/Shaders/hostile.hlsl.json", R"({"uuid": "9d2f7a10-8c1b-4e5a-b3d4-1f2e3a4b5c6d",
+        "data": {"type": "Rasterization", "model": "6_6", "psMain": "ps_main"}})");
+    std::string deepFbx;
+    for (int i = 0; i < 3000000; ++i)
+    {
+        deepFbx += "A: {\n";
+    }
+    project.Write("Assets/Models/Deep.fbx", deepFbx);
+    project.Write("Assets/Models/Pipe.obj", "mtllib pipe.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    ASSERT_EQ(::mkfifo((project.Assets() / "Models/pipe.mtl").c_str(), 0600), 0);
+    project.Write("Assets/.notes.20240101.tmp", "my notes");
+    LogRecorder log;
+    ApplicationConfig config;
+    config.applicationDirectory = Testing::OutputDirectory().string();
+    const auto start = std::chrono::steady_clock::now();
+    EngineApplication* application = CreateEngineApplication(config, project.Root().string());
+    ASSERT_NE(application->GetGPUApplication(), nullptr) << log.Dump();
+    application->CompileShaders();
+    application->LoadAssets();
+    application->LoadScene("Assets/Scenes/Main.zscene");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    EXPECT_TRUE(log.HasError({"hostile.hlsl", "nest deeper than 1000 levels"})) << log.Dump();
+    EXPECT_TRUE(log.HasError({"Deep.fbx", "nests deeper than 1000 levels"})) << log.Dump();
+    EXPECT_TRUE(log.HasWarning({"Pipe.obj", "pipe.mtl", "not a regular file"})) << log.Dump();
+    EXPECT_EQ(log.Errors().size(), 2u) << log.Dump();
+    for (const auto& entry : application->GetShaderRegistry()->GetAllShaderEntries())
+    {
+        EXPECT_EQ(entry.program == nullptr, entry.name == "hostile.hlsl")
+            << entry.name << ": " << entry.error;
+    }
+    EXPECT_EQ(TestProject::Read(project.Assets() / ".notes.20240101.tmp"), "my notes");
+    EXPECT_LT(elapsed, std::chrono::seconds(60));
+    application->ShutDownApplication();
+}
+
 // The scene view's way of drawing: the sample scene, seen by the editor camera and drawn with the
 // preview material, shows its ground and spheres.
 TEST(ApplicationWithRenderer, TheSampleSceneDrawsWithTheEditorCameraAndPreviewMaterial)

@@ -4,7 +4,11 @@
 
 #include <ZelvarEditor/AssetRegistry.h>
 
+#include <ZelvarEngine/Platform/AtomicFile.h>
+
 #include <gtest/gtest.h>
+
+#include <sys/xattr.h>
 
 #include <functional>
 
@@ -177,6 +181,50 @@ INSTANTIATE_TEST_SUITE_P(
                          [](auto& r, auto& p)
                          { return AssetRegistry_RenamePath(r, Abs(p, "Assets/Textures"), ".."); },
                          "\"..\""},
+        RefusedOperation{"RenameWithANul",
+                         [](auto& r, auto& p) {
+                             return AssetRegistry_RenamePath(r, Abs(p, "Assets/Textures/Checker.png"),
+                                                             std::string("A\0B", 3));
+                         },
+                         "control characters"},
+        RefusedOperation{"RenameWithANewline",
+                         [](auto& r, auto& p) {
+                             return AssetRegistry_RenamePath(r, Abs(p, "Assets/Textures/Checker.png"),
+                                                             "A\nB");
+                         },
+                         "control characters"},
+        RefusedOperation{"RenameWithADelete",
+                         [](auto& r, auto& p)
+                         { return AssetRegistry_RenamePath(r, Abs(p, "Assets/Textures"), "A\x7f"); },
+                         "control characters"},
+        RefusedOperation{"RenameToDot",
+                         [](auto& r, auto& p)
+                         { return AssetRegistry_RenamePath(r, Abs(p, "Assets/Textures/Checker.png"), "."); },
+                         "\".\""},
+        RefusedOperation{"RenameToAHiddenName",
+                         [](auto& r, auto& p) {
+                             return AssetRegistry_RenamePath(r, Abs(p, "Assets/Textures/Checker.png"),
+                                                             ".Checker");
+                         },
+                         "start with"},
+        RefusedOperation{"RenameBeyondTheMetadataNameLimit",
+                         [](auto& r, auto& p) {
+                             return AssetRegistry_RenamePath(r, Abs(p, "Assets/Textures/Checker.png"),
+                                                             std::string(247, 'n'));
+                         },
+                         "too long"},
+        RefusedOperation{"DeleteAnAssetWhoseMetadataNameIsAFolder",
+                         [](auto& r, auto& p)
+                         {
+                             p.Write("Assets/Other/Odd.png", "odd");
+                             p.Write("Assets/Other/Odd.png.json/inside.txt", "kept");
+                             const bool deleted = AssetRegistry_DeletePath(r, "Other/Odd.png");
+                             EXPECT_EQ(TestProject::Read(p.Assets() / "Other/Odd.png"), "odd");
+                             EXPECT_EQ(TestProject::Read(p.Assets() / "Other/Odd.png.json/inside.txt"),
+                                       "kept");
+                             return deleted;
+                         },
+                         "is a folder"},
         RefusedOperation{"RenameToNothing",
                          [](auto& r, auto& p)
                          { return AssetRegistry_RenamePath(r, Abs(p, "Assets/Textures/Checker.png"), ""); },
@@ -294,6 +342,12 @@ TEST_F(AssetFileTest, LeftoversOfInterruptedSavesAreRemovedAndNeverTakenForAsset
 {
     const std::string leftover = ".Checker.png.json.Ab3dE9xZ.tmp";
     project.Write("Assets/Textures/" + leftover, "{\"uuid\": ");
+    ASSERT_EQ(::setxattr(At("Textures/" + leftover).c_str(), ZelvarEngine::Platform::kInterruptedSaveMarker,
+                         "1", 1, 0),
+              0);
+    // A user's own files of such names carry no marker and stay.
+    const std::string lookAlike = ".notes.20240101.tmp";
+    project.Write("Assets/" + lookAlike, "my notes");
     const std::string link = ".Main.zscene.Zz9yY8xW.tmp";
     std::filesystem::create_symlink("../Secret.txt", At(link));
     LogRecorder log;
@@ -303,6 +357,8 @@ TEST_F(AssetFileTest, LeftoversOfInterruptedSavesAreRemovedAndNeverTakenForAsset
     EXPECT_FALSE(Exists("Textures/" + leftover + ".json"));
     EXPECT_TRUE(std::filesystem::is_symlink(At(link))) << "a link is never taken for a leftover";
     EXPECT_FALSE(Exists(link + ".json"));
+    EXPECT_EQ(TestProject::Read(At(lookAlike)), "my notes");
+    EXPECT_TRUE(log.HasWarning({"Removed", leftover})) << log.Dump();
     EXPECT_EQ(TestProject::Read(project.Root() / "Secret.txt"), "keep");
     EXPECT_TRUE(log.Errors().empty()) << log.Dump();
     ExpectTextureNamed("Checker");

@@ -349,6 +349,13 @@ const ZelvarEngine::Transform& FirstEntityTransform(const ZelvarEngine::Scene& s
     return *scene.entities.at(0)->transform;
 }
 
+// The segment count of the first entity's spline renderer; -1 when it has none.
+int32_t FirstSplineSegments(const ZelvarEngine::Scene& scene)
+{
+    const auto* spline = dynamic_cast<ZelvarEngine::SplineRenderer*>(scene.entities.at(0)->renderer.get());
+    return spline != nullptr ? spline->segmentCount : -1;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SceneFiles, UnusableValueTest,
     ::testing::Values(
@@ -395,6 +402,16 @@ INSTANTIATE_TEST_SUITE_P(
                               scene.entities.at(0)->renderer.get());
                           return spline != nullptr && spline->width == ZelvarEngine::SplineRenderer().width;
                       }},
+        UnusableValue{
+            "SplineSegmentsBelowOne",
+            R"("entities": [{"name": "S", "renderer": {"type": "SplineRenderer", "segmentCount": 0}}])",
+            "entity \"S\" renderer: \"segmentCount\" 0 is outside 1 to 10000; it is now 1",
+            [](const ZelvarEngine::Scene& scene) { return FirstSplineSegments(scene) == 1; }},
+        UnusableValue{
+            "SplineSegmentsAboveTheLimit",
+            R"("entities": [{"name": "S", "renderer": {"type": "SplineRenderer", "segmentCount": 20000}}])",
+            "entity \"S\" renderer: \"segmentCount\" 20000 is outside 1 to 10000; it is now 10000",
+            [](const ZelvarEngine::Scene& scene) { return FirstSplineSegments(scene) == 10000; }},
         UnusableValue{"BehaviourSpeedBeyondFloats",
                       R"("behaviours": [{"type": "BasicCameraNavigator", "rotateSpeed": 1e39}])",
                       "behaviour 0: \"rotateSpeed\"",

@@ -269,16 +269,36 @@ TEST_P(RefusedSceneTest, WritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     CreateScene, RefusedSceneTest,
-    ::testing::Values(RefusedScene{"EmptyName", "", "Assets/A.zscene", "name"},
-                      RefusedScene{"NameWithSlash", "a/b", "Assets/A.zscene", "separators"},
-                      RefusedScene{"NameWithBackslash", "a\\b", "Assets/A.zscene", "separators"},
-                      RefusedScene{"DotDotName", "..", "Assets/A.zscene", "\"..\""},
-                      RefusedScene{"OutsideAssets", "Escaped", "Escaped.zscene", "Assets folder"},
-                      RefusedScene{"TraversalOut", "Escaped", "Assets/../Escaped.zscene", "Assets folder"},
-                      RefusedScene{"AbsoluteOutside", "Escaped", "/tmp/Escaped.zscene", "Assets folder"},
-                      RefusedScene{"WrongExtension", "Level", "Assets/Level.json", ".zscene"},
-                      RefusedScene{"Existing", "Taken", "Assets/Taken.zscene", "exists"}),
+    ::testing::Values(
+        RefusedScene{"EmptyName", "", "Assets/A.zscene", "name"},
+        RefusedScene{"NameWithSlash", "a/b", "Assets/A.zscene", "separators"},
+        RefusedScene{"NameWithBackslash", "a\\b", "Assets/A.zscene", "separators"},
+        RefusedScene{"DotDotName", "..", "Assets/A.zscene", "\"..\""},
+        RefusedScene{"OutsideAssets", "Escaped", "Escaped.zscene", "Assets folder"},
+        RefusedScene{"TraversalOut", "Escaped", "Assets/../Escaped.zscene", "Assets folder"},
+        RefusedScene{"AbsoluteOutside", "Escaped", "/tmp/Escaped.zscene", "Assets folder"},
+        RefusedScene{"WrongExtension", "Level", "Assets/Level.json", ".zscene"},
+        RefusedScene{"Existing", "Taken", "Assets/Taken.zscene", "exists"},
+        RefusedScene{"NameWithNul", std::string("A\0B", 3), "Assets/A.zscene", "control characters"},
+        RefusedScene{"NameWithNewline", "A\nB", "Assets/A.zscene", "control characters"},
+        RefusedScene{"NameWithEscape", "A\x1b[2JB", "Assets/A.zscene", "control characters"},
+        RefusedScene{"DotName", ".", "Assets/A.zscene", "\".\""},
+        RefusedScene{"HiddenName", ".Level", "Assets/A.zscene", "start with"},
+        RefusedScene{"FileNameWithNewline", "Level", "Assets/A\nB.zscene", "control characters"},
+        RefusedScene{"MetadataNameTooLong", "Level", "Assets/" + std::string(245, 'n') + ".zscene",
+                     "too long"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(SceneManager, ARelativeProjectPathCreatesScenesInsideTheProject)
+{
+    TestProject project;
+    const std::filesystem::path relative = std::filesystem::relative(project.Root());
+    ASSERT_TRUE(relative.is_relative());
+    EngineSceneManager scenes(relative, nullptr);
+    ASSERT_TRUE(scenes.CreateScene("Level", "Assets/Level.zscene", false));
+    EXPECT_TRUE(std::filesystem::exists(project.Assets() / "Level.zscene"));
+    EXPECT_TRUE(std::filesystem::exists(project.Assets() / "Level.zscene.json"));
+}
 
 TEST(SceneManager, RefusesToOpenScenesOutsideTheProject)
 {

@@ -2,6 +2,8 @@
 
 #include "ValidationSettings.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -76,21 +78,28 @@ std::vector<std::string> LogRecorder::Warnings() const
     return Messages(ZelvarEngine::LogLevelWarning);
 }
 
+namespace
+{
+bool AnyHasAll(const std::vector<std::string>& messages, const std::vector<std::string>& parts)
+{
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& message)
+                       {
+                           return std::all_of(parts.begin(), parts.end(),
+                                              [&](const std::string& part)
+                                              { return message.find(part) != std::string::npos; });
+                       });
+}
+}  // namespace
+
 bool LogRecorder::HasError(const std::vector<std::string>& parts) const
 {
-    for (const std::string& message : Errors())
-    {
-        bool all = true;
-        for (const std::string& part : parts)
-        {
-            all = all && message.find(part) != std::string::npos;
-        }
-        if (all)
-        {
-            return true;
-        }
-    }
-    return false;
+    return AnyHasAll(Errors(), parts);
+}
+
+bool LogRecorder::HasWarning(const std::vector<std::string>& parts) const
+{
+    return AnyHasAll(Warnings(), parts);
 }
 
 std::string LogRecorder::Dump() const

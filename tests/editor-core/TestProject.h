@@ -38,6 +38,7 @@ public:
     std::vector<std::string> Warnings() const;
     // True when some error message contains every one of `parts`.
     bool HasError(const std::vector<std::string>& parts) const;
+    bool HasWarning(const std::vector<std::string>& parts) const;
     std::string Dump() const;
 
 private:

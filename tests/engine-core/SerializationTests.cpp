@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <bit>
@@ -293,30 +294,46 @@ TEST_F(SerializationFiles, SaveWorksForNamesAtTheFileNameLimit)
     EXPECT_TRUE(SerializationStream().LoadFromFile(path));
 }
 
-TEST(SerializationStream, OnlyTheTemporaryNamesOfSavesCountAsInterruptedSaves)
+TEST_F(SerializationFiles, OnlyMarkedTemporaryNamesOfSavesCountAsInterruptedSaves)
 {
     struct Case
     {
         const char* name;
+        bool marked;  // carries the attribute a save gives its temporary file
         bool interrupted;
     };
     const Case cases[] = {
-        {".Main.zscene.Ab3dE9xZ.tmp", true},
-        {".a.00000000.tmp", true},
-        {"Main.zscene.tmp", false},
-        {"Main.zscene.Ab3dE9xZ.tmp", false},
-        {".Main.zscene.Ab3dE9x.tmp", false},
-        {".Main.zscene.Ab3-E9xZ.tmp", false},
-        {".Main.zscene", false},
-        {"..Ab3dE9xZ.tmp", false},
-        {".Main.zscene.Ab3dE9xZ.TMP", false},
-        {"", false},
+        {".Main.zscene.Ab3dE9xZ.tmp", true, true},
+        {".a.00000000.tmp", true, true},
+        {".Main.zscene.Ab3dE9xZ.tmp", false, false},
+        {".notes.20240101.tmp", false, false},
+        {"Main.zscene.tmp", true, false},
+        {"Main.zscene.Ab3dE9xZ.tmp", true, false},
+        {".Main.zscene.Ab3dE9x.tmp", true, false},
+        {".Main.zscene.Ab3-E9xZ.tmp", true, false},
+        {".Main.zscene", true, false},
+        {"..Ab3dE9xZ.tmp", true, false},
+        {".Main.zscene.Ab3dE9xZ.TMP", true, false},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Platform::IsInterruptedSaveFile(std::filesystem::path("Assets") / c.name), c.interrupted);
+        SCOPED_TRACE(std::string(c.name) + (c.marked ? " (marked)" : ""));
+        const auto path = Write(c.name, "{");
+        if (c.marked)
+        {
+            ASSERT_EQ(::setxattr(path.c_str(), Platform::kInterruptedSaveMarker, "1", 1, 0), 0);
+        }
+        EXPECT_EQ(Platform::IsInterruptedSaveFile(path), c.interrupted);
+        std::filesystem::remove(path);
     }
+    EXPECT_FALSE(Platform::IsInterruptedSaveFile(""));
+
+    // A saved file renamed to such a name is the user's, not a leftover.
+    const auto saved = m_folder / "notes.zscene";
+    ASSERT_TRUE(SerializationStream().SaveToFile(saved));
+    const auto renamed = m_folder / ".notes.20240101.tmp";
+    std::filesystem::rename(saved, renamed);
+    EXPECT_FALSE(Platform::IsInterruptedSaveFile(renamed));
 }
 
 TEST_F(SerializationFiles, AKilledSaveLeavesTheOldOrTheNewFileAndOnlyRecognisedLeftovers)
@@ -353,6 +370,23 @@ TEST_F(SerializationFiles, AKilledSaveLeavesTheOldOrTheNewFileAndOnlyRecognisedL
                 << entry.path();
         }
     }
+}
+
+// The system ends a name at a NUL: "A\0B.zmat" and its metadata would both land in "A".
+TEST_F(SerializationFiles, NamesHoldingANulAreRefusedForReadingAndWriting)
+{
+    const std::filesystem::path material = m_folder / std::string("A\0B.zmat", 8);
+    SerializationStream stream;
+    stream.SetInt("version", 1);
+    std::string error;
+    EXPECT_FALSE(stream.SaveToFile(material, &error));
+    EXPECT_NE(error.find("NUL"), std::string::npos) << error;
+    EXPECT_FALSE(stream.SaveToFile(material.string() + ".json", &error));
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder)) << "nothing was written under the cut name";
+
+    Write("A", "{}");
+    EXPECT_FALSE(SerializationStream().LoadFromFile(material, &error));
+    EXPECT_NE(error.find("NUL"), std::string::npos) << error;
 }
 
 TEST_F(SerializationFiles, NonRegularFilesAreRefusedWithoutWaiting)

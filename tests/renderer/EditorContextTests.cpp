@@ -281,6 +281,34 @@ TEST_F(EditorContextTest, ReleasedMeshIsUploadedAgainAndDrawn)
     EXPECT_FALSE(IsClearColor(PixelAt(frame, 32, 32)));
 }
 
+// More entities than one binding of the transform buffer may reach on every device: the first
+// and the last land in view, the others behind the camera.
+TEST_F(EditorContextTest, HundredThousandEntitiesAllReachTheirTransforms)
+{
+    constexpr size_t kEntities = 100000;
+    const auto first = AddSphere(*scene, {-1.2f, 0.0f, 4.0f});
+    const std::shared_ptr<Engine::Mesh> mesh = MeshOf(*first);
+    scene->entities.reserve(kEntities);
+    for (size_t i = 1; i < kEntities; ++i)
+    {
+        auto entity = std::make_shared<Engine::GameEntity>("Sphere");
+        const bool last = i + 1 == kEntities;
+        entity->transform->SetPosition(last ? Engine::Vector3{1.2f, 0.0f, 4.0f}
+                                            : Engine::Vector3{0.0f, 0.0f, -4.0f});
+        auto renderer = std::make_shared<Engine::MeshRenderer>();
+        renderer->mesh = mesh;
+        entity->renderer = renderer;
+        scene->entities.push_back(std::move(entity));
+    }
+    ASSERT_TRUE(context->PrepareScene(scene));
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+
+    EXPECT_EQ(context->GetPipelineModules().size(), kEntities);
+    EXPECT_FALSE(IsClearColor(PixelAt(frame, 16, 32))) << "the first entity is not drawn";
+    EXPECT_FALSE(IsClearColor(PixelAt(frame, 48, 32))) << "the last entity is not drawn";
+    EXPECT_TRUE(IsClearColor(PixelAt(frame, 32, 32))) << PixelAt(frame, 32, 32);
+}
+
 // An asset manager of another renderer cannot upload for this one.
 class ForeignAssetManager : public Engine::Rendering::GPUAssetManager
 {

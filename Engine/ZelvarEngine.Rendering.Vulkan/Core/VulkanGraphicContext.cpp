@@ -186,14 +186,14 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
     }
 
     vkResetFences(m_device, 1, m_frameFence.GetAddress());
-    vkResetCommandBuffer(m_commands.commandBuffer, 0);
-    const VkCommandBufferBeginInfo begin{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
-    vkBeginCommandBuffer(m_commands.commandBuffer, &begin);
+    m_frameCommandBuffers.assign(1, m_commands.commandBuffer);
+    BeginFrameCommandBuffer(m_commands.commandBuffer);
     record(m_commands.commandBuffer, imageIndex);
+    const VkCommandBuffer last = m_frameCommandBuffers.back();
     const bool captured = m_captureFrames && (m_swapchain.GetUsage() & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) &&
-                          m_readback.Record(m_commands.commandBuffer, m_swapchain.GetImages()[imageIndex],
+                          m_readback.Record(last, m_swapchain.GetImages()[imageIndex],
                                             m_swapchain.GetExtent(), m_surfaceFormat.format);
-    vkEndCommandBuffer(m_commands.commandBuffer);
+    vkEndCommandBuffer(last);
 
     const VkResult presented = SubmitAndPresent(imageIndex);
     if (presented != VK_SUCCESS && presented != VK_SUBOPTIMAL_KHR && presented != VK_ERROR_OUT_OF_DATE_KHR)
@@ -212,6 +212,27 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
         return presented != VK_SUCCESS ? presented : acquired;
     }
     return finished;
+}
+
+VkCommandBuffer VulkanGraphicContext::ContinueFrame(const std::function<void(VkCommandBuffer)>& finish)
+{
+    const VkCommandBuffer next = ContinuationBuffer(m_device, m_commands, m_frameCommandBuffers.size() - 1);
+    if (next == VK_NULL_HANDLE)
+    {
+        return VK_NULL_HANDLE;
+    }
+    finish(m_frameCommandBuffers.back());
+    vkEndCommandBuffer(m_frameCommandBuffers.back());
+    BeginFrameCommandBuffer(next);
+    m_frameCommandBuffers.push_back(next);
+    return next;
+}
+
+void VulkanGraphicContext::BeginFrameCommandBuffer(VkCommandBuffer commandBuffer)
+{
+    vkResetCommandBuffer(commandBuffer, 0);
+    const VkCommandBufferBeginInfo begin{.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
+    vkBeginCommandBuffer(commandBuffer, &begin);
 }
 
 void VulkanGraphicContext::FitSwapchainToSurface()
@@ -242,8 +263,8 @@ VkResult VulkanGraphicContext::SubmitAndPresent(uint32_t imageIndex)
         .waitSemaphoreCount = 1,
         .pWaitSemaphores = m_imageAvailable.GetAddress(),
         .pWaitDstStageMask = &m_acquireWaitStage,
-        .commandBufferCount = 1,
-        .pCommandBuffers = &m_commands.commandBuffer,
+        .commandBufferCount = static_cast<uint32_t>(m_frameCommandBuffers.size()),
+        .pCommandBuffers = m_frameCommandBuffers.data(),
         .signalSemaphoreCount = 1,
         .pSignalSemaphores = &renderFinished,
     };

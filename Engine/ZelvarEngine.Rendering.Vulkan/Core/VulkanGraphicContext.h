@@ -88,6 +88,10 @@ protected:
     int RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record);
     // True when every target the frame records into exists for the current swapchain.
     virtual bool HasFrameTargets() const = 0;
+    // While `record` runs: ends the frame's current command buffer, after `finish` recorded its
+    // last commands into it, and begins the next one, which the frame submits right after it.
+    // Null, with nothing recorded or ended, when no further command buffer can be had.
+    VkCommandBuffer ContinueFrame(const std::function<void(VkCommandBuffer)>& finish);
 
     VkDevice m_device = VK_NULL_HANDLE;
     VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
@@ -105,6 +109,7 @@ private:
     VkResult SubmitAndPresent(uint32_t imageIndex);
     // Makes a render-finished semaphore for every swapchain image that has none yet.
     bool CreateRenderFinishedSemaphores();
+    static void BeginFrameCommandBuffer(VkCommandBuffer commandBuffer);
 
     std::shared_ptr<Platform::GraphicWindow> m_window;
     VkInstance m_instance;
@@ -114,6 +119,8 @@ private:
     uint32_t m_presentQueueFamily = 0;
     SceneBlocks m_sceneBlocks;
     CommandResources m_commands;
+    // The command buffers of the frame being recorded, in submission order.
+    std::vector<VkCommandBuffer> m_frameCommandBuffers;
     OwnedSemaphore m_imageAvailable;
     // One per swapchain image: a present may still wait on its semaphore when the frame fence
     // has signalled, so the next frame's submit cannot signal the same one. Never shrinks.

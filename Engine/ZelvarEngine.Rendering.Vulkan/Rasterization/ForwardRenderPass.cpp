@@ -93,21 +93,36 @@ OwnedRenderPass CreateSingleSubpassRenderPass(VkDevice device,
     return MakeOwned<OwnedRenderPass>(vkCreateRenderPass, device, info);
 }
 
-OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat)
+OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat, ForwardPassPart part)
 {
+    const bool continued = part == ForwardPassPart::Continued;
+    VkAttachmentDescription depth = DepthAttachmentDescription();
+    if (part != ForwardPassPart::Whole)
+    {
+        // Depth stays for the part after, and a continued part starts from what the one before left.
+        depth.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
+    }
+    if (continued)
+    {
+        depth.loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
+        depth.initialLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL;
+    }
     const std::array<VkAttachmentDescription, 2> attachments{{
         {
             .format = colorFormat,
             .samples = VK_SAMPLE_COUNT_1_BIT,
-            .loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR,
+            .loadOp = continued ? VK_ATTACHMENT_LOAD_OP_LOAD : VK_ATTACHMENT_LOAD_OP_CLEAR,
             .storeOp = VK_ATTACHMENT_STORE_OP_STORE,
             .stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE,
             .stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE,
-            .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED,
+            .initialLayout = continued ? VK_IMAGE_LAYOUT_PRESENT_SRC_KHR : VK_IMAGE_LAYOUT_UNDEFINED,
             .finalLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR,
         },
-        DepthAttachmentDescription(),
+        depth,
     }};
+    // Every part carries the same dependencies (a continued part reads and writes the attachments
+    // only after the part before wrote them), since render passes differing in their dependencies
+    // are not compatible: framebuffers and pipelines serve all of them.
     const VkAttachmentReference colorReference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
     return CreateSingleSubpassRenderPass(device, attachments, std::span(&colorReference, 1),
                                          {1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL});

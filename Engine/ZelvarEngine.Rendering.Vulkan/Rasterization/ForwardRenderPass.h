@@ -29,8 +29,20 @@ OwnedRenderPass CreateSingleSubpassRenderPass(VkDevice device,
                                               std::span<const VkAttachmentReference> colorReferences,
                                               const VkAttachmentReference& depthReference);
 
-// Empty when creation fails.
-OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat);
+// Which part of a frame's forward pass a render pass instance draws. A frame whose draws are
+// split over several command buffers begins with the first part and goes on with continued ones,
+// each taking over the colour and depth the one before left; a frame drawn at once is whole.
+enum class ForwardPassPart
+{
+    Whole,
+    First,
+    Continued,
+};
+
+// Empty when creation fails. Every part is compatible with every other, so framebuffers and
+// pipelines made for one serve them all.
+OwnedRenderPass CreateForwardRenderPass(VkDevice device, VkFormat colorFormat,
+                                        ForwardPassPart part = ForwardPassPart::Whole);
 
 // Begins `renderPass` on `framebuffer` over all of `extent` with `clearValues`, with the full
 // extent as the dynamic viewport and scissor.

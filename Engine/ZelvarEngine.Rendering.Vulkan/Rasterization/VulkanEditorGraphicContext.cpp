@@ -48,7 +48,10 @@ bool VulkanEditorGraphicContext::CreateDepthResources()
 bool VulkanEditorGraphicContext::CreateRenderPass()
 {
     m_renderPass = CreateForwardRenderPass(m_device, GetSurfaceFormat().format);
-    if (!m_renderPass)
+    m_firstPartPass = CreateForwardRenderPass(m_device, GetSurfaceFormat().format, ForwardPassPart::First);
+    m_continuedPass =
+        CreateForwardRenderPass(m_device, GetSurfaceFormat().format, ForwardPassPart::Continued);
+    if (!m_renderPass || !m_firstPartPass || !m_continuedPass)
     {
         return false;
     }
@@ -207,12 +210,24 @@ bool VulkanEditorGraphicContext::HasFrameTargets() const
 void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, uint32_t imageIndex)
 {
     const std::array<VkClearValue, 2> clearValues{{{.color = kClearColor}, {.depthStencil = {1.0f, 0}}}};
-    BeginPassOverExtent(commandBuffer, m_renderPass.Get(), m_framebuffers[imageIndex].Get(), GetExtent(),
-                        clearValues);
+    const VkFramebuffer framebuffer = m_framebuffers[imageIndex].Get();
+    const bool split = m_pipelineModules.size() > kDrawsPerCommandBuffer;
+    BeginPassOverExtent(commandBuffer, split ? m_firstPartPass.Get() : m_renderPass.Get(), framebuffer,
+                        GetExtent(), clearValues);
     BoundDrawState bound;
-    for (const std::shared_ptr<VulkanRasterizationPipelineModule>& module : m_pipelineModules)
+    for (size_t i = 0; i < m_pipelineModules.size(); ++i)
     {
-        module->Draw(commandBuffer, bound);
+        if (i > 0 && i % kDrawsPerCommandBuffer == 0)
+        {
+            const VkCommandBuffer next = ContinueFrame(vkCmdEndRenderPass);
+            if (next != VK_NULL_HANDLE)
+            {
+                commandBuffer = next;
+                BeginPassOverExtent(commandBuffer, m_continuedPass.Get(), framebuffer, GetExtent(), {});
+                bound = {};
+            }
+        }
+        m_pipelineModules[i]->Draw(commandBuffer, bound);
     }
     if (GetSceneBlocks().HasCamera())
     {

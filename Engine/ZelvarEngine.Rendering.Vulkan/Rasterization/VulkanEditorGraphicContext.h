@@ -40,6 +40,13 @@ public:
     bool CreateDepthResources();
     bool CreateRenderPass();
 
+    // Draws recorded into one command buffer at most. Every draw binds its entity's transform
+    // through a dynamic offset, and a driver may keep a copy of the descriptor set for each such
+    // bind until the command buffer has run: lavapipe maps memory for each copy, and a process
+    // maps at most about 65 530 areas, so a frame of more entities spreads its draws over several
+    // command buffers.
+    static constexpr size_t kDrawsPerCommandBuffer = 16384;
+
     const VulkanImage& GetDepthImage() const { return m_depth; }
     const std::vector<OwnedFramebuffer>& GetFramebuffers() const { return m_framebuffers; }
     const TrackedEntities& GetTrackedEntities() const { return m_trackedEntities; }
@@ -64,6 +71,9 @@ private:
 
     ObjectTransformBuffer m_transforms;
     OwnedRenderPass m_renderPass;
+    // The parts of a scene pass whose draws do not fit one command buffer.
+    OwnedRenderPass m_firstPartPass;
+    OwnedRenderPass m_continuedPass;
     std::vector<OwnedFramebuffer> m_framebuffers;
     VulkanImage m_depth;
     TrackedEntities m_trackedEntities;

@@ -7,6 +7,7 @@ add_library(ZelvarEngine.Rendering.Vulkan.Programs STATIC
   ${programs_dir}/Compute/SPIRVComputeProgram.cpp
   ${programs_dir}/Core/Shaders/GlslangCompiler.cpp
   ${programs_dir}/Core/Shaders/ProgramLayout.cpp
+  ${programs_dir}/Core/Shaders/PreprocessedLimits.cpp
   ${programs_dir}/Core/Shaders/SPIRVShader.cpp
   ${programs_dir}/Core/Shaders/SPIRVShaderProgram.cpp
   ${programs_dir}/Core/Shaders/ShaderMetadata.cpp

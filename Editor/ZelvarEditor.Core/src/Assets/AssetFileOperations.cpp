@@ -1,4 +1,5 @@
 #include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/NameRules.h>
 
 #include "Assets/AssetRegistryImpl.h"
 #include "Files/AssetMetadata.h"
@@ -141,17 +142,17 @@ bool AssetRegistry::RenamePath(const std::string& path, const std::string& newNa
         Logger::LogError(what + kMetadataTravelsWithItsAsset);
         return false;
     }
-    if (!IsPlainName(newName))
-    {
-        Logger::LogError(what + "a name cannot be empty, \".\", \"..\" or hold separators.");
-        return false;
-    }
     std::error_code error;
     // Files keep their extension; folders take the name as it is. A link is renamed as a file.
     const std::string extension =
         std::filesystem::is_directory(std::filesystem::symlink_status(*source, error))
             ? ""
             : source->extension().string();
+    if (const std::string refusal = NameRefusal(newName, extension); !refusal.empty())
+    {
+        Logger::LogError(what + refusal + ".");
+        return false;
+    }
     const std::filesystem::path target = source->parent_path() / (newName + extension);
     return Relocate(*source, target, what);
 }
@@ -175,7 +176,17 @@ bool AssetRegistry::DeletePath(const std::string& path)
         return false;
     }
     std::error_code error;
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(*target, error)))
+    const bool folder = std::filesystem::is_directory(std::filesystem::symlink_status(*target, error));
+    // A folder where the metadata file belongs is not removed with the asset: refuse before
+    // deleting anything, so that the asset does not go without its metadata.
+    if (!folder &&
+        std::filesystem::is_directory(std::filesystem::symlink_status(MetadataPathOf(*target), error)))
+    {
+        Logger::LogError("Cannot delete " + path + ": its metadata name " + MetadataPathOf(*target).string() +
+                         " is a folder.");
+        return false;
+    }
+    if (folder)
     {
         std::filesystem::remove_all(*target, error);
     }

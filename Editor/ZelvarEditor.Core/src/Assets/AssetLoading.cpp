@@ -11,6 +11,7 @@
 #include <ZelvarEngine/Logging/Logger.h>
 
 #include <map>
+#include <set>
 
 namespace ZelvarEditor::Core
 {
@@ -27,33 +28,70 @@ bool IsShaderSourceFile(const std::filesystem::path& path)
     return extension == ".hlsl" || extension == ".glsl";
 }
 
+std::string MeshName(const SerializationStream& entry)
+{
+    std::string name;
+    entry.GetString("name", name);
+    return name;
+}
+
 // The model's mesh list in model order. Each imported mesh keeps the entry of the same name
-// (the n-th mesh of a name takes the n-th entry of that name) with its UUID and imported name.
+// (the n-th mesh of a name takes the n-th entry of that name) with its UUID and imported name; a
+// mesh whose name is new takes the entry at its own place when no mesh kept that one by name, so
+// renaming a mesh in the file keeps the scenes' references to it. `renamed` receives what was
+// matched that way, `vanished` the entries no mesh took.
 std::vector<SerializationStream> MatchMeshEntries(
     const std::vector<std::shared_ptr<ZelvarEngine::Mesh>>& meshes,
-    const std::vector<SerializationStream>& stored)
+    const std::vector<SerializationStream>& stored, std::vector<std::string>& renamed,
+    std::vector<SerializationStream>& vanished)
 {
-    std::map<std::string, std::vector<SerializationStream>> byName;
-    for (const SerializationStream& entry : stored)
+    std::map<std::string, std::vector<size_t>> byName;
+    for (size_t i = 0; i < stored.size(); ++i)
     {
-        std::string name;
-        entry.GetString("name", name);
-        byName[name].push_back(entry);
+        byName[MeshName(stored[i])].push_back(i);
     }
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    std::vector<size_t> matched(meshes.size(), kNone);
+    std::vector<bool> taken(stored.size(), false);
     std::map<std::string, size_t> used;
-    std::vector<SerializationStream> result;
-    for (const auto& mesh : meshes)
+    for (size_t i = 0; i < meshes.size(); ++i)
     {
-        const std::vector<SerializationStream>& candidates = byName[mesh->GetName()];
-        size_t& index = used[mesh->GetName()];
-        SerializationStream entry = index < candidates.size() ? candidates[index] : SerializationStream();
+        const std::vector<size_t>& candidates = byName[meshes[i]->GetName()];
+        size_t& index = used[meshes[i]->GetName()];
+        if (index < candidates.size())
+        {
+            matched[i] = candidates[index];
+            taken[matched[i]] = true;
+        }
         ++index;
-        entry.SetString("name", mesh->GetName());
+    }
+    for (size_t i = 0; i < meshes.size() && i < stored.size(); ++i)
+    {
+        if (matched[i] == kNone && !taken[i])
+        {
+            matched[i] = i;
+            taken[i] = true;
+            renamed.push_back("mesh \"" + MeshName(stored[i]) + "\" is now named \"" + meshes[i]->GetName() +
+                              "\"");
+        }
+    }
+    std::vector<SerializationStream> result;
+    for (size_t i = 0; i < meshes.size(); ++i)
+    {
+        SerializationStream entry = matched[i] != kNone ? stored[matched[i]] : SerializationStream();
+        entry.SetString("name", meshes[i]->GetName());
         if (entry.GetGuid("uuid").is_nil())
         {
             entry.SetGuid("uuid", GuidGenerator::GenerateGUID());
         }
         result.push_back(std::move(entry));
+    }
+    for (size_t i = 0; i < stored.size(); ++i)
+    {
+        if (!taken[i])
+        {
+            vanished.push_back(stored[i]);
+        }
     }
     return result;
 }
@@ -140,7 +178,23 @@ std::optional<AssetRegistry::Impl::ImportedModel> AssetRegistry::Impl::ImportMod
         return std::nullopt;
     }
 
-    std::vector<SerializationStream> entries = MatchMeshEntries(imported, metadata.Array("meshes"));
+    std::vector<std::string> renamed;
+    std::vector<SerializationStream> vanished;
+    std::vector<SerializationStream> entries =
+        MatchMeshEntries(imported, metadata.Array("meshes"), renamed, vanished);
+    for (const std::string& change : renamed)
+    {
+        Logger::LogWarning("Model " + file.string() + ": " + change +
+                           "; it keeps its UUID and its references.");
+    }
+    for (const SerializationStream& entry : vanished)
+    {
+        Logger::LogWarning("Model " + file.string() + ": mesh \"" + MeshName(entry) + "\" (" +
+                           GuidGenerator::GUIDToString(entry.GetGuid("uuid")) +
+                           ") is no longer in the file; scenes that use it lose that mesh once they are "
+                           "opened again.");
+    }
+    GiveOwnUuids(file, entries);
     SerializationStream updated = metadata;
     updated.SetArray("meshes", entries);
     if (!metadata.HasObject("transform"))
@@ -257,6 +311,29 @@ bool AssetRegistry::Impl::LoadMaterialFile(const std::filesystem::path& file, co
     materials.push_back({{uuid, file.stem().string(), std::move(material)}, file});
     changes.Track(file);
     return true;
+}
+
+void AssetRegistry::Impl::GiveOwnUuids(const std::filesystem::path& file,
+                                       std::vector<SerializationStream>& entries) const
+{
+    std::set<ZelvarEngine::Guid> seen;
+    for (SerializationStream& entry : entries)
+    {
+        const ZelvarEngine::Guid uuid = entry.GetGuid("uuid");
+        const auto owner = claimedIds.find(uuid);
+        const bool foreign = owner != claimedIds.end() && owner->second != file;
+        if (!foreign && seen.insert(uuid).second)
+        {
+            continue;
+        }
+        const ZelvarEngine::Guid fresh = GuidGenerator::GenerateGUID();
+        Logger::LogWarning("Model " + file.string() + ": mesh \"" + MeshName(entry) + "\" had the UUID " +
+                           GuidGenerator::GUIDToString(uuid) + " of " +
+                           (foreign ? owner->second.string() : "another of its meshes") + "; it now has " +
+                           GuidGenerator::GUIDToString(fresh) + ".");
+        entry.SetGuid("uuid", fresh);
+        seen.insert(fresh);
+    }
 }
 
 bool AssetRegistry::Impl::Claim(const ZelvarEngine::Guid& uuid, const std::filesystem::path& file)

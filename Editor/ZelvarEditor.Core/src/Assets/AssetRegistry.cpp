@@ -1,6 +1,7 @@
 #include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEditor/EditorPreview.h>
 #include <ZelvarEditor/Importers/AssimpModel3DImporter.h>
+#include <ZelvarEditor/NameRules.h>
 
 #include "Assets/AssetRegistryImpl.h"
 #include "Assets/TextureLoader.h"
@@ -10,6 +11,7 @@
 #include <ZelvarEngine/Logging/Logger.h>
 #include <ZelvarEngine/Platform/AtomicFile.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace ZelvarEditor::Core
@@ -39,7 +41,7 @@ void RemoveInterruptedSave(const std::filesystem::path& file)
     std::error_code error;
     if (std::filesystem::remove(file, error))
     {
-        Logger::Log("Removed " + file.string() + ", the leftover of a save that was interrupted.");
+        Logger::LogWarning("Removed " + file.string() + ", the leftover of a save that was interrupted.");
     }
 }
 }  // namespace
@@ -144,6 +146,11 @@ void AssetRegistry::AddMaterial(const ZelvarEngine::Guid& uuid, const std::strin
     if (uuid.is_nil() || material == nullptr)
     {
         Logger::LogError("Cannot register material \"" + name + "\": it needs a UUID and a material.");
+        return;
+    }
+    if (const std::string refusal = NameRefusal(name, ".zmat"); !refusal.empty())
+    {
+        Logger::LogError("Cannot register material \"" + name + "\": " + refusal + ".");
         return;
     }
     std::erase_if(m_impl->materials, [&](const auto& record) { return record.entry.uuid == uuid; });
@@ -252,6 +259,12 @@ bool AssetRegistry::ReimportModel(const std::string& path)
         Logger::LogError("Cannot re-import " + path + ": it is not a model file of the project.");
         return false;
     }
+    std::error_code typeError;
+    if (!std::filesystem::is_regular_file(*file, typeError))
+    {
+        Logger::LogError("Cannot re-import " + file->string() + ": it is not a regular file.");
+        return false;
+    }
     // The model is read on a worker thread while the caller may handle events: until the new
     // meshes are ready the loaded ones stay listed and unchanged (a scene saved meanwhile keeps them).
     const ScopedFlag importing(m_importing);
@@ -284,8 +297,24 @@ bool AssetRegistry::ReimportModel(const std::string& path)
             imported->meshes[i] = old->entry.object;
         }
     }
+    // A mesh gone from the file stays an asset while a scene still draws it, so that saving that
+    // scene keeps its reference.
+    std::vector<AssetRecord<ZelvarEngine::Mesh>> kept;
+    for (const auto& record : m_impl->meshes)
+    {
+        const bool stillInFile =
+            std::ranges::any_of(imported->entries, [&](const ZelvarEngine::SerializationStream& entry)
+                                { return entry.GetGuid("uuid") == record.entry.uuid; });
+        if (record.file == *file && !stillInFile && record.entry.object.use_count() > 1)
+        {
+            Logger::LogWarning("Model " + file->string() + ": mesh \"" + record.entry.name +
+                               "\" is kept as it was imported last, since a scene uses it.");
+            kept.push_back(record);
+        }
+    }
     std::erase_if(m_impl->meshes, [&](const auto& record) { return record.file == *file; });
     m_impl->AddModelMeshes(*file, *imported);
+    m_impl->meshes.insert(m_impl->meshes.end(), kept.begin(), kept.end());
     m_assetReloaded.Invoke(*file);
     return true;
 }

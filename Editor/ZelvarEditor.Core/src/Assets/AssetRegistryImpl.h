@@ -108,6 +108,10 @@ struct AssetRegistry::Impl
                                                  ZelvarEngine::SerializationStream metadata) const;
     // Registers the model's meshes under `file`, uploads them and remembers the file as loaded.
     void AddModelMeshes(const std::filesystem::path& file, const ImportedModel& model);
+    // Mesh entries of `file` whose UUID belongs to another asset, or repeats one of the file's
+    // own, get a new UUID (with a warning) instead of losing their mesh.
+    void GiveOwnUuids(const std::filesystem::path& file,
+                      std::vector<ZelvarEngine::SerializationStream>& entries) const;
     bool LoadMaterialFile(const std::filesystem::path& file, const ZelvarEngine::Guid& uuid);
     // Gives the materials of `shaderUUID` the shader's current program: in place where it offers
     // the same values and textures, otherwise as a new material under the same record.

@@ -28,12 +28,6 @@ bool IsMetadataFile(const std::filesystem::path& path)
     return LowerExtension(path) == ".json";
 }
 
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
-
 std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& root, const std::string& path)
 {
     if (path.find('\0') != std::string::npos)

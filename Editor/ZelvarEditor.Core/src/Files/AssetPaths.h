@@ -12,8 +12,6 @@ namespace ZelvarEditor::Core
 std::filesystem::path MetadataPathOf(const std::filesystem::path& asset);
 // True for "*.json" files in any letter case (metadata and other JSON documents).
 bool IsMetadataFile(const std::filesystem::path& path);
-// A name that stays one path element: not empty, not "." or "..", no separators or NUL.
-bool IsPlainName(const std::string& name);
 // `path` (absolute, or relative to `root`) made absolute and canonical, when it is `root` itself
 // or lies inside it; nothing when it leaves `root` (through "..", an absolute path or a link).
 std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& root,

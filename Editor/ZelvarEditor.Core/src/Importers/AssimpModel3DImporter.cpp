@@ -2,7 +2,10 @@
 
 #include "Files/AssetPaths.h"
 #include "Importers/GltfNodeTree.h"
+#include "Importers/ModelNesting.h"
+#include "Importers/RegularFileIOSystem.h"
 
+#include <ZelvarEngine/Logging/Logger.h>
 #include <ZelvarEngine/Math/Matrix4.h>
 #include <ZelvarEngine/Math/Transform.h>
 #include <ZelvarEngine/Platform/LargeStack.h>
@@ -77,11 +80,15 @@ std::shared_ptr<ZelvarEngine::Mesh> ConvertMesh(const aiMesh& source, const Matr
     return std::make_shared<ZelvarEngine::Mesh>(std::move(vertices), std::move(indices), std::move(name));
 }
 
+// `refused` receives the files the model refers to that were no regular files.
 std::vector<std::shared_ptr<ZelvarEngine::Mesh>> ImportMeshes(const std::filesystem::path& path,
                                                               const ModelImportProperties& properties,
-                                                              std::string& error)
+                                                              std::string& error,
+                                                              std::vector<std::string>& refused)
 {
     Assimp::Importer importer;
+    auto* files = new RegularFileIOSystem();  // the importer owns it
+    importer.SetIOHandler(files);
     // Only triangles are kept; lines and points are sorted out and dropped.
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     const aiScene* scene = importer.ReadFile(
@@ -94,8 +101,13 @@ std::vector<std::shared_ptr<ZelvarEngine::Mesh>> ImportMeshes(const std::filesys
         {
             error = "the file holds no complete model";
         }
+        for (const std::string& file : files->GetRefused())
+        {
+            error += "; refused " + file;
+        }
         return {};
     }
+    refused = files->GetRefused();
 
     const ZelvarEngine::Transform importTransform(properties.position, properties.scale,
                                                   properties.rotationAxis, properties.rotationAngle);
@@ -141,16 +153,21 @@ void AssimpModel3DImporter::SerializePropertiesToStream(const ModelImportPropert
 std::vector<std::shared_ptr<ZelvarEngine::Mesh>> AssimpModel3DImporter::Import(
     const std::filesystem::path& path, const ModelImportProperties& properties, std::string& error)
 {
-    if (!CheckGltfNodeTree(path, error))
+    if (!CheckModelNesting(path, error) || !CheckGltfNodeTree(path, error))
     {
         return {};
     }
     // The importer recurses as deep as the file nests; a large stack keeps it from overflowing.
     std::vector<std::shared_ptr<ZelvarEngine::Mesh>> meshes;
-    if (!ZelvarEngine::Platform::RunWithLargeStack([&] { meshes = ImportMeshes(path, properties, error); },
-                                                   error))
+    std::vector<std::string> refused;
+    if (!ZelvarEngine::Platform::RunWithLargeStack(
+            [&] { meshes = ImportMeshes(path, properties, error, refused); }, error))
     {
         return {};
+    }
+    for (const std::string& file : refused)
+    {
+        ZelvarEngine::Logger::LogWarning("Model " + path.string() + " was imported without " + file);
     }
     return meshes;
 }

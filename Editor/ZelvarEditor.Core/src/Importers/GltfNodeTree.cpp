@@ -28,26 +28,6 @@ uint32_t LittleEndian32(const std::string& bytes, size_t at)
     return value;
 }
 
-// The JSON text of a ".gltf" file, or the JSON chunk of a ".glb" file (12-byte header, then the
-// first chunk's length and type).
-std::optional<std::string> GltfJson(const std::filesystem::path& path, std::string bytes)
-{
-    if (LowerExtension(path) == ".gltf")
-    {
-        return bytes;
-    }
-    if (bytes.size() < 20 || bytes.compare(0, 4, "glTF") != 0 || bytes.compare(16, 4, "JSON") != 0)
-    {
-        return std::nullopt;
-    }
-    const uint32_t length = LittleEndian32(bytes, 12);
-    if (length > bytes.size() - 20)
-    {
-        return std::nullopt;
-    }
-    return bytes.substr(20, length);
-}
-
 // The child indices of node `index`, or nothing when the node or its list is malformed.
 std::vector<size_t> ChildrenOf(const json::array& nodes, size_t index)
 {
@@ -69,6 +49,24 @@ std::vector<size_t> ChildrenOf(const json::array& nodes, size_t index)
     return children;
 }
 }  // namespace
+
+std::optional<std::string> GltfJson(const std::filesystem::path& path, std::string bytes)
+{
+    if (LowerExtension(path) == ".gltf")
+    {
+        return bytes;
+    }
+    if (bytes.size() < 20 || bytes.compare(0, 4, "glTF") != 0 || bytes.compare(16, 4, "JSON") != 0)
+    {
+        return std::nullopt;
+    }
+    const uint32_t length = LittleEndian32(bytes, 12);
+    if (length > bytes.size() - 20)
+    {
+        return std::nullopt;
+    }
+    return bytes.substr(20, length);
+}
 
 bool CheckGltfNodeTree(const std::filesystem::path& path, std::string& error, size_t maxDepth)
 {

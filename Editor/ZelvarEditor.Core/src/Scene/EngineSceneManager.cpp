@@ -2,6 +2,7 @@
 #include <ZelvarEditor/Behaviours/MaterialValueModifier.h>
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/NameRules.h>
 
 #include "Files/AssetMetadata.h"
 #include "Files/AssetPaths.h"
@@ -19,7 +20,9 @@ using ZelvarEngine::Logger;
 
 EngineSceneManager::EngineSceneManager(std::filesystem::path projectPath,
                                        std::shared_ptr<AssetRegistry> assets)
-    : m_projectPath(std::move(projectPath)), m_assets(std::move(assets)), m_scene(CreateDefaultScene())
+    : m_projectPath(std::filesystem::absolute(projectPath)),
+      m_assets(std::move(assets)),
+      m_scene(CreateDefaultScene())
 {
     if (m_assets != nullptr)
     {
@@ -222,9 +225,9 @@ std::optional<std::filesystem::path> EngineSceneManager::NewSceneFileOf(const st
         }
         return std::nullopt;
     };
-    if (!IsPlainName(name))
+    if (const std::string refusal = NameRefusal(name); !refusal.empty())
     {
-        return refuse("a scene name cannot be empty, \".\", \"..\" or hold separators.");
+        return refuse(refusal + ".");
     }
     const auto assets = ResolveInside(m_projectPath, "Assets");
     const auto file = assets ? ResolveInside(*assets, (m_projectPath / path).string()) : std::nullopt;
@@ -235,6 +238,11 @@ std::optional<std::filesystem::path> EngineSceneManager::NewSceneFileOf(const st
     if (LowerExtension(*file) != ".zscene")
     {
         return refuse("a scene file ends in \".zscene\".");
+    }
+    if (const std::string refusal = NameRefusal(file->stem().string(), file->extension().string());
+        !refusal.empty())
+    {
+        return refuse("its file name breaks the rule for names: " + refusal + ".");
     }
     std::error_code existsError;
     if (std::filesystem::exists(*file, existsError))

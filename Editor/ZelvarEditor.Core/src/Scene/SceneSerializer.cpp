@@ -17,6 +17,9 @@ using ZelvarEngine::Vector3;
 
 namespace
 {
+// A spline renderer draws 1 to this many segments.
+constexpr int64_t kMaxSplineSegments = 10000;
+
 SerializationStream WriteTransform(const ZelvarEngine::Transform& transform)
 {
     SerializationStream stream;
@@ -155,7 +158,13 @@ std::shared_ptr<ZelvarEngine::Renderer> ReadRenderer(const SerializationStream& 
         reader.Read("width", spline->width);
         int64_t segments = spline->segmentCount;
         reader.Read("segmentCount", segments);
-        spline->segmentCount = static_cast<int32_t>(std::clamp<int64_t>(segments, 1, 10000));
+        spline->segmentCount = static_cast<int32_t>(std::clamp<int64_t>(segments, 1, kMaxSplineSegments));
+        if (spline->segmentCount != segments)
+        {
+            warnings.push_back(context + " renderer: \"segmentCount\" " + std::to_string(segments) +
+                               " is outside 1 to " + std::to_string(kMaxSplineSegments) + "; it is now " +
+                               std::to_string(spline->segmentCount));
+        }
         reader.Read("tileFactor", spline->tileFactor);
         reader.Read("point1", spline->curve.point1);
         reader.Read("point2", spline->curve.point2);

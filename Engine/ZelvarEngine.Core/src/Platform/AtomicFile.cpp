@@ -1,6 +1,7 @@
 #include <ZelvarEngine/Platform/AtomicFile.h>
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +63,40 @@ bool WriteAll(int fd, std::string_view content)
     return true;
 }
 
+// A new file without a name in `folder`, marked as a save's own; -1 where the file system makes
+// no unnamed files.
+int OpenMarkedUnnamedFile(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0 && ::fsetxattr(fd, kInterruptedSaveMarker, "1", 1, 0) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Gives the unnamed file `fd` a free temporary name beside `path`, stored in `temporary`.
+bool LinkTemporaryName(int fd, const std::filesystem::path& path, std::mt19937& random,
+                       std::filesystem::path& temporary)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        temporary = TemporaryNameFor(path, random);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        {
+            return true;
+        }
+        if (errno != EEXIST)
+        {
+            break;
+        }
+    }
+    temporary.clear();
+    return false;
+}
+
 // Makes the rename itself durable; a folder that cannot be synced does not undo the save.
 void SyncFolder(const std::filesystem::path& folder)
 {
@@ -76,10 +111,19 @@ void SyncFolder(const std::filesystem::path& folder)
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content, std::string& error)
 {
+    // The system would end the name at a NUL and write to another file.
+    if (path.native().find('\0') != std::string::npos)
+    {
+        error = "cannot write " + path.string() + ": the name holds a NUL character";
+        return false;
+    }
     std::random_device seed;
     std::mt19937 random(seed());
     std::filesystem::path temporary;
-    int fd = -1;
+    // An unnamed file carries its marker before it has a name, so that a save killed at any
+    // moment leaves no leftover the next load would not recognise.
+    int fd = OpenMarkedUnnamedFile(path.parent_path());
+    const bool unnamed = fd >= 0;
     // O_EXCL never opens an existing name (a link included); a taken name just means another try.
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt)
     {
@@ -95,13 +139,25 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         error = "cannot write a temporary file beside " + path.string() + ": " + Reason(errno);
         return false;
     }
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    if (!unnamed)
+    {
+        ::fsetxattr(fd, kInterruptedSaveMarker, "1", 1, 0);
+    }
+    bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    if (written && unnamed)
+    {
+        written = LinkTemporaryName(fd, path, random, temporary);
+    }
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed)
     {
-        ::unlink(temporary.c_str());
-        error = "cannot write " + temporary.string() + ": " + Reason(written ? errno : writeErrno);
+        if (!temporary.empty())
+        {
+            ::unlink(temporary.c_str());
+        }
+        error = "cannot write a temporary file beside " + path.string() + ": " +
+                Reason(written ? errno : writeErrno);
         return false;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0)
@@ -111,6 +167,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
         error = "cannot replace " + path.string() + ": " + Reason(renameErrno);
         return false;
     }
+    // The saved file is no leftover: it loses the marker, so that renaming it later to a name like
+    // a temporary file's does not make it one.
+    ::lremovexattr(path.c_str(), kInterruptedSaveMarker);
     SyncFolder(path.parent_path());
     return true;
 }
@@ -126,6 +185,11 @@ bool IsInterruptedSaveFile(const std::filesystem::path& path)
     }
     const size_t tagStart = name.size() - kSuffix.size() - kRandomLength;
     const std::string_view tag = std::string_view(name).substr(tagStart, kRandomLength);
-    return name[tagStart - 1] == '.' && tag.find_first_not_of(kAlphabet) == std::string_view::npos;
+    if (name[tagStart - 1] != '.' || tag.find_first_not_of(kAlphabet) != std::string_view::npos)
+    {
+        return false;
+    }
+    char marker = 0;
+    return ::lgetxattr(path.c_str(), kInterruptedSaveMarker, &marker, 1) == 1 && marker == '1';
 }
 }  // namespace ZelvarEngine::Platform

@@ -27,6 +27,12 @@ struct Descriptor
 
 bool ReadRegularFile(const std::filesystem::path& path, std::string& content, std::string& error)
 {
+    // The system would end the name at a NUL and read another file.
+    if (path.native().find('\0') != std::string::npos)
+    {
+        error = "cannot open " + path.string() + ": the name holds a NUL character";
+        return false;
+    }
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type is checked on the
     // opened file, so nothing can be swapped in between.
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};

@@ -2,6 +2,21 @@
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
+namespace
+{
+VkCommandBuffer AllocatePrimary(VkDevice device, VkCommandPool pool)
+{
+    const VkCommandBufferAllocateInfo bufferInfo{
+        .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
+        .commandPool = pool,
+        .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
+        .commandBufferCount = 1,
+    };
+    VkCommandBuffer buffer = VK_NULL_HANDLE;
+    return vkAllocateCommandBuffers(device, &bufferInfo, &buffer) == VK_SUCCESS ? buffer : VK_NULL_HANDLE;
+}
+}  // namespace
+
 CommandResources MakeCommandResources(VkDevice device, uint32_t queueFamily)
 {
     const VkCommandPoolCreateInfo poolInfo{
@@ -14,16 +29,29 @@ CommandResources MakeCommandResources(VkDevice device, uint32_t queueFamily)
     {
         return {};
     }
-    const VkCommandBufferAllocateInfo bufferInfo{
-        .sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO,
-        .commandPool = created.pool.Get(),
-        .level = VK_COMMAND_BUFFER_LEVEL_PRIMARY,
-        .commandBufferCount = 1,
-    };
-    if (vkAllocateCommandBuffers(device, &bufferInfo, &created.commandBuffer) != VK_SUCCESS)
+    created.commandBuffer = AllocatePrimary(device, created.pool.Get());
+    if (created.commandBuffer == VK_NULL_HANDLE)
     {
         return {};
     }
     return created;
+}
+
+VkCommandBuffer ContinuationBuffer(VkDevice device, CommandResources& commands, size_t index)
+{
+    if (index < commands.continuations.size())
+    {
+        return commands.continuations[index];
+    }
+    if (index > commands.continuations.size())
+    {
+        return VK_NULL_HANDLE;
+    }
+    const VkCommandBuffer buffer = AllocatePrimary(device, commands.pool.Get());
+    if (buffer != VK_NULL_HANDLE)
+    {
+        commands.continuations.push_back(buffer);
+    }
+    return buffer;
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan

@@ -1,10 +1,11 @@
 #include "Core/Shaders/GlslangCompiler.h"
 
+#include "Core/Shaders/PreprocessedLimits.h"
 #include "Core/Shaders/ShaderSources.h"
 #include "Core/Shaders/SpirvModuleTools.h"
 
 #include <ZelvarEngine/Platform/Application.h>
-#include <ZelvarEngine/Platform/LargeStack.h>
+#include <ZelvarEngine/Platform/IsolatedRun.h>
 
 #include <glslang/MachineIndependent/localintermediate.h>
 #include <glslang/Public/ResourceLimits.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -20,6 +22,10 @@ namespace ZelvarEngine::Rendering::Vulkan
 {
 namespace
 {
+// One shader compiles within seconds of processor time, so a project never waits long on one.
+const Platform::IsolatedRunLimits kCompileLimits{.processorTime = std::chrono::seconds(5),
+                                                 .wallTime = std::chrono::seconds(30)};
+
 // What an argument list asks for.
 struct CompileDescription
 {
@@ -124,24 +130,21 @@ const char* StageMacro(EShLanguage stage)
     return found == kLibraryStages.end() ? "" : found->macro;
 }
 
-// Compiles one stage to SPIR-V without optimising it.
-std::vector<uint32_t> CompileStage(std::string_view source, const CompileDescription& description,
-                                   ShaderLanguage language, EShLanguage stage, const std::string& entry,
-                                   std::string& error)
+// The source as glslang reads it: the shader keeps pointers to these, so they outlive its parse.
+struct SourceStrings
+{
+    const char* text;
+    int length;
+    const char* name;
+};
+
+// Sets `shader` up to read `source` as one stage of the compile `description` describes.
+void SetUpShader(glslang::TShader& shader, const SourceStrings& source, ShaderLanguage language,
+                 const std::string& preamble, const std::string& entry)
 {
     const bool hlsl = language == ShaderLanguage::Hlsl;
-    unsigned messages = EShMsgSpvRules | EShMsgVulkanRules;
-    if (hlsl)
-        messages |= EShMsgReadHlsl | (description.hlslOffsets ? EShMsgHlslOffsets : EShMsgDefault);
-
-    glslang::TShader shader(stage);
-    const char* text = source.data();
-    const int length = static_cast<int>(source.size());
-    const char* name = description.sourceName.c_str();
-    shader.setStringsWithLengthsAndNames(&text, &length, &name, 1);
-    std::string preamble = description.preamble;
-    if (!hlsl)
-        preamble += DefineLine(StageMacro(stage));
+    const EShLanguage stage = shader.getStage();
+    shader.setStringsWithLengthsAndNames(&source.text, &source.length, &source.name, 1);
     shader.setPreamble(preamble.c_str());
     shader.setEnvInput(hlsl ? glslang::EShSourceHlsl : glslang::EShSourceGlsl, stage,
                        glslang::EShClientVulkan, 100);
@@ -153,14 +156,50 @@ std::vector<uint32_t> CompileStage(std::string_view source, const CompileDescrip
     shader.setHlslIoMapping(hlsl);
     shader.setAutoMapBindings(true);
     shader.setAutoMapLocations(true);
+}
 
+// False, with `error` set, when the stage's source after preprocessing goes beyond what the
+// parser may recurse on. A source that does not preprocess passes: the parse reports why.
+bool CheckStageLimits(const SourceStrings& source, const CompileDescription& description,
+                      ShaderLanguage language, EShLanguage stage, const std::string& preamble,
+                      const std::string& entry, EShMessages messages, std::string& error)
+{
+    glslang::TShader shader(stage);
+    SetUpShader(shader, source, language, preamble, entry);
+    ShaderIncluder includer(description.includeDirectory);
+    std::string preprocessed;
+    if (!shader.preprocess(GetDefaultResources(), 460, ENoProfile, false, false, messages, &preprocessed,
+                           includer))
+        return true;
+    return CheckPreprocessedLimits(preprocessed, description.sourceName, error);
+}
+
+// Compiles one stage to SPIR-V without optimising it.
+std::vector<uint32_t> CompileStage(std::string_view source, const CompileDescription& description,
+                                   ShaderLanguage language, EShLanguage stage, const std::string& entry,
+                                   std::string& error)
+{
+    const bool hlsl = language == ShaderLanguage::Hlsl;
+    unsigned messageBits = EShMsgSpvRules | EShMsgVulkanRules;
+    if (hlsl)
+        messageBits |= EShMsgReadHlsl | (description.hlslOffsets ? EShMsgHlslOffsets : EShMsgDefault);
+    const auto messages = static_cast<EShMessages>(messageBits);
+    std::string preamble = description.preamble;
+    if (!hlsl)
+        preamble += DefineLine(StageMacro(stage));
+    const SourceStrings strings{source.data(), static_cast<int>(source.size()),
+                                description.sourceName.c_str()};
+    if (!CheckStageLimits(strings, description, language, stage, preamble, entry, messages, error))
+        return {};
+
+    glslang::TShader shader(stage);
+    SetUpShader(shader, strings, language, preamble, entry);
     ShaderIncluder includer(description.includeDirectory);
     glslang::TProgram program;
-    const bool parsed =
-        shader.parse(GetDefaultResources(), 460, false, static_cast<EShMessages>(messages), includer);
+    const bool parsed = shader.parse(GetDefaultResources(), 460, false, messages, includer);
     if (parsed)
         program.addShader(&shader);
-    const bool linked = parsed && program.link(static_cast<EShMessages>(messages)) && program.mapIO();
+    const bool linked = parsed && program.link(messages) && program.mapIO();
 
     error = shader.getInfoLog();
     if (parsed)
@@ -241,6 +280,28 @@ std::vector<uint32_t> CompileToSpirv(std::string_view source, const CompileDescr
         return {};
     return words;
 }
+// What a compile in the child hands back: 'W' and the SPIR-V words, or 'E' and the error text.
+std::string EncodeOutcome(const std::vector<uint32_t>& words, const std::string& error)
+{
+    if (words.empty())
+        return "E" + error;
+    std::string bytes(1 + words.size() * sizeof(uint32_t), 'W');
+    std::memcpy(bytes.data() + 1, words.data(), words.size() * sizeof(uint32_t));
+    return bytes;
+}
+
+std::vector<uint32_t> DecodeOutcome(const std::string& bytes, const std::string& sourceName,
+                                    std::string& error)
+{
+    if (bytes.starts_with('W') && (bytes.size() - 1) % sizeof(uint32_t) == 0 && bytes.size() > 1)
+    {
+        std::vector<uint32_t> words((bytes.size() - 1) / sizeof(uint32_t));
+        std::memcpy(words.data(), bytes.data() + 1, bytes.size() - 1);
+        return words;
+    }
+    error = bytes.starts_with('E') ? bytes.substr(1) : sourceName + ": the compiler returned no result";
+    return {};
+}
 }  // namespace
 
 GlslangCompiler::GlslangCompiler()
@@ -263,12 +324,35 @@ std::vector<uint32_t> GlslangCompiler::Compile(std::string_view source, const st
     if (!description || !CheckBracketNesting(source, sourceName, error))
         return {};
     description->sourceName = sourceName;
-    // glslang's parsers recurse as deep as the source nests: they run on a large stack.
-    std::vector<uint32_t> words;
-    if (!Platform::RunWithLargeStack(
-            [&] { words = CompileToSpirv(source, *description, language, libraryEntries, error); }, error))
-        return {};
-    return words;
+    // A hostile source may still crash the compiler or keep it busy for ever: it runs in a child
+    // process with a bounded processor time, so that neither takes the caller down.
+    const Platform::IsolatedResult result = Platform::RunIsolated(
+        [&]
+        {
+            std::string childError;
+            const std::vector<uint32_t> words =
+                CompileToSpirv(source, *description, language, libraryEntries, childError);
+            return EncodeOutcome(words, childError);
+        },
+        kCompileLimits);
+    switch (result.outcome)
+    {
+        case Platform::IsolatedOutcome::Finished:
+            return DecodeOutcome(result.output, sourceName, error);
+        case Platform::IsolatedOutcome::TimedOut:
+            error = sourceName + ": compiling took longer than " +
+                    std::to_string(kCompileLimits.processorTime.count()) +
+                    " seconds; the shader was not compiled (does it nest or repeat too deeply?)";
+            return {};
+        case Platform::IsolatedOutcome::Crashed:
+            error = sourceName + ": the compiler crashed on this shader (" + result.detail +
+                    "); the shader was not compiled (does it nest too deeply?)";
+            return {};
+        case Platform::IsolatedOutcome::NotStarted:
+            break;
+    }
+    error = sourceName + ": the compiler could not be started: " + result.detail;
+    return {};
 }
 
 ShaderLanguage LanguageOfFile(const std::wstring& path)
