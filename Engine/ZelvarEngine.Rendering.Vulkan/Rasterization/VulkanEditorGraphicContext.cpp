@@ -139,6 +139,7 @@ void VulkanEditorGraphicContext::CreatePipelineModules()
         if (module->Create(std::move(mesh), m_rasterizationMaterial, m_renderPass.Get()))
         {
             module->SetDynamicOffset("_ObjectTransformData", tracked.index * stride);
+            module->SetTransform(tracked.entity->transform);
             for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
             {
                 module->SetDynamicOffset(block.name, 0);
@@ -208,10 +209,8 @@ void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, 
     BeginPassOverExtent(commandBuffer, m_renderPass.Get(), m_framebuffers[imageIndex].Get(), GetExtent(),
                         clearValues);
     BoundDrawState bound;
-    for (const std::shared_ptr<VulkanRasterizationPipelineModule>& module : m_pipelineModules)
-    {
-        module->Draw(commandBuffer, bound);
-    }
+    const std::optional<ViewFrustum> frustum = GetCullingFrustum();
+    SetDrawnMeshCount(DrawInView(commandBuffer, m_pipelineModules, frustum ? &*frustum : nullptr, bound));
     if (GetSceneBlocks().HasCamera())
     {
         const CameraBlock& camera = GetSceneBlocks().GetCameraData();
