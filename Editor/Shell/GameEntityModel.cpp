@@ -5,6 +5,7 @@
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
+#include <iterator>
 #include <utility>
 
 namespace ZelvarEditor::GUI::QT
@@ -14,23 +15,12 @@ GameEntityModel::GameEntityModel(Core::EngineSceneManager* sceneManager, SceneUn
     : QAbstractListModel(parent), m_sceneManager(sceneManager), m_undoStack(undoStack)
 {
     // An undo or redo may rename any entity.
-    connect(
-        &m_undoStack, &QUndoStack::indexChanged, this,
-        [this]
-        {
-            if (rowCount() > 0)
-            {
-                emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole, Qt::EditRole, NameRole});
-            }
-        });
+    connect(&m_undoStack, &QUndoStack::indexChanged, this, [this] { SignalRenamedRows(); });
     if (m_sceneManager != nullptr)
     {
-        m_entityListChangedCallbackId = m_sceneManager->RegisterEntityListChangedCallback(
-            [this]
-            {
-                beginResetModel();
-                endResetModel();
-            });
+        m_entityListChangedCallbackId =
+            m_sceneManager->RegisterEntityListChangedCallback([this] { FollowEntityList(); });
+        FollowEntityList();
     }
 }
 
@@ -44,31 +34,111 @@ GameEntityModel::~GameEntityModel()
 
 int GameEntityModel::rowCount(const QModelIndex& parent) const
 {
-    if (m_sceneManager == nullptr || parent.isValid())
-    {
-        return 0;
-    }
-    return static_cast<int>(m_sceneManager->GetEntityList().size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-std::optional<Core::EntityEntry> GameEntityModel::EntryAt(const QModelIndex& index) const
+QModelIndex GameEntityModel::IndexOf(const ZelvarEngine::Guid& uuid) const
 {
-    if (m_sceneManager == nullptr || !index.isValid() || index.row() < 0)
+    const auto found = m_rowOfUuid.find(uuid);
+    return found == m_rowOfUuid.end() ? QModelIndex() : index(found->second);
+}
+
+const GameEntityModel::Row* GameEntityModel::RowAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(m_rows.size()))
     {
-        return std::nullopt;
+        return nullptr;
     }
-    auto entities = m_sceneManager->GetEntityList();
-    if (index.row() >= static_cast<int>(entities.size()))
+    return &m_rows[static_cast<size_t>(index.row())];
+}
+
+void GameEntityModel::FollowEntityList()
+{
+    std::vector<Core::EntityEntry> entries = m_sceneManager->GetEntityList();
+    const auto same = [](const Row& row, const Core::EntityEntry& entry)
+    { return row.entry.uuid == entry.uuid && row.entry.entity == entry.entity; };
+    const size_t oldCount = m_rows.size();
+    const size_t newCount = entries.size();
+    size_t prefix = 0;
+    while (prefix < oldCount && prefix < newCount && same(m_rows[prefix], entries[prefix]))
     {
-        return std::nullopt;
+        ++prefix;
     }
-    return std::move(entities[static_cast<size_t>(index.row())]);
+    size_t suffix = 0;
+    while (suffix < oldCount - prefix && suffix < newCount - prefix &&
+           same(m_rows[oldCount - 1 - suffix], entries[newCount - 1 - suffix]))
+    {
+        ++suffix;
+    }
+    const size_t removed = oldCount - prefix - suffix;
+    const size_t added = newCount - prefix - suffix;
+    const auto first = static_cast<int>(prefix);
+    const auto toRow = [](Core::EntityEntry& entry) { return Row{entry, entry.entity->name}; };
+    if (removed > 0 && added > 0)
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_rows.reserve(newCount);
+        for (Core::EntityEntry& entry : entries)
+        {
+            m_rows.push_back(toRow(entry));
+        }
+        m_rowOfUuid.clear();
+        MapRowsFrom(0);
+        endResetModel();
+    }
+    else if (added > 0)
+    {
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(added) - 1);
+        std::vector<Row> rows;
+        for (size_t i = prefix; i < prefix + added; ++i)
+        {
+            rows.push_back(toRow(entries[i]));
+        }
+        m_rows.insert(m_rows.begin() + first, std::make_move_iterator(rows.begin()),
+                      std::make_move_iterator(rows.end()));
+        MapRowsFrom(prefix);
+        endInsertRows();
+    }
+    else if (removed > 0)
+    {
+        beginRemoveRows(QModelIndex(), first, first + static_cast<int>(removed) - 1);
+        for (size_t i = prefix; i < prefix + removed; ++i)
+        {
+            m_rowOfUuid.erase(m_rows[i].entry.uuid);
+        }
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + static_cast<int>(removed));
+        MapRowsFrom(prefix);
+        endRemoveRows();
+    }
+}
+
+void GameEntityModel::MapRowsFrom(size_t first)
+{
+    for (size_t row = first; row < m_rows.size(); ++row)
+    {
+        m_rowOfUuid[m_rows[row].entry.uuid] = static_cast<int>(row);
+    }
+}
+
+void GameEntityModel::SignalRenamedRows()
+{
+    for (size_t row = 0; row < m_rows.size(); ++row)
+    {
+        std::string& shown = m_rows[row].shownName;
+        if (shown != m_rows[row].entry.entity->name)
+        {
+            shown = m_rows[row].entry.entity->name;
+            const QModelIndex changed = index(static_cast<int>(row));
+            emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole, NameRole});
+        }
+    }
 }
 
 QVariant GameEntityModel::data(const QModelIndex& index, int role) const
 {
-    const auto entry = EntryAt(index);
-    if (!entry)
+    const Row* row = RowAt(index);
+    if (row == nullptr)
     {
         return {};
     }
@@ -77,9 +147,9 @@ QVariant GameEntityModel::data(const QModelIndex& index, int role) const
         case Qt::DisplayRole:
         case Qt::EditRole:
         case NameRole:
-            return QString::fromStdString(entry->entity->name);
+            return QString::fromStdString(row->entry.entity->name);
         case UuidRole:
-            return QString::fromStdString(Core::GuidGenerator::GUIDToString(entry->uuid));
+            return QString::fromStdString(Core::GuidGenerator::GUIDToString(row->entry.uuid));
         default:
             return {};
     }
@@ -87,13 +157,13 @@ QVariant GameEntityModel::data(const QModelIndex& index, int role) const
 
 bool GameEntityModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    const auto entry = role == Qt::EditRole ? EntryAt(index) : std::nullopt;
+    const Row* row = role == Qt::EditRole ? RowAt(index) : nullptr;
     const QString name = value.toString().trimmed();
-    if (!entry || name.isEmpty())
+    if (row == nullptr || name.isEmpty())
     {
         return false;
     }
-    m_undoStack.push(new RenameEntityCommand(m_undoStack, entry->uuid, name.toStdString()));
+    m_undoStack.push(new RenameEntityCommand(m_undoStack, row->entry.uuid, name.toStdString()));
     return true;
 }
 

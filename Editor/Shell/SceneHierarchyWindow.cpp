@@ -110,10 +110,7 @@ void SceneHierarchyWindow::FollowSelection(const std::string& selected)
     QModelIndex row;
     if (selected.starts_with(prefix))
     {
-        const QModelIndexList found =
-            m_model->match(m_model->index(0, 0), GameEntityModel::UuidRole,
-                           QString::fromStdString(selected.substr(prefix.size())), 1, Qt::MatchExactly);
-        row = found.isEmpty() ? QModelIndex() : found.first();
+        row = m_model->IndexOf(Core::GuidGenerator::GenerateGUIDFromString(selected.substr(prefix.size())));
     }
     if (row == entityList->currentIndex())
     {

@@ -106,11 +106,12 @@ std::unique_ptr<MinimalRasterLoop> MakeMinimalLoop(BenchmarkRenderer& renderer,
     return minimal;
 }
 
-EditorComparison::EditorComparison(BenchmarkRenderer& renderer,
-                                   const std::shared_ptr<ZelvarEngine::Scene>& scene, VkExtent2D extent)
+std::shared_ptr<Vulkan::VulkanGraphicContext> MakePreparedEditorContext(
+    BenchmarkRenderer& renderer, const std::shared_ptr<ZelvarEngine::Scene>& scene, VkExtent2D extent,
+    double& preparationSeconds)
 {
     const ZelvarEditor::Core::ScenePreview& preview = renderer.sample.preview;
-    context =
+    auto context =
         std::dynamic_pointer_cast<Vulkan::VulkanGraphicContext>(renderer.manager->CreateEditorGraphicContext(
             std::make_shared<ZelvarEngine::Platform::GraphicWindow>(ZelvarEngine::Platform::WindowProperties{
                 static_cast<uint16_t>(extent.width), static_cast<uint16_t>(extent.height), L""})));
@@ -131,11 +132,18 @@ EditorComparison::EditorComparison(BenchmarkRenderer& renderer,
     {
         context->Render();
     }
+    return context;
+}
+
+EditorComparison::EditorComparison(BenchmarkRenderer& renderer,
+                                   const std::shared_ptr<ZelvarEngine::Scene>& scene, VkExtent2D extent)
+{
+    context = MakePreparedEditorContext(renderer, scene, extent, preparationSeconds);
     // Before the minimal loop exists, the process's peak is the editor's.
     editorPeakMegabytes = PeakResidentMegabytes();
 
     draws = DrawsOf(*scene).size();
-    minimal = MakeMinimalLoop(renderer, *scene, extent, preview.camera);
+    minimal = MakeMinimalLoop(renderer, *scene, extent, renderer.sample.preview.camera);
 }
 
 void EditorComparison::Measure(benchmark::State& state)

@@ -41,6 +41,13 @@ std::unique_ptr<MinimalRasterLoop> MakeMinimalLoop(BenchmarkRenderer& renderer,
                                                    const ZelvarEngine::Scene& scene, VkExtent2D extent,
                                                    std::shared_ptr<const ZelvarEngine::Camera> camera);
 
+// An editor context at `extent` that prepared `scene` as the scene view does and drew its warm-up
+// frames, without reading frames back; `preparationSeconds` gets the preparation's wall time.
+// Throws when the context cannot be created or cannot prepare `scene`.
+std::shared_ptr<ZelvarEngine::Rendering::Vulkan::VulkanGraphicContext> MakePreparedEditorContext(
+    BenchmarkRenderer& renderer, const std::shared_ptr<ZelvarEngine::Scene>& scene, VkExtent2D extent,
+    double& preparationSeconds);
+
 struct EditorComparison
 {
     // Throws when the context cannot be created or cannot prepare `scene`.

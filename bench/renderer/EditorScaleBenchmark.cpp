@@ -1,10 +1,9 @@
-// The editor context at scale: a scene of N copies of the sample project's blue sphere (one
-// mesh, one material, each with its own transform) drawn at 640 x 360 through the editor
-// camera, which sees them as a square wall of small spheres, against the minimal raster loop
-// drawing the same N meshes, alternating frame by frame in one run. Reported per N:
-// editor_ms, minimal_ms, ratio (goal: at most 1.2), prepare_s (the context's scene
-// preparation: mesh upload, transform buffer, descriptors and pipelines; goal at N = 4000:
-// under 2 s), peak_mb and case_peak_mb.
+// The editor context at scale. EditorFrameAtScale: a scene of N copies of the sample project's blue sphere
+// (one mesh, one material, each with its own transform) drawn at 640 x 360 through the editor camera, which
+// sees them as a square wall of small spheres, against the minimal raster loop drawing the same N meshes,
+// alternating frame by frame in one run. Reported per N: editor_ms, minimal_ms, ratio (goal: at most 1.2),
+// prepare_s (the context's scene preparation: mesh upload, transform buffer, descriptors and pipelines; goal
+// at N = 4000: under 2 s), peak_mb and case_peak_mb.
 //
 // Peak memory is the process's peak resident size (VmHWM of /proc/self/status): each case
 // starts after the previous case's objects are gone and lowers the kernel's recorded peak to
@@ -85,6 +84,60 @@ BENCHMARK(EditorFrameAtScale)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+// A wall of kVisibleCount spheres in view and the rest of N behind the camera, against the same
+// scene holding only the wall, alternating frame by frame. Reported per N: full_ms, visible_ms,
+// ratio = full_ms / visible_ms (goal at 10 000 and 50 000: at most 1.3), prepare_s (the full
+// scene's preparation) and peak_mb (once both contexts drew their warm-up frames).
+constexpr uint32_t kVisibleCount = 400;
+
+void EditorFrameMostlyOutsideView(benchmark::State& state)
+{
+    BenchmarkRenderer& renderer = SharedRenderer();
+    const ZelvarEngine::Vector3 eye = renderer.sample.preview.camera->GetTransform()->GetPosition();
+    const auto count = static_cast<uint32_t>(state.range(0));
+    const std::shared_ptr<ZelvarEngine::Scene> visible =
+        SphereCopies(*renderer.sample.scene, eye, kVisibleCount);
+    const std::shared_ptr<ZelvarEngine::Scene> full =
+        SphereCopies(*renderer.sample.scene, eye, kVisibleCount);
+    // The editor camera looks roughly along +X: a second wall as far behind it is out of view.
+    const ZelvarEngine::Vector3 behind{eye.x - 2.0f * kWallDistance, eye.y, eye.z};
+    const std::shared_ptr<ZelvarEngine::Scene> hidden =
+        SphereCopies(*renderer.sample.scene, behind, count - kVisibleCount);
+    full->entities.insert(full->entities.end(), hidden->entities.begin(), hidden->entities.end());
+    if (!ResetPeakResident())
+    {
+        state.SkipWithError("the peak resident size cannot be reset");
+        return;
+    }
+    constexpr VkExtent2D kExtent{960, 540};
+    double preparationSeconds = 0.0;
+    double visiblePreparationSeconds = 0.0;
+    const auto fullContext = MakePreparedEditorContext(renderer, full, kExtent, preparationSeconds);
+    const auto visibleContext =
+        MakePreparedEditorContext(renderer, visible, kExtent, visiblePreparationSeconds);
+    state.counters["peak_mb"] = PeakResidentMegabytes();
+    double fullMs = 0.0;
+    double visibleMs = 0.0;
+    for (auto _ : state)
+    {
+        fullMs += Milliseconds([&] { fullContext->Render(); });
+        visibleMs += Milliseconds([&] { visibleContext->Render(); });
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["full_ms"] = fullMs / iterations;
+    state.counters["visible_ms"] = visibleMs / iterations;
+    state.counters["ratio"] = fullMs / visibleMs;
+    state.counters["prepare_s"] = preparationSeconds;
+    state.counters["drawn"] = static_cast<double>(fullContext->GetDrawnMeshCount());
+}
+BENCHMARK(EditorFrameMostlyOutsideView)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

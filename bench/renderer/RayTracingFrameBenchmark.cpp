@@ -4,14 +4,16 @@
 // surface and wait for every frame; the scene does not change between frames. Reported per
 // iteration: traced_ms, minimal_ms, ratio = traced_ms / minimal_ms (goal: at most 1.2),
 // instances, and prepare_s, the context's one-time scene preparation (structures, pipeline,
-// shader binding table).
+// shader binding table). RayTracingFrameAtScale traces N copies of one traced entity.
 #include "EditorComparison.h"
 #include "MinimalTraceLoop.h"
+#include "PeakMemory.h"
 
 #include "Core/VulkanGraphicContext.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace RendererBenchmarks
@@ -76,5 +78,85 @@ void RayTracingFrameVersusMinimalTrace(benchmark::State& state)
     state.counters["prepare_s"] = comparison.preparationSeconds;
 }
 BENCHMARK(RayTracingFrameVersusMinimalTrace)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// N copies of the sample scene's first traced entity (its mesh, material and ray-tracing
+// component shared), on a square grid through the original's place, traced by a context of their
+// own. Reported per N: prepare_s (bottom and top levels, pipeline, table, descriptors), traced_ms
+// per frame and peak_mb once the scene is prepared and drawn.
+std::shared_ptr<ZelvarEngine::Scene> TracedCopies(const ZelvarEngine::Scene& sample, uint32_t count)
+{
+    std::shared_ptr<ZelvarEngine::GameEntity> original;
+    for (const auto& entity : sample.entities)
+    {
+        if (!original && entity->rayTracingComponent)
+        {
+            original = entity;
+        }
+    }
+    if (!original)
+    {
+        throw std::runtime_error("the sample scene traces no entity");
+    }
+    auto scene = std::make_shared<ZelvarEngine::Scene>(sample);
+    scene->entities.clear();
+    const auto side = static_cast<uint32_t>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const ZelvarEngine::Vector3 centre = original->transform->GetPosition();
+    constexpr float kSpacing = 1.5f;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        auto copy = std::make_shared<ZelvarEngine::GameEntity>(original->name);
+        copy->transform = std::make_shared<ZelvarEngine::Transform>(*original->transform);
+        copy->transform->SetPosition({centre.x + kSpacing * static_cast<float>(i % side),
+                                      centre.y + kSpacing * static_cast<float>(i / side), centre.z});
+        copy->renderer = original->renderer;
+        copy->rayTracingComponent = original->rayTracingComponent;
+        scene->entities.push_back(copy);
+    }
+    return scene;
+}
+
+void RayTracingFrameAtScale(benchmark::State& state)
+{
+    BenchmarkRenderer& renderer = SharedRenderer();
+    const std::shared_ptr<ZelvarEngine::Scene> scene =
+        TracedCopies(*renderer.sample.scene, static_cast<uint32_t>(state.range(0)));
+    if (!ResetPeakResident())
+    {
+        state.SkipWithError("the peak resident size cannot be reset");
+        return;
+    }
+    const auto context =
+        std::dynamic_pointer_cast<Vulkan::VulkanGraphicContext>(renderer.manager->CreateRayTracingContext(
+            std::make_shared<ZelvarEngine::Platform::GraphicWindow>(ZelvarEngine::Platform::WindowProperties{
+                static_cast<uint16_t>(kExtent.width), static_cast<uint16_t>(kExtent.height), L""})));
+    bool prepared = false;
+    const double preparationSeconds =
+        Milliseconds([&] { prepared = context && context->PrepareScene(scene); }) / 1000.0;
+    if (!prepared)
+    {
+        state.SkipWithError("the ray-tracing context could not prepare the scene");
+        return;
+    }
+    context->SetFrameCapture(false);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame)
+    {
+        context->Render();
+    }
+    state.counters["peak_mb"] = PeakResidentMegabytes();
+    double tracedMs = 0.0;
+    for (auto _ : state)
+    {
+        tracedMs += Milliseconds([&] { context->Render(); });
+    }
+    state.counters["traced_ms"] = tracedMs / static_cast<double>(state.iterations());
+    state.counters["prepare_s"] = preparationSeconds;
+}
+BENCHMARK(RayTracingFrameAtScale)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 }  // namespace
 }  // namespace RendererBenchmarks

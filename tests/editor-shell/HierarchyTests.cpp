@@ -1,6 +1,7 @@
 // The scene hierarchy over a real scene manager: listing, selection strings, adding, renaming,
 // deleting and following scene loads.
 #include "EditorCoreFixture.h"
+#include "EntityCommands.h"
 #include "GameEntityModel.h"
 #include "SceneHierarchyWindow.h"
 #include "SceneUndoStack.h"
@@ -15,10 +16,13 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <string>
+#include <tuple>
 
 using ZelvarEditor::GUI::QT::GameEntityModel;
 using ZelvarEditor::GUI::QT::SceneHierarchyWindow;
@@ -267,6 +271,69 @@ TEST_F(HierarchyTest, SceneLabelAndSelectionFollowSceneLoads)
     ASSERT_TRUE(m_sceneManager->LoadScene(std::string()));
     EXPECT_EQ(SceneLabel(), QStringLiteral("Default Scene"));
     EXPECT_EQ(PublishedSelections().back(), "Assets/Textures/wood.png");
+}
+
+// A large scene: the list follows a selection made elsewhere to its row, and a rename, a delete
+// and their undos signal only the rows they touch, never a reset of the whole list.
+TEST_F(HierarchyTest, TenThousandEntitiesAreFollowedRenamedAndDeletedRowByRow)
+{
+    constexpr int kCount = 10000;
+    auto& sceneEntities = m_sceneManager->GetCurrentScene()->entities;
+    for (int i = 0; i < kCount - 1; ++i)
+    {
+        sceneEntities.push_back(std::make_shared<ZelvarEngine::GameEntity>("Entity " + std::to_string(i)));
+    }
+    m_sceneManager->AddEntity(
+        std::make_shared<ZelvarEngine::GameEntity>("Entity " + std::to_string(kCount - 1)));
+    QAbstractItemModel* model = Entities()->model();
+    ASSERT_EQ(ListedNames(), SceneNames());
+    const int first = model->rowCount() - kCount;
+    const auto entries = m_sceneManager->GetEntityList();
+    const auto selectionOf = [&](int row)
+    {
+        return "GameEntity:" +
+               ZelvarEditor::Core::GuidGenerator::GUIDToString(entries[static_cast<size_t>(row)].uuid);
+    };
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy insertions(model, &QAbstractItemModel::rowsInserted);
+
+    // Chosen in the scene view: the list's current row follows, and a click on another row publishes it.
+    const int chosen = first + 7654;
+    m_engine->GetSelectionManager()->SetSelectedObject(selectionOf(chosen));
+    EXPECT_EQ(Entities()->currentIndex().row(), chosen);
+    Entities()->scrollTo(model->index(chosen + 3, 0));
+    ClickEntity(chosen + 3);
+    EXPECT_EQ(PublishedSelections().back(), selectionOf(chosen + 3));
+
+    // A rename and its undo each signal the one row.
+    ASSERT_TRUE(model->setData(model->index(chosen, 0), QStringLiteral("Renamed"), Qt::EditRole));
+    EXPECT_EQ(entries[static_cast<size_t>(chosen)].entity->name, "Renamed");
+    EXPECT_EQ(model->index(chosen, 0).data().toString(), QStringLiteral("Renamed"));
+    m_undoStack->undo();
+    EXPECT_EQ(model->index(chosen, 0).data().toString(), QStringLiteral("Entity 7654"));
+    ASSERT_EQ(changes.size(), 2);
+    for (const QList<QVariant>& change : changes)
+    {
+        EXPECT_EQ(change[0].toModelIndex().row(), chosen);
+        EXPECT_EQ(change[1].toModelIndex().row(), chosen);
+    }
+
+    // A delete and its undo remove and put back the one row; rows after it keep following.
+    const int deleted = first + 100;
+    m_undoStack->push(new ZelvarEditor::GUI::QT::DeleteEntityCommand(
+        *m_undoStack, entries[static_cast<size_t>(deleted)].uuid));
+    EXPECT_EQ(model->rowCount(), first + kCount - 1);
+    m_engine->GetSelectionManager()->SetSelectedObject(selectionOf(chosen));
+    EXPECT_EQ(Entities()->currentIndex().row(), chosen - 1);
+    m_undoStack->undo();
+    EXPECT_EQ(ListedNames(), SceneNames());
+    ASSERT_EQ(std::tuple(removals.size(), insertions.size()), std::tuple(1, 1));
+    EXPECT_EQ(removals[0][1].toInt(), deleted);
+    EXPECT_EQ(std::tuple(insertions[0][1].toInt(), insertions[0][2].toInt()), std::tuple(deleted, deleted));
+    EXPECT_EQ(Entities()->currentIndex().row(), chosen);
+    EXPECT_EQ(resets.size(), 0);
 }
 
 TEST(GameEntityModelWithoutManager, IsEmpty)

@@ -236,6 +236,34 @@ TEST_F(HybridReflectionTest, AMirrorSphereShowsWhatItsReflectionMustShowAndNever
     }
 }
 
+// More traced entities than a fixed descriptor array would hold: the trace binds the geometry
+// of every instance, so its vertex and index arrays take a thousand elements.
+TEST_F(HybridReflectionTest, AMirrorAmongAThousandTracedEntitiesStillShowsItsReflection)
+{
+    BuildMirrorScene();
+    const auto mesh = Engine::ShapeBuilder::CreateSphere(0.25f);
+    const auto material = HitColour({0.0f, 1.0f, 0.0f, 1.0f});
+    for (int i = 0; i < 1000; ++i)
+    {
+        // Beside the camera, out of view and out of the mirror's reflected rays.
+        auto entity = std::make_shared<Engine::GameEntity>("Traced " + std::to_string(i));
+        entity->transform->SetPosition(
+            {200.0f + static_cast<float>(i % 40), static_cast<float>(i / 40), 0.0f});
+        entity->rayTracingComponent = std::make_shared<Engine::RayTracingComponent>();
+        entity->rayTracingComponent->mesh = mesh;
+        entity->rayTracingComponent->material = material;
+        scene->entities.push_back(entity);
+    }
+    const size_t logBefore = Engine::Logger::GetCount();
+
+    const Engine::Rendering::FramePixels frame = PrepareAndRender();
+
+    EXPECT_FALSE(LoggedSince(logBefore, "Ray tracing")) << "no entity is left out of the trace";
+    ASSERT_NE(context->GetReflectionPass(), nullptr);
+    EXPECT_EQ(PixelAt(frame, kCentre, kCentre), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(frame, 0, 0), (Rgba{0, 0, 255, 255}));
+}
+
 TEST_F(HybridReflectionTest, AMeshReadingReflectionsInASceneThatTracesNothingShowsThemAllMissing)
 {
     scene->color = {0.0f, 0.4f, 0.8f, 1.0f};

@@ -183,12 +183,14 @@ protected:
         return material;
     }
 
-    void AddSphere(const std::string& name, float x, std::shared_ptr<Engine::Rendering::Material> material)
+    // A sphere of radius 0.5 unless `mesh` is given.
+    void AddSphere(const std::string& name, float x, std::shared_ptr<Engine::Rendering::Material> material,
+                   std::shared_ptr<Engine::Mesh> mesh = nullptr, float y = 0.0f)
     {
         auto entity = std::make_shared<Engine::GameEntity>(name);
-        entity->transform->SetPosition({x, 0.0f, 5.0f});
+        entity->transform->SetPosition({x, y, 5.0f});
         entity->rayTracingComponent = std::make_shared<Engine::RayTracingComponent>();
-        entity->rayTracingComponent->mesh = Engine::ShapeBuilder::CreateSphere(0.5f);
+        entity->rayTracingComponent->mesh = mesh ? std::move(mesh) : Engine::ShapeBuilder::CreateSphere(0.5f);
         entity->rayTracingComponent->material = std::move(material);
         entities.push_back(entity);
     }
@@ -520,5 +522,41 @@ TEST_F(RayTracingSceneTest, TexturesAreTracedAsReloadedAndAnUnsetSlotWithTheWhit
 
     EXPECT_EQ(std::tuple(pixels[kRow][kRight].r, pixels[kRow][kRight].g, pixels[kRow][kRight].b),
               std::tuple(1.0f, 0.0f, 0.0f));
+}
+
+// More traced entities than a fixed descriptor array would hold: every entity has its own
+// material and texture, so the texture, vertex and index arrays each take a thousand elements.
+TEST_F(RayTracingSceneTest, TheContextTracesAThousandEntitiesEachWithItsOwnTexture)
+{
+    constexpr int kCount = 1000;
+    const auto mesh = Engine::ShapeBuilder::CreateSphere(0.25f);
+    for (int i = 0; i < kCount; ++i)
+    {
+        // The first and last sit in view; the rest above it, where no ray goes.
+        const bool first = i == 0;
+        const bool last = i == kCount - 1;
+        const float x = first ? -0.5f : last ? 0.5f : static_cast<float>(i % 40) - 20.0f;
+        const float y = first || last ? 0.0f : 10.0f + static_cast<float>(i / 40);
+        const auto material = first  ? TexturedMaterial(10, 200, 30)
+                              : last ? TexturedMaterial(200, 30, 10)
+                                     : TexturedMaterial(static_cast<uint8_t>(i), 0, 100);
+        AddSphere("Sphere " + std::to_string(i), x, material, mesh, y);
+    }
+    auto scene = MakeScene();
+    scene->globalRayTracingMaterial = globalMaterial;
+    scene->entities = entities;
+    const auto context = Manager().CreateRayTracingContext(MakeOffscreenWindow(64, 64));
+    ASSERT_TRUE(context);
+    const size_t logBefore = Engine::Logger::GetCount();
+    ASSERT_TRUE(context->PrepareScene(scene));
+
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+
+    EXPECT_EQ(Engine::Logger::GetCount(), logBefore);
+    const Rgba firstPixel = PixelAt(frame, 16, 32);
+    const Rgba lastPixel = PixelAt(frame, 48, 32);
+    EXPECT_EQ(std::tuple(firstPixel.r, firstPixel.g, firstPixel.b), std::tuple(10, 200, 30));
+    EXPECT_EQ(std::tuple(lastPixel.r, lastPixel.g, lastPixel.b), std::tuple(200, 30, 10));
+    EXPECT_EQ(PixelAt(frame, 32, 32).Brightness(), 0);
 }
 }  // namespace RendererTests

@@ -163,8 +163,8 @@ void main()
     ASSERT_NE(array, nullptr);
     EXPECT_TRUE(array->isUnboundedArray);
     EXPECT_EQ(array->type, VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE);
-    EXPECT_EQ(LayoutDescriptorCount(*array), 200u);
-    EXPECT_EQ(LayoutDescriptorCount(*layout.FindBinding("normalMap")), 1u);
+    EXPECT_EQ(LayoutDescriptorCount(layout, *array), 200u);
+    EXPECT_EQ(LayoutDescriptorCount(layout, *layout.FindBinding("normalMap")), 1u);
 
     // Samplers are separate records, never offered and never found by name.
     EXPECT_THAT(layout.samplers, ElementsAre(Field(&BindingRecord::name, "linearSampler")));

@@ -90,7 +90,7 @@ protected:
                          {{"closestHit", "colorHit"}, {"miss", "colorMiss"}}));
         ASSERT_TRUE(global && local);
         globalMaterial = MakeMaterial(global);
-        ASSERT_TRUE(RayTracing::CreatePipelineState(TestDevice(), *global, {local.get()}, 1, state));
+        ASSERT_TRUE(RayTracing::CreatePipelineState(TestDevice(), *global, {local.get()}, 1, 1, state));
     }
 
     std::shared_ptr<Material> MakeMaterial(const std::shared_ptr<RayTracing::SPIRVRayTracingProgram>& program)

@@ -93,7 +93,7 @@ boost::json::array BindingsJson(const ProgramLayout& layout)
             {"set", record.set},
             {"binding", record.binding},
             {"type", DescriptorTypeName(record.type)},
-            {"count", LayoutDescriptorCount(record)},
+            {"count", LayoutDescriptorCount(layout, record)},
             {"unbounded", record.isUnboundedArray},
             {"dynamicOffsetIndex", record.dynamicOffsetIndex},
         });

@@ -157,6 +157,16 @@ void VulkanGraphicContext::UpdateCamera()
     m_sceneBlocks.UpdateCamera();
 }
 
+std::optional<ViewFrustum> VulkanGraphicContext::GetCullingFrustum() const
+{
+    if (!m_frustumCulling || !m_sceneBlocks.HasCamera())
+    {
+        return std::nullopt;
+    }
+    const CameraBlock& camera = m_sceneBlocks.GetCameraData();
+    return ViewFrustum(camera.projection * camera.view);
+}
+
 bool VulkanGraphicContext::CreateLightBuffer(const std::vector<DirectionalLight>& directionalLights,
                                              const std::vector<PointLight>& pointLights)
 {

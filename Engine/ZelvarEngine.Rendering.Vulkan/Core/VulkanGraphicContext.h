@@ -9,6 +9,7 @@
 #include "Core/Frame/CommandResources.h"
 #include "Core/Frame/FrameReadback.h"
 #include "Core/Frame/SceneBlocks.h"
+#include "Core/Frame/ViewFrustum.h"
 #include "Core/Frame/VulkanSwapchain.h"
 #include "Core/GPUAssets/VulkanAssetManager.h"
 #include "Core/PipelineCache.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ZelvarEngine::Rendering::Vulkan
@@ -67,6 +69,11 @@ public:
 
     // Frames of offscreen windows are copied back for ReadLastFrame unless switched off.
     void SetFrameCapture(bool capture) { m_captureFrames = capture; }
+    // Meshes the camera cannot see are left out of each frame (frustum culling) unless switched
+    // off, which draws every mesh: the reference a culled frame must match.
+    void SetFrustumCulling(bool enabled) { m_frustumCulling = enabled; }
+    // Meshes the last recorded frame drew in its scene pass.
+    size_t GetDrawnMeshCount() const { return m_drawnMeshCount; }
 
 protected:
     // Re-reads the capabilities, then replaces the swapchain; waits for the queues first.
@@ -79,6 +86,9 @@ protected:
     bool CreateLightBuffer(const std::vector<DirectionalLight>& directionalLights,
                            const std::vector<PointLight>& pointLights);
     const Matrix4& GetCameraView() const { return m_sceneBlocks.GetCameraData().view; }
+    // The camera's frustum to cull with; none when culling is off or there is no camera.
+    std::optional<ViewFrustum> GetCullingFrustum() const;
+    void SetDrawnMeshCount(size_t count) { m_drawnMeshCount = count; }
 
     // Fits the swapchain to the surface, then acquires an image, records the frame through
     // `record` (command buffer, image index), submits, presents and waits for the frame to
@@ -133,5 +143,7 @@ private:
     std::shared_ptr<VulkanShaderRegistery> m_shaderRegistry;
     FrameReadback m_readback;
     bool m_captureFrames = false;
+    bool m_frustumCulling = true;
+    size_t m_drawnMeshCount = 0;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan

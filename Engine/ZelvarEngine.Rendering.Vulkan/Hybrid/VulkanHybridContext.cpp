@@ -305,6 +305,7 @@ void VulkanHybridContext::AddMeshModule(const TrackedEntity& tracked, std::share
         return;
     }
     module->SetDynamicOffset(kObjectTransformBindingName, tracked.index * m_transforms.GetStride());
+    module->SetTransform(tracked.entity->transform);
     for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
     {
         module->SetDynamicOffset(block.name, 0);
@@ -392,20 +393,17 @@ void VulkanHybridContext::RecordMainPass(VkCommandBuffer commandBuffer, uint32_t
     Rasterization::BeginPassOverExtent(commandBuffer, m_renderPass.Get(), m_framebuffers[imageIndex].Get(),
                                        GetExtent(), m_clearValues);
     Rasterization::BoundDrawState bound;
-    for (const auto& module : m_meshModules)
-    {
-        module->Draw(commandBuffer, bound);
-    }
+    const std::optional<ViewFrustum> frustum = GetCullingFrustum();
+    const ViewFrustum* culling = frustum ? &*frustum : nullptr;
+    size_t drawn = Rasterization::DrawInView(commandBuffer, m_meshModules, culling, bound);
     for (const std::shared_ptr<VulkanSplinePipelineModule>& spline : m_splineModules)
     {
         spline->Draw(commandBuffer);
     }
     // The splines bound pipelines and values of their own.
     bound = {};
-    for (const auto& module : m_reflectionModules)
-    {
-        module->Draw(commandBuffer, bound);
-    }
+    drawn += Rasterization::DrawInView(commandBuffer, m_reflectionModules, culling, bound);
+    SetDrawnMeshCount(drawn);
     vkCmdEndRenderPass(commandBuffer);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Hybrid

@@ -142,6 +142,7 @@ void VulkanEditorGraphicContext::CreatePipelineModules()
         if (module->Create(std::move(mesh), m_rasterizationMaterial, m_renderPass.Get()))
         {
             module->SetDynamicOffset(kObjectTransformBindingName, tracked.index * stride);
+            module->SetTransform(tracked.entity->transform);
             for (const SceneBlocks::Binding& block : GetSceneBlocks().GetBindings())
             {
                 module->SetDynamicOffset(block.name, 0);
@@ -215,9 +216,15 @@ void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, 
     BeginPassOverExtent(commandBuffer, split ? m_firstPartPass.Get() : m_renderPass.Get(), framebuffer,
                         GetExtent(), clearValues);
     BoundDrawState bound;
-    for (size_t i = 0; i < m_pipelineModules.size(); ++i)
+    const std::optional<ViewFrustum> frustum = GetCullingFrustum();
+    size_t drawn = 0;
+    for (const std::shared_ptr<VulkanRasterizationPipelineModule>& module : m_pipelineModules)
     {
-        if (i > 0 && i % kDrawsPerCommandBuffer == 0)
+        if (frustum && !module->IsInView(*frustum))
+        {
+            continue;
+        }
+        if (drawn > 0 && drawn % kDrawsPerCommandBuffer == 0)
         {
             const VkCommandBuffer next = ContinueFrame(vkCmdEndRenderPass);
             if (next != VK_NULL_HANDLE)
@@ -227,8 +234,10 @@ void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, 
                 bound = {};
             }
         }
-        m_pipelineModules[i]->Draw(commandBuffer, bound);
+        module->Draw(commandBuffer, bound);
+        ++drawn;
     }
+    SetDrawnMeshCount(drawn);
     if (GetSceneBlocks().HasCamera())
     {
         const CameraBlock& camera = GetSceneBlocks().GetCameraData();

@@ -52,6 +52,28 @@ bool VulkanRasterizationPipelineModule::Create(std::shared_ptr<Mesh> mesh,
     return m_pipeline != nullptr;
 }
 
+bool VulkanRasterizationPipelineModule::IsInView(const ViewFrustum& frustum) const
+{
+    return !m_transform || !m_meshController ||
+           frustum.MaySee(TransformedSphere(m_meshController->GetBoundingSphere(), m_transform->Matrix()));
+}
+
+size_t DrawInView(VkCommandBuffer commandBuffer,
+                  const std::vector<std::shared_ptr<VulkanRasterizationPipelineModule>>& modules,
+                  const ViewFrustum* frustum, BoundDrawState& bound)
+{
+    size_t drawn = 0;
+    for (const std::shared_ptr<VulkanRasterizationPipelineModule>& module : modules)
+    {
+        if (frustum == nullptr || module->IsInView(*frustum))
+        {
+            module->Draw(commandBuffer, bound);
+            ++drawn;
+        }
+    }
+    return drawn;
+}
+
 void VulkanRasterizationPipelineModule::SetDynamicOffset(const std::string& bindingName, uint32_t value)
 {
     if (m_program)

@@ -4,11 +4,13 @@
 // pipeline cache, so every module of the same program and render pass draws with one pipeline.
 #pragma once
 
+#include "Core/Frame/ViewFrustum.h"
 #include "Core/GPUAssets/VulkanMeshController.h"
 #include "Core/PipelineCache.h"
 #include "Rasterization/VulkanRasterizationMaterial.h"
 
 #include <ZelvarEngine/Assets/Mesh.h>
+#include <ZelvarEngine/Math/Transform.h>
 
 #include <vulkan/vulkan.h>
 
@@ -45,6 +47,10 @@ public:
                 VkRenderPass renderPass, uint32_t colorAttachmentCount = 1);
     // Sets the dynamic offset of the named binding; names without a dynamic binding are ignored.
     void SetDynamicOffset(const std::string& bindingName, uint32_t value);
+    // The transform that places the mesh (its entity's); a module without one is always in view.
+    void SetTransform(std::shared_ptr<const Transform> transform) { m_transform = std::move(transform); }
+    // Whether the mesh, where its transform puts it now, may show in `frustum`.
+    bool IsInView(const ViewFrustum& frustum) const;
     // Binds everything and draws.
     void Draw(VkCommandBuffer commandBuffer);
     // Draws, binding only the pipeline, material values and mesh buffers that differ from `bound`.
@@ -65,5 +71,12 @@ private:
     std::shared_ptr<VulkanRasterizationMaterial> m_material;
     std::shared_ptr<SPIRVRasterizationProgram> m_program;
     std::vector<uint32_t> m_dynamicOffsets;
+    std::shared_ptr<const Transform> m_transform;
 };
+
+// Draws those of `modules` that may show in `frustum`, all of them without one; returns how
+// many it drew.
+size_t DrawInView(VkCommandBuffer commandBuffer,
+                  const std::vector<std::shared_ptr<VulkanRasterizationPipelineModule>>& modules,
+                  const ViewFrustum* frustum, BoundDrawState& bound);
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

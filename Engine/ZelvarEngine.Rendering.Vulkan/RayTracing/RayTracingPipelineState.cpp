@@ -85,7 +85,7 @@ struct GroupList
 
 bool CreatePipelineState(VkDevice device, const SPIRVRayTracingProgram& global,
                          const std::vector<const SPIRVRayTracingProgram*>& locals, uint32_t maxRecursionDepth,
-                         RayTracingPipelineState& state)
+                         uint32_t arrayElementCount, RayTracingPipelineState& state)
 {
     const auto createPipelines = reinterpret_cast<PFN_vkCreateRayTracingPipelinesKHR>(
         vkGetDeviceProcAddr(device, "vkCreateRayTracingPipelinesKHR"));
@@ -110,6 +110,7 @@ bool CreatePipelineState(VkDevice device, const SPIRVRayTracingProgram& global,
             state.layout.AddStageReflection(entry.variant->GetReflection(), true);
         }
     }
+    state.layout.unboundedArrayDescriptorCount = std::max(arrayElementCount, 1u);
     state.layoutObjects =
         CreatePipelineLayoutFromReflection(state.layout, device, kRayTracingStages, state.sampler.Get());
     if (!state.layoutObjects.pipelineLayout)

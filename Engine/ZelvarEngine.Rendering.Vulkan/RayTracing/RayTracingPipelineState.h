@@ -41,9 +41,10 @@ struct RayTracingPipelineState
 };
 
 // Fills `state` for `global` (which has a ray-generation shader) and `locals` (duplicates
-// count once), tracing at most `maxRecursionDepth` rays deep. False when the sampler, the
-// layout or the pipeline cannot be created.
+// count once), tracing at most `maxRecursionDepth` rays deep; every runtime-sized array holds
+// `arrayElementCount` descriptors (at least one). False when the sampler, the layout or the
+// pipeline cannot be created.
 bool CreatePipelineState(VkDevice device, const SPIRVRayTracingProgram& global,
                          const std::vector<const SPIRVRayTracingProgram*>& locals, uint32_t maxRecursionDepth,
-                         RayTracingPipelineState& state);
+                         uint32_t arrayElementCount, RayTracingPipelineState& state);
 }  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing

@@ -4,6 +4,8 @@
 
 #include <ZelvarEngine/Logging/Logger.h>
 
+#include <algorithm>
+
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 {
 bool SceneDescriptorSets::Create(VkDevice device, const ProgramLayout& layout,
@@ -56,6 +58,12 @@ void SceneDescriptorSets::BindBufferArray(const std::string& name, const std::ve
     const BindingRecord* record = Find(name);
     if (record == nullptr || buffers.empty())
     {
+        return;
+    }
+    if (buffers.size() > LayoutDescriptorCount(*m_layout, *record))
+    {
+        Logger::LogError("Ray tracing: " + std::to_string(buffers.size()) + " buffers do not fit the array \"" +
+                         name + "\" of " + std::to_string(LayoutDescriptorCount(*m_layout, *record)));
         return;
     }
     std::vector<VkDescriptorBufferInfo> infos;
@@ -122,6 +130,14 @@ void SceneDescriptorSets::WriteSampledImage(uint32_t set, uint32_t binding, uint
 {
     if (set >= m_sets.size() || view == VK_NULL_HANDLE)
     {
+        return;
+    }
+    const auto record = std::ranges::find_if(m_layout->bindings, [&](const BindingRecord& candidate)
+                                             { return candidate.set == set && candidate.binding == binding; });
+    if (record == m_layout->bindings.end() || element >= LayoutDescriptorCount(*m_layout, *record))
+    {
+        Logger::LogError("Ray tracing: no texture element " + std::to_string(element) + " at set " +
+                         std::to_string(set) + ", binding " + std::to_string(binding));
         return;
     }
     const VkDescriptorImageInfo image{.imageView = view,

@@ -28,6 +28,22 @@ VkTransformMatrixKHR FirstThreeRows(const Matrix4& matrix)
     return transform;
 }
 
+// The shaders bind two storage-buffer arrays (vertices, indices) and one sampled-image array per
+// texture slot, each with an element per traced entity, beside a few single descriptors.
+uint32_t DescriptorArrayLimit(VkPhysicalDevice physicalDevice)
+{
+    constexpr uint32_t kStorageBufferArrays = 2;
+    constexpr uint32_t kSingleDescriptors = 8;
+    VkPhysicalDeviceProperties properties{};
+    vkGetPhysicalDeviceProperties(physicalDevice, &properties);
+    const VkPhysicalDeviceLimits& limits = properties.limits;
+    const uint32_t storageBuffers =
+        std::min(limits.maxPerStageDescriptorStorageBuffers, limits.maxDescriptorSetStorageBuffers);
+    const uint32_t sampledImages =
+        std::min(limits.maxPerStageDescriptorSampledImages, limits.maxDescriptorSetSampledImages);
+    return std::min(storageBuffers > kSingleDescriptors ? (storageBuffers - kSingleDescriptors) / kStorageBufferArrays : 0,
+                    sampledImages);
+}
 }  // namespace
 
 VulkanRayTracingPipelineModule::VulkanRayTracingPipelineModule(const ContextDevice& device)
@@ -36,6 +52,7 @@ VulkanRayTracingPipelineModule::VulkanRayTracingPipelineModule(const ContextDevi
       m_assetManager(device.assetManager),
       m_properties(device.accelerationStructureProperties),
       m_pipelineProperties(device.rayTracingPipelineProperties),
+      m_descriptorArrayLimit(DescriptorArrayLimit(device.physicalDevice)),
       m_commands(MakeCommandResources(device.device, device.graphicsQueueFamily)),
       m_cmdBuild(reinterpret_cast<PFN_vkCmdBuildAccelerationStructuresKHR>(
           vkGetDeviceProcAddr(device.device, "vkCmdBuildAccelerationStructuresKHR"))),

@@ -106,6 +106,8 @@ private:
     std::shared_ptr<VulkanAssetManager> m_assetManager;
     VkPhysicalDeviceAccelerationStructurePropertiesKHR m_properties;
     VkPhysicalDeviceRayTracingPipelinePropertiesKHR m_pipelineProperties;
+    // Most elements a runtime-sized descriptor array may have on this device.
+    uint32_t m_descriptorArrayLimit = 0;
     VkQueue m_graphicsQueue = VK_NULL_HANDLE;
     CommandResources m_commands;
     PFN_vkCmdBuildAccelerationStructuresKHR m_cmdBuild = nullptr;

@@ -84,8 +84,19 @@ bool VulkanRayTracingPipelineModule::CreatePipeline(const std::vector<std::share
             localPrograms.push_back(program);
         }
     }
+    // Instances and materials each take one element of the runtime-sized arrays, and neither
+    // outnumbers the traced entities.
+    const auto tracedCount = static_cast<uint32_t>(std::ranges::count_if(
+        entities, [](const std::shared_ptr<GameEntity>& entity) { return entity && entity->rayTracingComponent; }));
+    if (tracedCount > m_descriptorArrayLimit)
+    {
+        Logger::LogError("Ray tracing: the scene traces " + std::to_string(tracedCount) +
+                         " entities, more than this device's descriptor arrays hold (" +
+                         std::to_string(m_descriptorArrayLimit) + ")");
+        return false;
+    }
     if (!CreatePipelineState(m_device, *RayTracingProgramOf(m_globalMaterial), localPrograms,
-                             m_pipelineProperties.maxRayRecursionDepth, m_pipelineState) ||
+                             m_pipelineProperties.maxRayRecursionDepth, tracedCount, m_pipelineState) ||
         !m_pipelineState.pipeline)
     {
         Logger::LogError("Ray tracing: could not create the scene's ray-tracing pipeline");

@@ -18,6 +18,7 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/Frame/LightBlock.cpp
   ${renderer_dir}/Core/Frame/OneTimeCommands.cpp
   ${renderer_dir}/Core/Frame/SceneBlocks.cpp
+  ${renderer_dir}/Core/Frame/ViewFrustum.cpp
   ${renderer_dir}/Core/Frame/VulkanSwapchain.cpp
   ${renderer_dir}/Core/GPUAssets/SlotTexture.cpp
   ${renderer_dir}/Core/GPUAssets/TextureFormatTable.cpp

@@ -6,7 +6,8 @@ VulkanMeshController::VulkanMeshController(std::shared_ptr<Mesh> mesh, VkDevice 
     : m_mesh(std::move(mesh)),
       m_device(device),
       m_vertexCount(m_mesh ? m_mesh->GetVertexCount() : 0),
-      m_indexCount(m_mesh ? m_mesh->GetIndexCount() : 0)
+      m_indexCount(m_mesh ? m_mesh->GetIndexCount() : 0),
+      m_boundingSphere(m_mesh ? MeshBoundingSphere(*m_mesh) : BoundingSphere{})
 {
 }
 

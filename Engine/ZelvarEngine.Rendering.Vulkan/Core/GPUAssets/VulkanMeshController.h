@@ -3,6 +3,7 @@
 // a mesh re-imported in place gets a new copy while views still drawing the old one stay valid.
 #pragma once
 
+#include "Core/Frame/ViewFrustum.h"
 #include "Core/Resources/BlasBuildInfo.h"
 #include "Core/Resources/VulkanBuffer.h"
 
@@ -24,6 +25,8 @@ public:
     bool IsDrawable() const { return m_vertexBuffer && m_indexBuffer; }
     uint32_t GetIndexCount() const { return m_indexCount; }
     uint32_t GetVertexCount() const { return m_vertexCount; }
+    // Holds every vertex the copy was made with, in the mesh's own space.
+    const BoundingSphere& GetBoundingSphere() const { return m_boundingSphere; }
 
     // Fills `info` for a bottom-level build over this mesh's triangles (index count / 3 of
     // them; a remainder is ignored). False when the mesh has no drawable GPU copy or no whole
@@ -40,6 +43,7 @@ private:
     VkDevice m_device;
     uint32_t m_vertexCount;
     uint32_t m_indexCount;
+    BoundingSphere m_boundingSphere;
     VulkanBuffer m_vertexBuffer;
     VulkanBuffer m_indexBuffer;
 };

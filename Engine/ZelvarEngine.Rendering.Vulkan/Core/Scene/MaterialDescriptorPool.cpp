@@ -9,7 +9,7 @@ void DescriptorPoolSizes::AddProgram(const ProgramLayout& layout)
 {
     for (const BindingRecord& record : layout.bindings)
     {
-        Add(record.type, LayoutDescriptorCount(record));
+        Add(record.type, LayoutDescriptorCount(layout, record));
     }
     // The set layouts hold one sampler binding per (set, binding), however many stages declare it.
     std::set<std::pair<uint32_t, uint32_t>> samplerBindings;
@@ -17,7 +17,7 @@ void DescriptorPoolSizes::AddProgram(const ProgramLayout& layout)
     {
         if (samplerBindings.insert({record.set, record.binding}).second)
         {
-            Add(VK_DESCRIPTOR_TYPE_SAMPLER, LayoutDescriptorCount(record));
+            Add(VK_DESCRIPTOR_TYPE_SAMPLER, LayoutDescriptorCount(layout, record));
         }
     }
 }

@@ -169,9 +169,9 @@ ProgramPropertyList ProgramLayout::BuildPropertyList() const
     return list;
 }
 
-uint32_t LayoutDescriptorCount(const BindingRecord& record)
+uint32_t LayoutDescriptorCount(const ProgramLayout& layout, const BindingRecord& record)
 {
-    return record.isUnboundedArray ? kUnboundedArrayDescriptorCount : record.descriptorCount;
+    return record.isUnboundedArray ? layout.unboundedArrayDescriptorCount : record.descriptorCount;
 }
 
 PipelineLayoutObjects CreatePipelineLayoutFromReflection(const ProgramLayout& layout, VkDevice device,
@@ -191,7 +191,7 @@ PipelineLayoutObjects CreatePipelineLayoutFromReflection(const ProgramLayout& la
         setBindings[record.set].push_back(VkDescriptorSetLayoutBinding{
             .binding = record.binding,
             .descriptorType = record.type,
-            .descriptorCount = LayoutDescriptorCount(record),
+            .descriptorCount = LayoutDescriptorCount(layout, record),
             .stageFlags = stageFlags,
             .pImmutableSamplers = nullptr,
         });

@@ -54,7 +54,7 @@ struct BindingRecord
     std::vector<DecorationWordOffsets> decorationOffsets;
 };
 
-// Descriptor count a set layout gives a runtime-sized array.
+// Descriptor count a set layout gives a runtime-sized array unless its layout says otherwise.
 inline constexpr uint32_t kUnboundedArrayDescriptorCount = 200;
 
 class ProgramLayout
@@ -65,6 +65,9 @@ public:
     std::vector<PushConstantGroup> pushConstantGroups;
     std::vector<BindingRecord> bindings;  // every descriptor except plain samplers
     std::vector<BindingRecord> samplers;  // plain samplers
+    // Descriptors each runtime-sized array gets in the set layouts and pools; a scene's pipeline
+    // sizes it to the elements the scene binds.
+    uint32_t unboundedArrayDescriptorCount = kUnboundedArrayDescriptorCount;
 
     // Adds one stage's push constants and descriptors; earlier stages win on (set, binding).
     // With `neverDynamic` false, "_" uniform and storage buffers take dynamic offsets.
@@ -84,8 +87,8 @@ public:
     ProgramPropertyList BuildPropertyList() const;
 };
 
-// The descriptor count a record gets in its set layout.
-uint32_t LayoutDescriptorCount(const BindingRecord& record);
+// The descriptor count a record of `layout` gets in its set layout.
+uint32_t LayoutDescriptorCount(const ProgramLayout& layout, const BindingRecord& record);
 
 // A program's pipeline layout with the set layouts under it.
 struct PipelineLayoutObjects
