@@ -42,6 +42,11 @@ SceneUndoStack::SceneUndoStack(QObject* parent) : QUndoStack(parent)
     }
 }
 
+SceneUndoStack::~SceneUndoStack()
+{
+    disconnect(this, &QUndoStack::cleanChanged, this, &SceneUndoStack::OnCleanChanged);
+}
+
 void SceneUndoStack::OnCleanChanged(bool clean)
 {
     const auto scenes = Core::GetSceneManager();

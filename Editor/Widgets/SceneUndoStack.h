@@ -38,6 +38,8 @@ class SceneUndoStack : public QUndoStack
 
 public:
     explicit SceneUndoStack(QObject* parent = nullptr);
+    // Stops following the clean state first: the base class clears the stack as it goes.
+    ~SceneUndoStack() override;
 
     // Pushes an edit that the field making it already shows (a typed value, a dragged label).
     // Panels that show the scene again after every step leave their fields alone while it is
