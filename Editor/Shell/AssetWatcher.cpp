@@ -20,6 +20,9 @@ AssetWatcher::AssetWatcher(const QString& assetsPath, QWidget* window)
       m_poll(new QTimer(this))
 {
     m_quiet->setSingleShot(true);
+    // A coarse timer may fire a little early, when the file has not been quiet long enough yet,
+    // and the next look would come a whole period later.
+    m_quiet->setTimerType(Qt::PreciseTimer);
     m_quiet->setInterval(kQuietPeriod);
     connect(m_quiet, &QTimer::timeout, this, &AssetWatcher::Apply);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this,

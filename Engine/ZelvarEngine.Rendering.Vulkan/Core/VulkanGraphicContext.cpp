@@ -43,6 +43,22 @@ void VulkanGraphicContext::WaitIdle()
 {
     vkQueueWaitIdle(m_graphicsQueue);
     vkQueueWaitIdle(m_presentQueue);
+    FinishFrame();
+}
+
+VkResult VulkanGraphicContext::FinishFrame()
+{
+    if (!m_framePending)
+    {
+        return VK_SUCCESS;
+    }
+    m_framePending = false;
+    // The present waits on the frame's semaphore: once the queue is idle the next frame may
+    // acquire with the same semaphore again.
+    vkQueueWaitIdle(m_presentQueue);
+    const VkResult finished = vkWaitForFences(m_device, 1, m_frameFence.GetAddress(), VK_TRUE, kNoTimeout);
+    m_readback.CompleteFrame(m_pendingCapture && finished == VK_SUCCESS);
+    return finished;
 }
 
 void VulkanGraphicContext::SetAssetManager(const std::shared_ptr<GPUAssetManager>& assetManager)
@@ -66,6 +82,7 @@ void VulkanGraphicContext::ReleaseSurface()
 
 bool VulkanGraphicContext::ReadLastFrame(FramePixels& pixels)
 {
+    FinishFrame();
     return m_readback.Read(pixels);
 }
 
@@ -175,6 +192,10 @@ bool VulkanGraphicContext::CreateLightBuffer(const std::vector<DirectionalLight>
 
 int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record)
 {
+    if (const VkResult finished = FinishFrame(); finished != VK_SUCCESS)
+    {
+        return finished;
+    }
     FitSwapchainToSurface();
     // Checked after fitting: a resize that failed leaves the swapchain without its targets.
     if (!m_swapchain || !HasFrameTargets() || !CreateRenderFinishedSemaphores())
@@ -212,16 +233,15 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
         WaitIdle();
         return presented;
     }
-    vkQueueWaitIdle(m_presentQueue);
-    const VkResult finished = vkWaitForFences(m_device, 1, m_frameFence.GetAddress(), VK_TRUE, kNoTimeout);
-    m_readback.CompleteFrame(captured && finished == VK_SUCCESS);
+    m_framePending = true;
+    m_pendingCapture = captured;
     if (acquired == VK_SUBOPTIMAL_KHR || presented != VK_SUCCESS)
     {
         // The frame was shown; the next one gets a swapchain that fits the surface again.
         Resize(m_window->GetWidth(), m_window->GetHeight());
         return presented != VK_SUCCESS ? presented : acquired;
     }
-    return finished;
+    return VK_SUCCESS;
 }
 
 VkCommandBuffer VulkanGraphicContext::ContinueFrame(const std::function<void(VkCommandBuffer)>& finish)

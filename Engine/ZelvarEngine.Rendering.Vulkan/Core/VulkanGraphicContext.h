@@ -91,10 +91,11 @@ protected:
     void SetDrawnMeshCount(size_t count) { m_drawnMeshCount = count; }
 
     // Fits the swapchain to the surface, then acquires an image, records the frame through
-    // `record` (command buffer, image index), submits, presents and waits for the frame to
-    // finish. An out-of-date swapchain is recreated (through Resize) and that frame skipped; a
-    // window without a swapchain, or whose targets a resize could not make (HasFrameTargets),
-    // draws nothing and gets VK_NOT_READY. Returns the frame's Vulkan result.
+    // `record` (command buffer, image index), submits and presents; the frame runs on the device
+    // while the caller goes on, and FinishFrame waits for it. An out-of-date swapchain is
+    // recreated (through Resize) and that frame skipped; a window without a swapchain, or whose
+    // targets a resize could not make (HasFrameTargets), draws nothing and gets VK_NOT_READY.
+    // Returns the frame's Vulkan result (a device lost while the previous frame ran included).
     int RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record);
     // True when every target the frame records into exists for the current swapchain.
     virtual bool HasFrameTargets() const = 0;
@@ -102,6 +103,10 @@ protected:
     // last commands into it, and begins the next one, which the frame submits right after it.
     // Null, with nothing recorded or ended, when no further command buffer can be had.
     VkCommandBuffer ContinueFrame(const std::function<void(VkCommandBuffer)>& finish);
+    // Waits for the frame submitted last, if it is still running, and completes its copy-back.
+    // Whatever writes what a frame reads (the blocks and buffers updated before recording, a
+    // scene's preparation, new targets) calls it first; WaitIdle does too.
+    VkResult FinishFrame();
 
     VkDevice m_device = VK_NULL_HANDLE;
     VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
@@ -136,6 +141,10 @@ private:
     // has signalled, so the next frame's submit cannot signal the same one. Never shrinks.
     std::vector<OwnedSemaphore> m_renderFinished;
     OwnedFence m_frameFence;
+    // Whether the fence belongs to a submitted frame not waited for yet, and whether that frame
+    // copies its image back.
+    bool m_framePending = false;
+    bool m_pendingCapture = false;
     OwnedSurface m_surface;
     VkSurfaceFormatKHR m_surfaceFormat{};
     VkSurfaceCapabilitiesKHR m_capabilities{};

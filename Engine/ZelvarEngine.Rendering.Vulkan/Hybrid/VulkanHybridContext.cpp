@@ -346,6 +346,8 @@ bool VulkanHybridContext::IsSceneOutdated()
 
 int VulkanHybridContext::Render()
 {
+    // The blocks below are rewritten for this frame once the last one has run.
+    FinishFrame();
     if (m_scene && GetAssetManager() && IsSceneOutdated())
     {
         PrepareScene(m_scene);

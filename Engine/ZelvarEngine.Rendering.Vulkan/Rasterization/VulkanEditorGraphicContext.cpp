@@ -84,6 +84,8 @@ void VulkanEditorGraphicContext::SetOverlayLines(OverlayLines lines)
 
 bool VulkanEditorGraphicContext::PrepareScene(const std::shared_ptr<Scene>& scene)
 {
+    // The buffers and pipelines about to be replaced may still be read by the last frame.
+    FinishFrame();
     m_scene = scene;
     if (!m_scene || !GetAssetManager())
     {
@@ -188,6 +190,8 @@ bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
 
 int VulkanEditorGraphicContext::Render()
 {
+    // The blocks below are rewritten for this frame once the last one has run.
+    FinishFrame();
     if (m_scene && GetAssetManager())
     {
         SyncSceneEntities();

@@ -85,6 +85,8 @@ void VulkanRayTracingContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
 
 int VulkanRayTracingContext::Render()
 {
+    // The blocks below are rewritten for this frame once the last one has run.
+    FinishFrame();
     if (m_scene && GetAssetManager() &&
         (m_preparedAssets.AnyReplaced(*m_scene, *GetAssetManager()) || m_module->IsStale()))
     {
