@@ -110,13 +110,22 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     connect(m_files, &QFileSystemModel::rowsInserted, this, clearThumbnails);
     connect(m_files, &QFileSystemModel::rowsRemoved, this, clearThumbnails);
     connect(m_files, &QFileSystemModel::dataChanged, this, clearThumbnails);
+    // A renamed item stays highlighted under its new name once the grid lists it.
+    connect(m_files, &QFileSystemModel::rowsInserted, this, &AssetBrowserWindow::HighlightMoved);
+    connect(m_files, &QFileSystemModel::fileRenamed, this, &AssetBrowserWindow::HighlightMoved);
     if (m_registry)
     {
         m_pathMovedCallbackId = m_registry->RegisterPathMovedCallback(
-            [this](const std::filesystem::path&, const std::filesystem::path&)
+            [this](const std::filesystem::path& from, const std::filesystem::path& to)
             {
                 m_itemStyle->ClearThumbnails();
                 m_ui->contentListView->viewport()->update();
+                const QModelIndex current = m_ui->contentListView->currentIndex();
+                if (current.isValid() && std::filesystem::path(Utf8(FilePath(current))) == from)
+                {
+                    m_movedPath = QString::fromStdString(to.string());
+                    HighlightMoved();
+                }
             });
     }
 }
@@ -192,6 +201,28 @@ void AssetBrowserWindow::Select(const QModelIndex& index)
     {
         selection->SetSelectedObject(path);
     }
+}
+
+void AssetBrowserWindow::HighlightMoved()
+{
+    if (m_movedPath.isEmpty())
+    {
+        return;
+    }
+    const QModelIndex source = m_files->index(m_movedPath);
+    if (!source.isValid())
+    {
+        return;
+    }
+    QListView* view = m_ui->contentListView;
+    const QModelIndex index = m_filter->mapFromSource(source);
+    // Moved into another folder: the shown folder no longer holds it.
+    if (index.isValid() && index.parent() == view->rootIndex())
+    {
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        view->scrollTo(index);
+    }
+    m_movedPath.clear();
 }
 
 void AssetBrowserWindow::Open(const QModelIndex& index)

@@ -62,6 +62,8 @@ private:
     void DeleteSelection();
     void ShowContextMenu(const QPoint& position);
     QString FilePath(const QModelIndex& index) const;
+    // Highlights the item the user renamed or moved, at its new path, once the model lists it.
+    void HighlightMoved();
 
     std::unique_ptr<Ui::AssetBrowserWindowClass> m_ui;
     QFileSystemModel* m_files;
@@ -73,5 +75,6 @@ private:
     ImportQueue* m_imports;
     std::unique_ptr<AssetDrops> m_drops;
     uint64_t m_pathMovedCallbackId = 0;
+    QString m_movedPath;
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -215,6 +215,16 @@ TEST_P(AssetBrowserRenameTest, RenameInPlaceChecksTheNameAndKeepsTheUuid)
     EXPECT_TRUE(std::filesystem::exists(Assets() / GetParam().expected));
     EXPECT_EQ(Uuid(GetParam().expected), uuid);
     EXPECT_TRUE(std::filesystem::exists(Assets() / "Sub" / "Keep.txt"));
+    // The item stays highlighted, and selected, under the name it has now.
+    const QString expected = QString::fromStdString(GetParam().expected);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const QModelIndex current = View()->currentIndex();
+            return current.isValid() && current.data().toString() == expected &&
+                   View()->selectionModel()->isSelected(current);
+        }));
+    EXPECT_EQ(PublishedSelections().back(), (Assets() / GetParam().expected).string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, AssetBrowserRenameTest,
