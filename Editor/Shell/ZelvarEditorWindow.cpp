@@ -29,6 +29,7 @@
 
 #include <QCloseEvent>
 #include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 
 #include <array>
@@ -131,6 +132,10 @@ void ZelvarEditorWindow::ConnectActions()
                 dialog.exec();
             });
     connect(m_ui->runButton, &QPushButton::clicked, this, &ZelvarEditorWindow::RunGame);
+    // The button's own shortcut would click it only after its pressed look has shown.
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this), &QShortcut::activated,
+            m_ui->runButton, &QPushButton::click);
+    m_ui->runButton->setToolTip(QStringLiteral("Run the scene in a game window (Ctrl+P)"));
 }
 
 void ZelvarEditorWindow::RunGame()

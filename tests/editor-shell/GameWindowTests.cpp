@@ -5,6 +5,7 @@
 #include "FrameShares.h"
 #include "GameFixture.h"
 #include "Sanitizers.h"
+#include "WindowFocus.h"
 #include "ZelvarEditorWindow.h"
 
 #include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
@@ -16,7 +17,6 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QAction>
-#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -308,14 +308,17 @@ TEST_F(GameWindowTest, AFrameTheRendererCannotDrawEndsTheGameWithALoggedErrorAnd
     EXPECT_EQ(recorder->updates.size(), updatesAtClose);
 }
 
-TEST_F(GameWindowTest, RunOpensOneMoreGameWindowInTheChosenModeOnEachClick)
+TEST_F(GameWindowTest, RunOpensOneMoreGameWindowInTheChosenModeOnEachClickOrCtrlP)
 {
     m_engine->GetSceneManager()->SetRayTracingSupportEnabled(true);
     ZelvarEditor::GUI::QT::ZelvarEditorWindow editor;
     auto* run = editor.findChild<QPushButton*>(QStringLiteral("runButton"));
     ASSERT_TRUE(run->isEnabled());
+    editor.show();
+    ASSERT_TRUE(ActivateWindow(editor));
 
-    run->click();
+    // A game window takes the focus once shown: the shortcut goes first.
+    QTest::keyClick(&editor, Qt::Key_P, Qt::ControlModifier);
     run->click();
 
     const auto games = editor.findChildren<GameWindow*>();
