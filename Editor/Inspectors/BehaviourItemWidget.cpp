@@ -73,7 +73,8 @@ BehaviourItemWidget::BehaviourItemWidget(QWidget* parent, std::shared_ptr<Zelvar
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(content);
-    if (QWidget* editor = CreateEditor(content, undoStack, m_typeName))
+    if (QWidget* editor =
+            CreateEditor(content, ZelvarEditor::GUI::QT::StackForPanel(undoStack, this), m_typeName))
     {
         editor->setSizePolicy(QSizePolicy::Expanding, editor->sizePolicy().verticalPolicy());
         contentLayout->addWidget(editor);

@@ -18,7 +18,7 @@ class BehaviourItemWidget : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, each field edit of the editor is a step on it.
+    // Each field edit of the editor is a step on `undoStack` (a stack of its own when none is given).
     BehaviourItemWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::Behaviour> behaviour,
                         ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr);
 

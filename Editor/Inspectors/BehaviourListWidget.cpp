@@ -2,7 +2,6 @@
 
 #include "BehaviourCommands.h"
 #include "BehaviourItemWidget.h"
-#include "SceneEdit.h"
 #include "SceneUndoStack.h"
 
 #include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
@@ -81,7 +80,7 @@ BehaviourListWidget::BehaviourListWidget(QWidget* parent, const std::shared_ptr<
                                          ZelvarEditor::GUI::QT::SceneUndoStack* undoStack)
     : QWidget(parent),
       m_scene(scene),
-      m_undoStack(undoStack),
+      m_undoStack(ZelvarEditor::GUI::QT::StackForPanel(undoStack, this)),
       m_container(new QWidget(this)),
       m_itemLayout(new QVBoxLayout(m_container))
 {
@@ -106,17 +105,14 @@ BehaviourListWidget::BehaviourListWidget(QWidget* parent, const std::shared_ptr<
     m_scrollArea->setWidget(m_container);
     layout->addWidget(m_scrollArea);
     layout->addWidget(CreateAddButton());
-    if (m_undoStack)
-    {
-        connect(m_undoStack, &QUndoStack::indexChanged, this,
-                [this]
+    connect(m_undoStack, &QUndoStack::indexChanged, this,
+            [this]
+            {
+                if (!m_undoStack->IsPushingShownEdit())
                 {
-                    if (!m_undoStack->IsPushingShownEdit())
-                    {
-                        ShowBehaviours();
-                    }
-                });
-    }
+                    ShowBehaviours();
+                }
+            });
 }
 
 QWidget* BehaviourListWidget::CreateAddButton()
@@ -144,18 +140,11 @@ void BehaviourListWidget::AddBehaviour(std::shared_ptr<ZelvarEngine::Behaviour> 
     {
         navigator->SetCamera(m_scene->camera);
     }
-    if (m_undoStack)
-    {
-        using ZelvarEditor::GUI::QT::BehaviourListCommand;
-        const size_t end = m_scene->behaviours.size();
-        m_undoStack->push(new BehaviourListCommand(*m_undoStack, BehaviourListCommand::Kind::Add, typeName,
-                                                   m_scene, std::move(behaviour), end));
-        m_scrollArea->ensureWidgetVisible(m_itemLayout->itemAt(m_itemLayout->count() - 1)->widget());
-        return;
-    }
-    m_scene->behaviours.push_back(behaviour);
-    m_scrollArea->ensureWidgetVisible(AddItem(std::move(behaviour)));
-    ZelvarEditor::GUI::QT::ShowSceneEdit();
+    using ZelvarEditor::GUI::QT::BehaviourListCommand;
+    const size_t end = m_scene->behaviours.size();
+    m_undoStack->push(new BehaviourListCommand(*m_undoStack, BehaviourListCommand::Kind::Add, typeName,
+                                               m_scene, std::move(behaviour), end));
+    m_scrollArea->ensureWidgetVisible(m_itemLayout->itemAt(m_itemLayout->count() - 1)->widget());
 }
 
 void BehaviourListWidget::RemoveBehaviour(BehaviourItemWidget* item)
@@ -166,18 +155,10 @@ void BehaviourListWidget::RemoveBehaviour(BehaviourItemWidget* item)
     {
         return;
     }
-    if (m_undoStack)
-    {
-        using ZelvarEditor::GUI::QT::BehaviourListCommand;
-        m_undoStack->push(new BehaviourListCommand(*m_undoStack, BehaviourListCommand::Kind::Remove,
-                                                   item->GetTypeName(), m_scene, item->GetBehaviour(),
-                                                   static_cast<size_t>(place - behaviours.begin())));
-        return;
-    }
-    m_scene->behaviours.erase(place);
-    ZelvarEditor::GUI::QT::ShowSceneEdit();
-    item->hide();
-    item->deleteLater();
+    using ZelvarEditor::GUI::QT::BehaviourListCommand;
+    m_undoStack->push(new BehaviourListCommand(*m_undoStack, BehaviourListCommand::Kind::Remove,
+                                               item->GetTypeName(), m_scene, item->GetBehaviour(),
+                                               static_cast<size_t>(place - behaviours.begin())));
 }
 
 void BehaviourListWidget::ShowBehaviours()

@@ -22,8 +22,8 @@ class BehaviourListWidget : public QWidget
     Q_OBJECT
 
 public:
-    // Lists the scene's behaviours; additions go to the open scene. With `undoStack`, each
-    // addition, removal and field edit becomes one step on it.
+    // Lists the scene's behaviours; additions go to the open scene. Each addition, removal and
+    // field edit becomes one step on `undoStack` (a stack of its own when none is given).
     BehaviourListWidget(QWidget* parent, const std::shared_ptr<ZelvarEngine::Scene>& scene,
                         ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr);
 

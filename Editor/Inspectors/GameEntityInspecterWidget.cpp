@@ -2,7 +2,6 @@
 
 #include "MeshMaterialWidget.h"
 #include "ReplaceComponentCommand.h"
-#include "SceneEdit.h"
 #include "SplineRendererWidget.h"
 #include "TransformBinding.h"
 #include "ui_GameEntityInspecterWidget.h"
@@ -90,15 +89,12 @@ GameEntityInspecterWidget::GameEntityInspecterWidget(QWidget* parent,
     : QWidget(parent),
       m_ui(std::make_unique<Ui::GameEntityInspecterWidgetClass>()),
       m_entity(std::move(entity)),
-      m_undoStack(undoStack)
+      m_undoStack(StackForPanel(undoStack, this))
 {
     m_ui->setupUi(this);
     m_transformBinding = new TransformBinding(*m_ui->transformWidget);
     m_transformBinding->Show(FieldEditsOfEntity(), m_entity->transform);
-    if (m_undoStack)
-    {
-        connect(m_undoStack, &QUndoStack::indexChanged, this, &GameEntityInspecterWidget::OnUndoStackChanged);
-    }
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &GameEntityInspecterWidget::OnUndoStackChanged);
 
     m_ui->rendererHeaderLayout->setAlignment(Qt::AlignHCenter);
     m_ui->rendererLayout->setAlignment(m_ui->rendererHeaderLayout, Qt::AlignVCenter);
@@ -132,18 +128,10 @@ void GameEntityInspecterWidget::OnRayTracingToggled()
 {
     const bool adding = !m_entity->rayTracingComponent;
     auto component = adding ? std::make_shared<ZelvarEngine::RayTracingComponent>() : nullptr;
-    if (m_undoStack)
-    {
-        m_undoStack->push(new ReplaceComponentCommand<ZelvarEngine::RayTracingComponent>(
-            *m_undoStack,
-            adding ? QStringLiteral("Add Ray Tracing Component")
-                   : QStringLiteral("Remove Ray Tracing Component"),
-            m_entity, &ZelvarEngine::GameEntity::rayTracingComponent, std::move(component)));
-        return;
-    }
-    m_entity->rayTracingComponent = std::move(component);
-    RefreshRayTracing();
-    ShowSceneEdit();
+    m_undoStack->push(new ReplaceComponentCommand<ZelvarEngine::RayTracingComponent>(
+        *m_undoStack,
+        adding ? QStringLiteral("Add Ray Tracing Component") : QStringLiteral("Remove Ray Tracing Component"),
+        m_entity, &ZelvarEngine::GameEntity::rayTracingComponent, std::move(component)));
 }
 
 void GameEntityInspecterWidget::RefreshRayTracing()
@@ -192,15 +180,8 @@ void GameEntityInspecterWidget::CreateRendererMenu()
 void GameEntityInspecterWidget::ReplaceRenderer(std::shared_ptr<ZelvarEngine::Renderer> renderer,
                                                 const QString& text)
 {
-    if (m_undoStack)
-    {
-        m_undoStack->push(new ReplaceComponentCommand<ZelvarEngine::Renderer>(
-            *m_undoStack, text, m_entity, &ZelvarEngine::GameEntity::renderer, std::move(renderer)));
-        return;
-    }
-    m_entity->renderer = std::move(renderer);
-    RefreshRenderer();
-    ShowSceneEdit();
+    m_undoStack->push(new ReplaceComponentCommand<ZelvarEngine::Renderer>(
+        *m_undoStack, text, m_entity, &ZelvarEngine::GameEntity::renderer, std::move(renderer)));
 }
 
 void GameEntityInspecterWidget::RefreshRenderer()

@@ -26,9 +26,9 @@ class GameEntityInspecterWidget : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, each transform edit (a typed value, a label drag), each field edit of the
-    // renderer or the ray-tracing component, and each component added or removed becomes one step
-    // on it.
+    // Each transform edit (a typed value, a label drag), each field edit of the renderer or the
+    // ray-tracing component, and each component added or removed becomes one step on `undoStack`
+    // (a stack of its own when none is given).
     GameEntityInspecterWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::GameEntity> entity,
                               SceneUndoStack* undoStack = nullptr);
     ~GameEntityInspecterWidget() override;

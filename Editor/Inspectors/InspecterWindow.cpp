@@ -66,7 +66,7 @@ InspecterWindow::InspecterWindow(QWidget* parent, AssetInspectorTable assetInspe
     : QWidget(parent),
       m_ui(std::make_unique<Ui::InspecterWindowClass>()),
       m_assetInspectors(std::move(assetInspectors)),
-      m_undoStack(undoStack)
+      m_undoStack(StackForPanel(undoStack, this))
 {
     m_ui->setupUi(this);
     m_ui->verticalLayout_3->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
@@ -83,10 +83,7 @@ InspecterWindow::InspecterWindow(QWidget* parent, AssetInspectorTable assetInspe
             scenes, scenes->RegisterSceneLoadedCallback([this](const auto&) { OnSceneLoaded(); }),
             &Core::EngineSceneManager::UnregisterSceneLoadedCallback};
     }
-    if (m_undoStack)
-    {
-        connect(m_undoStack, &QUndoStack::indexChanged, this, &InspecterWindow::OnUndoStackChanged);
-    }
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &InspecterWindow::OnUndoStackChanged);
     if (const auto assets = Core::GetAssetManager())
     {
         m_pathMovedSubscription = {assets,

@@ -32,8 +32,9 @@ class InspecterWindow : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, the scene-object inspectors' edits become steps on it: transform moves,
-    // field edits, and adding or removing a component, a behaviour or a light.
+    // The scene-object inspectors' edits become steps on `undoStack` (a stack of its own when none
+    // is given): transform moves, field edits, and adding or removing a component, a behaviour or a
+    // light.
     explicit InspecterWindow(QWidget* parent = nullptr, AssetInspectorTable assetInspectors = {},
                              SceneUndoStack* undoStack = nullptr);
     ~InspecterWindow() override;

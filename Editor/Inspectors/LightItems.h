@@ -42,7 +42,7 @@ class DirectionalLightItem : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, each field edit becomes a step on it.
+    // Each field edit becomes a step on `undoStack`.
     DirectionalLightItem(const LightRecord<ZelvarEngine::DirectionalLight>& light,
                          ZelvarEditor::GUI::QT::SceneUndoStack* undoStack, QWidget* parent);
     ~DirectionalLightItem() override;

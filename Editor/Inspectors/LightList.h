@@ -6,7 +6,6 @@
 
 #include "LightItems.h"
 #include "LightListCommand.h"
-#include "SceneEdit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,17 +56,14 @@ public:
             Insert(i);
         }
         QObject::connect(addButton, &QPushButton::clicked, owner, [this] { Add(); });
-        if (m_undoStack)
-        {
-            QObject::connect(m_undoStack, &QUndoStack::indexChanged, owner,
-                             [this]
+        QObject::connect(m_undoStack, &QUndoStack::indexChanged, owner,
+                         [this]
+                         {
+                             if (!m_undoStack->IsPushingShownEdit())
                              {
-                                 if (!m_undoStack->IsPushingShownEdit())
-                                 {
-                                     ShowRecords();
-                                 }
-                             });
-        }
+                                 ShowRecords();
+                             }
+                         });
     }
 
     LightList(const LightList&) = delete;
@@ -76,28 +72,14 @@ public:
 private:
     void Add()
     {
-        if (m_undoStack)
-        {
-            m_undoStack->push(new Command(*m_undoStack, Command::Kind::Add, m_lightName, m_scene,
-                                          m_recordsSlot, m_records.size(), Record{}));
-            return;
-        }
-        m_records.emplace_back();
-        Insert(m_records.size() - 1);
-        ZelvarEditor::GUI::QT::ShowSceneEdit();
+        m_undoStack->push(new Command(*m_undoStack, Command::Kind::Add, m_lightName, m_scene, m_recordsSlot,
+                                      m_records.size(), Record{}));
     }
 
     void Remove(size_t index)
     {
-        if (m_undoStack)
-        {
-            m_undoStack->push(new Command(*m_undoStack, Command::Kind::Remove, m_lightName, m_scene,
-                                          m_recordsSlot, index, m_records[index]));
-            return;
-        }
-        m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(index));
-        ShowRecords();
-        ZelvarEditor::GUI::QT::ShowSceneEdit();
+        m_undoStack->push(new Command(*m_undoStack, Command::Kind::Remove, m_lightName, m_scene,
+                                      m_recordsSlot, index, m_records[index]));
     }
 
     void Insert(size_t index)

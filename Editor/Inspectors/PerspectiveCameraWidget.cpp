@@ -17,7 +17,7 @@ PerspectiveCameraWidget::PerspectiveCameraWidget(QWidget* parent,
                                                  ZelvarEditor::GUI::QT::SceneUndoStack* undoStack)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::PerspectiveCameraWidgetClass>()),
-      m_undoStack(undoStack),
+      m_undoStack(ZelvarEditor::GUI::QT::StackForPanel(undoStack, this)),
       m_transformBinding(nullptr)
 {
     m_ui->setupUi(this);

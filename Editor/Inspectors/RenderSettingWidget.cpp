@@ -32,7 +32,7 @@ RenderSettingWidget::RenderSettingWidget(std::shared_ptr<ZelvarEngine::Scene> sc
     : QWidget(parent),
       m_ui(std::make_unique<Ui::RenderSettingWidgetClass>()),
       m_scene(std::move(scene)),
-      m_undoStack(undoStack)
+      m_undoStack(ZelvarEditor::GUI::QT::StackForPanel(undoStack, this))
 {
     m_ui->setupUi(this);
     m_ui->verticalLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);

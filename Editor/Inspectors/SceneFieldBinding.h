@@ -1,8 +1,7 @@
 // Binds a property field to a value of the open scene: the field shows the value without
 // announcing it (so showing never rewrites or rounds the value), and every edit is written
-// through `write`. Without an undo stack the edit is written at once, marks the scene changed
-// and asks for a render; with one it becomes a step "Edit <field label> of <owner>" on it, and
-// the changes of one typed value or label drag merge into one step. The steps keep `write`, so it
+// through `write` as a step "Edit <field label> of <owner>" on the panel's undo stack; the changes
+// of one typed value or label drag merge into one step. The steps keep `write`, so it
 // must hold the scene object it writes into (see WriteMember), never the panel.
 #pragma once
 
@@ -19,25 +18,20 @@
 #include <functional>
 #include <memory>
 
-// Where the field edits of one panel go and the name of the object they edit.
+// Where the field edits of one panel go (never null: see StackForPanel) and the name of the
+// object they edit.
 struct FieldEdits
 {
     ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr;
     QString owner;
 };
 
-// Writes one edit of a field: at once without an undo stack, else as the step `text` on it, the
-// changes with the same `edit` merging into one step (see ValueEditCommand::NewEdit).
+// Writes one edit of a field as the step `text`, the changes with the same `edit` merging into
+// one step (see ValueEditCommand::NewEdit).
 template <class Value>
 void WriteFieldEdit(const FieldEdits& edits, const QString& text, Value before, Value after,
                     const std::function<void(const Value&)>& write, int edit)
 {
-    if (!edits.undoStack)
-    {
-        write(after);
-        ZelvarEditor::GUI::QT::ShowSceneEdit();
-        return;
-    }
     edits.undoStack->PushShownEdit(ZelvarEditor::GUI::QT::ValueEditCommand::Create<Value>(
         *edits.undoStack, text, std::move(before), std::move(after), write, edit));
 }

@@ -8,6 +8,7 @@ SceneLightInspecterWidget::SceneLightInspecterWidget(std::shared_ptr<ZelvarEngin
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(8);
+    undoStack = ZelvarEditor::GUI::QT::StackForPanel(undoStack, this);
     m_directional.emplace(m_scene, &ZelvarEngine::Scene::directionalLights,
                           QStringLiteral("Directional Lights"), QStringLiteral("Directional Light"),
                           undoStack, this, layout);

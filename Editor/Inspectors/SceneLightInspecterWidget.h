@@ -16,7 +16,8 @@ class SceneLightInspecterWidget : public QWidget
     Q_OBJECT
 
 public:
-    // With `undoStack`, adding, removing and editing a light become steps on it.
+    // Adding, removing and editing a light become steps on `undoStack` (a stack of its own when
+    // none is given).
     SceneLightInspecterWidget(std::shared_ptr<ZelvarEngine::Scene> scene, QWidget* parent,
                               ZelvarEditor::GUI::QT::SceneUndoStack* undoStack = nullptr);
 

@@ -44,7 +44,10 @@ SceneUndoStack::SceneUndoStack(QObject* parent) : QUndoStack(parent)
 
 SceneUndoStack::~SceneUndoStack()
 {
-    disconnect(this, &QUndoStack::cleanChanged, this, &SceneUndoStack::OnCleanChanged);
+    // The base class clears the stack as it goes, which would announce a new index and clean state
+    // to this object's slots and to panels that may be half destroyed themselves (a panel's own
+    // stack goes with the panel's children).
+    blockSignals(true);
 }
 
 void SceneUndoStack::OnCleanChanged(bool clean)
@@ -92,5 +95,10 @@ void SceneUndoStack::OnSceneStatusChanged()
         // An edit the stack does not hold: no state on the stack matches the saved file any more.
         resetClean();
     }
+}
+
+SceneUndoStack* StackForPanel(SceneUndoStack* shared, QObject* panel)
+{
+    return shared != nullptr ? shared : new SceneUndoStack(panel);
 }
 }  // namespace ZelvarEditor::GUI::QT

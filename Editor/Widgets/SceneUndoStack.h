@@ -38,7 +38,7 @@ class SceneUndoStack : public QUndoStack
 
 public:
     explicit SceneUndoStack(QObject* parent = nullptr);
-    // Stops following the clean state first: the base class clears the stack as it goes.
+    // Falls silent first: the base class clears the stack as it goes.
     ~SceneUndoStack() override;
 
     // Pushes an edit that the field making it already shows (a typed value, a dragged label).
@@ -62,4 +62,8 @@ private:
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_sceneStatusSubscription;
 };
+
+// The stack a panel puts its edits on: `shared` (the open scene's), or a stack of the panel's own
+// when it was built without one, so that every edit takes the same path.
+SceneUndoStack* StackForPanel(SceneUndoStack* shared, QObject* panel);
 }  // namespace ZelvarEditor::GUI::QT
