@@ -27,7 +27,6 @@ public:
 
     // Queues `files` for import into `folder` (absolute, inside the Assets folder).
     void Add(const QStringList& files, const QString& folder);
-    bool IsIdle() const { return m_pending.isEmpty(); }
 
 signals:
     // Files were queued while none were pending: file operations must wait for Finished.

@@ -148,16 +148,18 @@ TEST_F(ConsoleTest, RowsGrowWithWrappedMessages)
     EXPECT_LE(longRow.width(), list->viewport()->width());
 }
 
-TEST(Console, ADestroyedConsoleNoLongerListensToTheLogger)
+TEST_F(ConsoleTest, AnotherConsoleGoingAwayLeavesThisOneListening)
 {
     {
-        ConsoleLogWindow console;
-        Logger::Log("while the console lives");
+        ConsoleLogWindow other;
+        Logger::Log("while both live");
     }
-    Logger::Log("after the console is gone");
-    std::thread([] { Logger::Log("from a worker after the console is gone"); }).join();
-    QCoreApplication::processEvents();
-    Logger::ClearLogs();
+    Logger::Log("after the other is gone");
+    std::thread([] { Logger::Log("from a worker after the other is gone"); }).join();
+    // A listener the other console left behind would run on freed memory here.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown().size() == 3; }));
+    EXPECT_EQ(Shown(), QStringList({"while both live", "after the other is gone",
+                                    "from a worker after the other is gone"}));
 }
 
 TEST_F(ConsoleTest, FollowsNewEntriesUnlessScrolledUp)

@@ -17,7 +17,6 @@ public:
     virtual ~Shader() = default;
 
     const std::vector<uint8_t>& GetCode() const { return m_code; }
-    uint64_t GetCodeSize() const { return m_code.size(); }
     ShaderStage GetStage() const { return m_stage; }
 
 private:
