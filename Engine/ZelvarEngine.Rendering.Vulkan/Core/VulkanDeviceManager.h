@@ -74,6 +74,7 @@ private:
     VulkanInstance m_instance;
     VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
     VkDevice m_device = VK_NULL_HANDLE;
+    std::shared_ptr<const DeviceFunctions> m_functions;
     uint32_t m_graphicsQueueFamily = 0;
     uint32_t m_presentQueueFamily = 0;
     VkPhysicalDeviceAccelerationStructurePropertiesKHR m_accelerationStructureProperties{};

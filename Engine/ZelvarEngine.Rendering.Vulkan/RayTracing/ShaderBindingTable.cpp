@@ -86,9 +86,7 @@ bool BuildShaderBindingTable(const ShaderBindingTableDevice& device, const Mater
                              const RayTracingPipelineState& state, ShaderBindingTable& table)
 {
     const SPIRVRayTracingProgram* global = RayTracingProgramOf(globalMaterial);
-    const auto getHandles = reinterpret_cast<PFN_vkGetRayTracingShaderGroupHandlesKHR>(
-        vkGetDeviceProcAddr(device.device, "vkGetRayTracingShaderGroupHandlesKHR"));
-    if (global == nullptr || getHandles == nullptr || !state.pipeline)
+    if (global == nullptr || !state.pipeline)
     {
         return false;
     }
@@ -96,7 +94,9 @@ bool BuildShaderBindingTable(const ShaderBindingTableDevice& device, const Mater
     const VkDeviceSize handleAlignment = device.properties.shaderGroupHandleAlignment;
     const VkDeviceSize baseAlignment = device.properties.shaderGroupBaseAlignment;
     std::vector<std::byte> handles(static_cast<size_t>(handleSize) * state.groupCount);
-    getHandles(device.device, state.pipeline.Get(), 0, state.groupCount, handles.size(), handles.data());
+    const DeviceFunctions& functions = device.factory->GetFunctions();
+    functions.getRayTracingShaderGroupHandles(functions.device, state.pipeline.Get(), 0, state.groupCount,
+                                              handles.size(), handles.data());
 
     // Record indexes, and the largest record each region holds.
     const VkDeviceSize globalRecord = handleSize + global->GetShaderRecordSize();

@@ -5,6 +5,7 @@
 
 #include "Core/Frame/ViewFrustum.h"
 #include "Core/Resources/BlasBuildInfo.h"
+#include "Core/Resources/DeviceFunctions.h"
 #include "Core/Resources/VulkanBuffer.h"
 
 #include <ZelvarEngine/Assets/Mesh.h>
@@ -31,7 +32,7 @@ public:
     // Fills `info` for a bottom-level build over this mesh's triangles (index count / 3 of
     // them; a remainder is ignored). False when the mesh has no drawable GPU copy or no whole
     // triangle.
-    bool GetBlasBuildInfo(BlasBuildInfo& info) const;
+    bool GetBlasBuildInfo(const DeviceFunctions& functions, BlasBuildInfo& info) const;
 
     VulkanBuffer& GetVertexBuffer() { return m_vertexBuffer; }
     VulkanBuffer& GetIndexBuffer() { return m_indexBuffer; }
