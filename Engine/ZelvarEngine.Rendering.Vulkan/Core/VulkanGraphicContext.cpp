@@ -1,6 +1,7 @@
 #include "Core/VulkanGraphicContext.h"
 
 #include "Core/Platform/WindowSurface.h"
+#include "Core/Resources/DebugName.h"
 #include "Core/Shaders/VulkanShaderRegistery.h"
 
 #include <limits>
@@ -108,7 +109,14 @@ bool VulkanGraphicContext::CreateSwapchain(VkImageUsageFlags usage)
         return false;
     }
     const VkExtent2D extent = ChooseFrameExtent(m_capabilities, m_window->GetWidth(), m_window->GetHeight());
-    return m_swapchain.Recreate(m_surface.Get(), m_capabilities, m_surfaceFormat, extent, usage);
+    if (!m_swapchain.Recreate(m_surface.Get(), m_capabilities, m_surfaceFormat, extent, usage))
+    {
+        return false;
+    }
+    const DeviceFunctions& functions = m_bufferFactory->GetFunctions();
+    SetDebugNames(functions, m_swapchain.GetImages(), "swapchain image");
+    SetDebugNames(functions, m_swapchain.GetImageViews(), "swapchain image view");
+    return true;
 }
 
 bool VulkanGraphicContext::RecreateSwapchain(VkImageUsageFlags usage)

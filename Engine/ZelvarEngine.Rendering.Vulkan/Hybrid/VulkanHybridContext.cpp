@@ -1,6 +1,7 @@
 #include "Hybrid/VulkanHybridContext.h"
 
 #include "Core/ContextKinds.h"
+#include "Core/Resources/DebugName.h"
 #include "Core/Scene/MaterialDescriptorPool.h"
 #include "Core/Scene/SceneMeshes.h"
 #include "Hybrid/BuiltInPrograms.h"
@@ -42,6 +43,7 @@ bool VulkanHybridContext::CreateHybridTargets()
         return false;
     }
     m_renderPass = Rasterization::CreateForwardRenderPass(m_device, GetSurfaceFormat().format);
+    SetDebugName(m_bufferFactory->GetFunctions(), m_renderPass.Get(), "main pass");
     return m_renderPass && CreateDepthAndFramebuffers() && CreateCommandResources() && CreateSyncObjects();
 }
 
@@ -62,6 +64,10 @@ bool VulkanHybridContext::CreateDepthAndFramebuffers()
     }
     m_framebuffers = Rasterization::CreateFramebuffers(
         m_device, m_renderPass.Get(), m_swapchain.GetImageViews(), m_depth.GetView(), extent);
+    const DeviceFunctions& functions = m_bufferFactory->GetFunctions();
+    // The G-buffer pass writes the depth first; the main pass tests against it.
+    SetDebugName(functions, m_depth, "G-buffer depth");
+    SetDebugNames(functions, m_framebuffers, "main pass framebuffer");
     return !m_framebuffers.empty();
 }
 

@@ -1,6 +1,7 @@
 #include "Rasterization/VulkanEditorGraphicContext.h"
 
 #include "Core/ContextKinds.h"
+#include "Core/Resources/DebugName.h"
 
 #include "Core/Scene/MaterialDescriptorPool.h"
 #include "Core/Scene/SceneMeshes.h"
@@ -42,6 +43,7 @@ bool VulkanEditorGraphicContext::CreateDepthResources()
         return true;
     }
     m_depth = CreateDepthAttachment(*m_bufferFactory, extent);
+    SetDebugName(m_bufferFactory->GetFunctions(), m_depth, "scene depth");
     return static_cast<bool>(m_depth);
 }
 
@@ -55,12 +57,17 @@ bool VulkanEditorGraphicContext::CreateRenderPass()
     {
         return false;
     }
+    const DeviceFunctions& functions = m_bufferFactory->GetFunctions();
+    SetDebugName(functions, m_renderPass.Get(), "scene pass");
+    SetDebugName(functions, m_firstPartPass.Get(), "scene pass, first part");
+    SetDebugName(functions, m_continuedPass.Get(), "scene pass, continued part");
     if (!m_depth)
     {
         return true;
     }
     m_framebuffers = CreateFramebuffers(m_device, m_renderPass.Get(), m_swapchain.GetImageViews(),
                                         m_depth.GetView(), GetExtent());
+    SetDebugNames(functions, m_framebuffers, "scene framebuffer");
     return !m_framebuffers.empty();
 }
 
@@ -74,6 +81,7 @@ void VulkanEditorGraphicContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
     {
         m_framebuffers = CreateFramebuffers(m_device, m_renderPass.Get(), m_swapchain.GetImageViews(),
                                             m_depth.GetView(), GetExtent());
+        SetDebugNames(m_bufferFactory->GetFunctions(), m_framebuffers, "scene framebuffer");
     }
 }
 

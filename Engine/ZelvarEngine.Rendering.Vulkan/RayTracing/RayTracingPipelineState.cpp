@@ -1,5 +1,7 @@
 #include "RayTracing/RayTracingPipelineState.h"
 
+#include "Core/Resources/DebugName.h"
+
 #include <algorithm>
 #include <array>
 
@@ -144,6 +146,7 @@ bool CreatePipelineState(const DeviceFunctions& functions, const SPIRVRayTracing
         return false;
     }
     state.pipeline = OwnedPipeline(device, pipeline);
+    SetDebugName(functions, pipeline, "ray-tracing pipeline");
     state.groupCount = static_cast<uint32_t>(list.groups.size());
     return true;
 }

@@ -1,6 +1,7 @@
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 
 #include "Core/Frame/OneTimeCommands.h"
+#include "Core/Resources/DebugName.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
@@ -130,20 +131,22 @@ bool VulkanRayTracingPipelineModule::BuildBottomLevels(
         return false;
     }
     bool created = true;
-    const VkResult result =
-        SubmitAndWait(m_commands.commandBuffer, m_graphicsQueue,
-                      [&](VkCommandBuffer commands)
-                      {
-                          VkDeviceAddress scratchAddress = m_scratch.GetDeviceAddress();
-                          for (auto& [controller, info] : buildInfos)
-                          {
-                              auto blas = std::make_shared<VulkanBLAS>();
-                              info.buildInfo.scratchData.deviceAddress = scratchAddress;
-                              created = created && blas->RecordBuild(*m_bufferFactory, commands, info);
-                              m_blasByMesh.emplace(controller, std::move(blas));
-                              scratchAddress += AlignUp(info.sizes.buildScratchSize, alignment);
-                          }
-                      });
+    const VkResult result = SubmitAndWait(
+        m_commands.commandBuffer, m_graphicsQueue,
+        [&](VkCommandBuffer commands)
+        {
+            VkDeviceAddress scratchAddress = m_scratch.GetDeviceAddress();
+            for (auto& [controller, info] : buildInfos)
+            {
+                auto blas = std::make_shared<VulkanBLAS>();
+                info.buildInfo.scratchData.deviceAddress = scratchAddress;
+                created = created && blas->RecordBuild(*m_bufferFactory, commands, info);
+                SetDebugName(*m_functions, blas->Get(),
+                             "bottom level of mesh \"" + controller->GetMesh()->GetName() + "\"");
+                m_blasByMesh.emplace(controller, std::move(blas));
+                scratchAddress += AlignUp(info.sizes.buildScratchSize, alignment);
+            }
+        });
     if (!created || result != VK_SUCCESS)
     {
         Logger::LogError("Ray tracing: building the bottom-level acceleration structures failed");
@@ -228,6 +231,8 @@ bool VulkanRayTracingPipelineModule::BuildTopLevel()
         Logger::LogError("Ray tracing: could not create the top-level acceleration structure");
         return false;
     }
+    SetDebugName(*m_functions, m_topLevel.Get(), "top-level acceleration structure");
+    SetDebugName(*m_functions, m_instanceBuffer, "top-level instances");
     const VkResult result = SubmitAndWait(
         m_commands.commandBuffer, m_graphicsQueue,
         [&](VkCommandBuffer commands)
