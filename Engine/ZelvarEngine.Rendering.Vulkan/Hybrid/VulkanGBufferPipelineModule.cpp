@@ -31,7 +31,7 @@ VkAttachmentDescription ColorAttachment(VkFormat format)
 constexpr std::array<VkFormat, 3> kFormats{VulkanGBufferPipelineModule::kPositionFormat,
                                            VulkanGBufferPipelineModule::kNormalFormat,
                                            VulkanGBufferPipelineModule::kMaskFormat};
-constexpr std::array<const char*, 3> kImageNames{"G-buffer position", "G-buffer normal",
+constexpr std::array<const char*, 3> kDebugNames{"G-buffer position", "G-buffer normal",
                                                  "G-buffer reflection mask"};
 }  // namespace
 
@@ -49,9 +49,9 @@ bool VulkanGBufferPipelineModule::Create(const std::vector<TrackedEntity>& entit
         program ? program->GetLayout().FindBinding(kObjectTransformBindingName) : nullptr;
     if (transforms == nullptr || transforms->dynamicOffsetIndex < 0)
     {
-        Logger::LogError(
-            "Hybrid renderer: the G-buffer program does not read \"_ObjectTransformData\" through a dynamic "
-            "offset; no reflections are traced");
+        Logger::LogError(std::string("Hybrid renderer: the G-buffer program does not read \"") +
+                         kObjectTransformBindingName +
+                         "\" through a dynamic offset; no reflections are traced");
         return false;
     }
     // The built-in G-buffer program samples no material texture: it needs no fallback image.
@@ -126,7 +126,7 @@ bool VulkanGBufferPipelineModule::CreateTargets(VkExtent2D extent, VkImageView d
             DestroyTargets();
             return false;
         }
-        SetDebugName(m_factory->GetFunctions(), m_images[i], kImageNames[i]);
+        SetDebugName(m_factory->GetFunctions(), m_images[i], kDebugNames[i]);
         views[i] = m_images[i].GetView();
     }
     views[3] = depthView;
