@@ -85,7 +85,6 @@ private:
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
     void RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
 
-    ContextDevice m_contextDevice;
     std::shared_ptr<Scene> m_scene;
     ObjectTransformBuffer m_transforms;
     OwnedRenderPass m_renderPass;

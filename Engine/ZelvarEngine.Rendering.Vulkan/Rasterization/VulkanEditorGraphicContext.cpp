@@ -21,7 +21,7 @@ constexpr VkClearColorValue kClearColor{{0.2f, 0.4f, 0.6f, 1.0f}};
 
 VulkanEditorGraphicContext::VulkanEditorGraphicContext(const ContextDevice& device,
                                                        std::shared_ptr<Platform::GraphicWindow> window)
-    : VulkanGraphicContext(device, std::move(window)), m_overlay(m_device, m_pipelineCache)
+    : VulkanGraphicContext(device, std::move(window)), m_overlay(device.device, m_pipelineCache)
 {
     m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
 }
@@ -42,22 +42,23 @@ bool VulkanEditorGraphicContext::CreateDepthResources()
     {
         return true;
     }
-    m_depth = CreateDepthAttachment(*m_bufferFactory, extent);
-    SetDebugName(m_bufferFactory->GetFunctions(), m_depth, "scene depth");
+    m_depth = CreateDepthAttachment(*GetContextDevice().bufferFactory, extent);
+    SetDebugName(*GetContextDevice().functions, m_depth, "scene depth");
     return static_cast<bool>(m_depth);
 }
 
 bool VulkanEditorGraphicContext::CreateRenderPass()
 {
-    m_renderPass = CreateForwardRenderPass(m_device, GetSurfaceFormat().format);
-    m_firstPartPass = CreateForwardRenderPass(m_device, GetSurfaceFormat().format, ForwardPassPart::First);
-    m_continuedPass =
-        CreateForwardRenderPass(m_device, GetSurfaceFormat().format, ForwardPassPart::Continued);
+    m_renderPass = CreateForwardRenderPass(GetContextDevice().device, GetSurfaceFormat().format);
+    m_firstPartPass =
+        CreateForwardRenderPass(GetContextDevice().device, GetSurfaceFormat().format, ForwardPassPart::First);
+    m_continuedPass = CreateForwardRenderPass(GetContextDevice().device, GetSurfaceFormat().format,
+                                              ForwardPassPart::Continued);
     if (!m_renderPass || !m_firstPartPass || !m_continuedPass)
     {
         return false;
     }
-    const DeviceFunctions& functions = m_bufferFactory->GetFunctions();
+    const DeviceFunctions& functions = *GetContextDevice().functions;
     SetDebugName(functions, m_renderPass.Get(), "scene pass");
     SetDebugName(functions, m_firstPartPass.Get(), "scene pass, first part");
     SetDebugName(functions, m_continuedPass.Get(), "scene pass, continued part");
@@ -65,8 +66,8 @@ bool VulkanEditorGraphicContext::CreateRenderPass()
     {
         return true;
     }
-    m_framebuffers = CreateFramebuffers(m_device, m_renderPass.Get(), m_swapchain.GetImageViews(),
-                                        m_depth.GetView(), GetExtent());
+    m_framebuffers = CreateFramebuffers(GetContextDevice().device, m_renderPass.Get(),
+                                        m_swapchain.GetImageViews(), m_depth.GetView(), GetExtent());
     SetDebugNames(functions, m_framebuffers, "scene framebuffer");
     return !m_framebuffers.empty();
 }
@@ -79,9 +80,9 @@ void VulkanEditorGraphicContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
     RecreateSwapchain(m_imageUsage);
     if (CreateDepthResources() && m_depth)
     {
-        m_framebuffers = CreateFramebuffers(m_device, m_renderPass.Get(), m_swapchain.GetImageViews(),
-                                            m_depth.GetView(), GetExtent());
-        SetDebugNames(m_bufferFactory->GetFunctions(), m_framebuffers, "scene framebuffer");
+        m_framebuffers = CreateFramebuffers(GetContextDevice().device, m_renderPass.Get(),
+                                            m_swapchain.GetImageViews(), m_depth.GetView(), GetExtent());
+        SetDebugNames(*GetContextDevice().functions, m_framebuffers, "scene framebuffer");
     }
 }
 
@@ -104,7 +105,7 @@ bool VulkanEditorGraphicContext::PrepareScene(const std::shared_ptr<Scene>& scen
     }
     m_trackedEntities.Reset(m_scene->entities);
     m_sceneMaterial = m_scene->globalRayTracingMaterial;
-    m_transforms.Resize(*m_bufferFactory, m_trackedEntities.Count());
+    m_transforms.Resize(*GetContextDevice().bufferFactory, m_trackedEntities.Count());
     BuildPipelines();
     m_builtState = CaptureSceneDrawState(m_scene->entities, m_sceneMaterial);
     return true;
@@ -117,7 +118,7 @@ void VulkanEditorGraphicContext::SyncSceneEntities()
         return;
     }
     m_trackedEntities.Sync(m_scene->entities);
-    m_transforms.Resize(*m_bufferFactory, m_trackedEntities.Count());
+    m_transforms.Resize(*GetContextDevice().bufferFactory, m_trackedEntities.Count());
     UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
     BuildPipelines();
     m_builtState = CaptureSceneDrawState(m_scene->entities, m_sceneMaterial);
@@ -146,7 +147,8 @@ void VulkanEditorGraphicContext::CreatePipelineModules()
         {
             continue;
         }
-        auto module = std::make_shared<VulkanRasterizationPipelineModule>(m_device, m_pipelineCache);
+        auto module =
+            std::make_shared<VulkanRasterizationPipelineModule>(GetContextDevice().device, m_pipelineCache);
         if (module->Create(std::move(mesh), m_rasterizationMaterial, m_renderPass.Get()))
         {
             module->SetDynamicOffset(kObjectTransformBindingName, tracked.index * stride);
@@ -163,7 +165,7 @@ void VulkanEditorGraphicContext::CreatePipelineModules()
 
 bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
 {
-    m_rasterizationMaterial = VulkanRasterizationMaterial::Create(m_sceneMaterial, m_device,
+    m_rasterizationMaterial = VulkanRasterizationMaterial::Create(m_sceneMaterial, GetContextDevice().device,
                                                                   GetAssetManager()->GetFallbackTexture());
     if (!m_rasterizationMaterial)
     {
@@ -174,7 +176,7 @@ bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
     const ProgramLayout& layout = m_rasterizationMaterial->GetProgram()->GetLayout();
     DescriptorPoolSizes sizes;
     sizes.AddProgram(layout);
-    m_descriptorPool = CreateDescriptorPool(m_device, sizes, layout.GetSetCount());
+    m_descriptorPool = CreateDescriptorPool(GetContextDevice().device, sizes, layout.GetSetCount());
     if (!m_descriptorPool)
     {
         m_rasterizationMaterial.reset();
@@ -202,7 +204,7 @@ int VulkanEditorGraphicContext::Render()
     }
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
-    m_overlay.Prepare(*m_bufferFactory, m_renderPass.Get());
+    m_overlay.Prepare(*GetContextDevice().bufferFactory, m_renderPass.Get());
     if (m_rasterizationMaterial)
     {
         m_rasterizationMaterial->UpdateTextures();
