@@ -49,7 +49,6 @@ public:
     VkPhysicalDevice GetPhysicalDevice() const { return m_physicalDevice; }
     VkDevice GetDevice() const { return m_device; }
     uint32_t GetGraphicsQueueFamily() const { return m_graphicsQueueFamily; }
-    uint32_t GetPresentQueueFamily() const { return m_presentQueueFamily; }
     const VkPhysicalDeviceAccelerationStructurePropertiesKHR& GetAccelerationStructureProperties() const
     {
         return m_accelerationStructureProperties;

@@ -60,7 +60,6 @@ public:
     // Null when the scene has no drawable reflective entity.
     const ReflectionPass* GetReflectionPass() const { return m_reflection.get(); }
     const SceneMaterialWrappers& GetMaterialWrappers() const { return m_materials; }
-    const std::array<VkClearValue, 2>& GetClearValues() const { return m_clearValues; }
 
 protected:
     bool HasFrameTargets() const override;

@@ -82,8 +82,6 @@ public:
     {
         return m_instanceMeshes;
     }
-    const SceneMaterials& GetMaterials() const { return m_materials; }
-    const ShaderBindingTable& GetShaderBindingTable() const { return m_table; }
 
 private:
     // The steps of BuildAccelerationStructures, in order.

@@ -2,9 +2,8 @@
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
-VulkanMeshController::VulkanMeshController(std::shared_ptr<Mesh> mesh, VkDevice device)
+VulkanMeshController::VulkanMeshController(std::shared_ptr<Mesh> mesh)
     : m_mesh(std::move(mesh)),
-      m_device(device),
       m_vertexCount(m_mesh ? m_mesh->GetVertexCount() : 0),
       m_indexCount(m_mesh ? m_mesh->GetIndexCount() : 0),
       m_boundingSphere(m_mesh ? MeshBoundingSphere(*m_mesh) : BoundingSphere{})

@@ -18,10 +18,9 @@ namespace ZelvarEngine::Rendering::Vulkan
 class VulkanMeshController : public GPUMeshController
 {
 public:
-    VulkanMeshController(std::shared_ptr<Mesh> mesh, VkDevice device);
+    explicit VulkanMeshController(std::shared_ptr<Mesh> mesh);
 
     const std::shared_ptr<Mesh>& GetMesh() const { return m_mesh; }
-    VkDevice GetDevice() const { return m_device; }
     // Both buffers exist and there is something to draw.
     bool IsDrawable() const { return m_vertexBuffer && m_indexBuffer; }
     uint32_t GetIndexCount() const { return m_indexCount; }
@@ -41,7 +40,6 @@ public:
 
 private:
     std::shared_ptr<Mesh> m_mesh;
-    VkDevice m_device;
     uint32_t m_vertexCount;
     uint32_t m_indexCount;
     BoundingSphere m_boundingSphere;

@@ -47,7 +47,6 @@ public:
     // The device's extension entry points.
     const DeviceFunctions& GetFunctions() const { return *m_functions; }
     const VkPhysicalDeviceProperties& GetDeviceProperties() const { return m_deviceProperties; }
-    const VkPhysicalDeviceMemoryProperties& GetMemoryProperties() const { return m_memoryProperties; }
 
 private:
     // `allocationChain` extends the allocation (e.g. with the device-address flag).
