@@ -51,15 +51,12 @@ public:
 
     const std::vector<OwnedFramebuffer>& GetFramebuffers() const { return m_framebuffers; }
     const VulkanImage& GetDepthImage() const { return m_depth; }
-    const RasterModules& GetMeshModules() const { return m_meshModules; }
     const std::vector<std::shared_ptr<VulkanSplinePipelineModule>>& GetSplineModules() const
     {
         return m_splineModules;
     }
-    const RasterModules& GetReflectionModules() const { return m_reflectionModules; }
     // Null when the scene has no drawable reflective entity.
     const ReflectionPass* GetReflectionPass() const { return m_reflection.get(); }
-    const SceneMaterialWrappers& GetMaterialWrappers() const { return m_materials; }
 
 protected:
     bool HasFrameTargets() const override;
