@@ -15,41 +15,32 @@
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
-constexpr VkObjectType ObjectTypeOf(VkBuffer)
-{
-    return VK_OBJECT_TYPE_BUFFER;
-}
-constexpr VkObjectType ObjectTypeOf(VkImage)
-{
-    return VK_OBJECT_TYPE_IMAGE;
-}
-constexpr VkObjectType ObjectTypeOf(VkImageView)
-{
-    return VK_OBJECT_TYPE_IMAGE_VIEW;
-}
-constexpr VkObjectType ObjectTypeOf(VkPipeline)
-{
-    return VK_OBJECT_TYPE_PIPELINE;
-}
-constexpr VkObjectType ObjectTypeOf(VkRenderPass)
-{
-    return VK_OBJECT_TYPE_RENDER_PASS;
-}
-constexpr VkObjectType ObjectTypeOf(VkFramebuffer)
-{
-    return VK_OBJECT_TYPE_FRAMEBUFFER;
-}
-constexpr VkObjectType ObjectTypeOf(VkAccelerationStructureKHR)
-{
-    return VK_OBJECT_TYPE_ACCELERATION_STRUCTURE_KHR;
-}
+// The object type debug utils takes for each kind of handle the renderer names.
+template <typename Handle>
+inline constexpr VkObjectType kObjectTypeOf = VK_OBJECT_TYPE_UNKNOWN;
+template <>
+inline constexpr VkObjectType kObjectTypeOf<VkBuffer> = VK_OBJECT_TYPE_BUFFER;
+template <>
+inline constexpr VkObjectType kObjectTypeOf<VkImage> = VK_OBJECT_TYPE_IMAGE;
+template <>
+inline constexpr VkObjectType kObjectTypeOf<VkImageView> = VK_OBJECT_TYPE_IMAGE_VIEW;
+template <>
+inline constexpr VkObjectType kObjectTypeOf<VkPipeline> = VK_OBJECT_TYPE_PIPELINE;
+template <>
+inline constexpr VkObjectType kObjectTypeOf<VkRenderPass> = VK_OBJECT_TYPE_RENDER_PASS;
+template <>
+inline constexpr VkObjectType kObjectTypeOf<VkFramebuffer> = VK_OBJECT_TYPE_FRAMEBUFFER;
+template <>
+inline constexpr VkObjectType kObjectTypeOf<VkAccelerationStructureKHR> =
+    VK_OBJECT_TYPE_ACCELERATION_STRUCTURE_KHR;
 
 void SetDebugName(const DeviceFunctions& device, VkObjectType type, uint64_t handle, const std::string& name);
 
 template <typename Handle>
 void SetDebugName(const DeviceFunctions& device, Handle handle, const std::string& name)
 {
-    SetDebugName(device, ObjectTypeOf(handle), reinterpret_cast<uint64_t>(handle), name);
+    static_assert(kObjectTypeOf<Handle> != VK_OBJECT_TYPE_UNKNOWN, "a handle kind without its object type");
+    SetDebugName(device, kObjectTypeOf<Handle>, reinterpret_cast<uint64_t>(handle), name);
 }
 
 inline void SetDebugName(const DeviceFunctions& device, const VulkanBuffer& buffer, const std::string& name)
