@@ -42,11 +42,18 @@ TEST_F(DeviceManagerTest, GraphicsFamilyRecordsGraphicsAndCompute)
     EXPECT_GT(Manager().GetRayTracingPipelineProperties().shaderGroupHandleSize, 0u);
 }
 
-TEST_F(DeviceManagerTest, LargestImageSideIsTheDevicesLimit)
+// The editor refuses textures beyond the largest image side: an image that long must still be
+// one the device makes (a side beyond its limit is a validation error, which fails the test).
+TEST_F(DeviceManagerTest, AnImageAsLongAsTheLargestImageSideCanBeMade)
 {
-    VkPhysicalDeviceProperties properties{};
-    vkGetPhysicalDeviceProperties(Manager().GetPhysicalDevice(), &properties);
-    EXPECT_EQ(Manager().GetMaxImageSize(), properties.limits.maxImageDimension2D);
+    const uint32_t side = Manager().GetMaxImageSize();
+    ASSERT_GT(side, 1u);
+
+    const Vulkan::VulkanImage image =
+        Manager().GetBufferFactory()->CreateSampledImage(VK_FORMAT_R8G8B8A8_UNORM, {side, 1});
+
+    EXPECT_TRUE(image);
+    EXPECT_EQ(image.GetExtent().width, side);
 }
 
 TEST(DeviceRankingTest, DiscreteGpuFirstThenIntegratedVirtualCpuFirstEnumeratedWithinAType)

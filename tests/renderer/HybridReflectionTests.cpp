@@ -273,7 +273,6 @@ TEST_F(HybridReflectionTest, AMeshReadingReflectionsInASceneThatTracesNothingSho
     const Engine::Rendering::FramePixels frame = PrepareAndRender();
 
     EXPECT_EQ(context->GetReflectionPass(), nullptr) << "nothing is traced";
-    EXPECT_EQ(context->GetMeshModules().size(), 1u);
     EXPECT_EQ(PixelAt(frame, kCentre, kCentre), surface);
     EXPECT_EQ(PixelAt(frame, kCentre + 8, kCentre), surface);
     EXPECT_EQ(PixelAt(frame, 0, 0), (Rgba{0, 102, 204, 255})) << "the background";
@@ -334,7 +333,6 @@ TEST_F(HybridReflectionTest, AMeshReadingReflectionsIsLeftOutOnlyWhenTheScenesRe
         const Engine::Rendering::FramePixels frame = PrepareAndRender();
         programs[testCase.missingProgram] = original;
 
-        EXPECT_EQ(context->GetMeshModules().size(), testCase.surfaceDrawn ? 1u : 0u) << name;
         EXPECT_EQ(LoggedSince(logBefore, "reads the traced reflections"), !testCase.surfaceDrawn) << name;
         EXPECT_EQ(PixelAt(frame, kCentre, kCentre),
                   testCase.surfaceDrawn ? (Rgba{128, 0, 255, 255}) : (Rgba{0, 0, 255, 255}))
@@ -368,7 +366,7 @@ TEST_F(HybridReflectionTest, ABlackSceneClearsToBlackAndItsRaysMissToBlack)
     EXPECT_EQ(PixelAt(frame, kCentre, kCentre), (Rgba{255, 0, 0, 255}));
 }
 
-TEST_F(HybridReflectionTest, RenderersSharingAMaterialShareOneWrapper)
+TEST_F(HybridReflectionTest, AnEditOfAMaterialThatRenderersShareReachesEachOfThem)
 {
     AddSphere(*scene, {-1.0f, 0.0f, 5.0f});
     AddSphere(*scene, {1.0f, 0.0f, 5.0f});
@@ -377,11 +375,18 @@ TEST_F(HybridReflectionTest, RenderersSharingAMaterialShareOneWrapper)
     {
         entity->renderer->material = shared;
     }
-    PrepareAndRender();
+    // Where the left and the right sphere are seen.
+    constexpr uint32_t kLeft = 10;
+    constexpr uint32_t kRight = 21;
+    const Engine::Rendering::FramePixels white = PrepareAndRender();
+    ASSERT_FALSE(IsClearColor(PixelAt(white, kLeft, kCentre))) << PixelAt(white, kLeft, kCentre);
+    ASSERT_FALSE(IsClearColor(PixelAt(white, kRight, kCentre))) << PixelAt(white, kRight, kCentre);
 
-    EXPECT_EQ(context->GetMeshModules().size(), 2u);
-    EXPECT_EQ(context->GetMaterialWrappers().Size(), 1u);
-    EXPECT_EQ(context->GetMeshModules()[0]->GetMaterial(), context->GetMeshModules()[1]->GetMaterial());
+    shared->SetColor("color", {1.0f, 0.0f, 0.0f, 1.0f});
+    const Engine::Rendering::FramePixels red = RenderAndRead(*context);
+
+    EXPECT_NE(PixelAt(red, kLeft, kCentre), PixelAt(white, kLeft, kCentre));
+    EXPECT_NE(PixelAt(red, kRight, kCentre), PixelAt(white, kRight, kCentre));
 }
 
 TEST_F(HybridReflectionTest, EverySwapchainImageGetsAFramebuffer)
@@ -452,7 +457,6 @@ TEST_F(HybridReflectionTest, WithoutABuiltInProgramItsPassIsLeftOutWithTheReason
         programs[testCase.program] = original;
 
         EXPECT_TRUE(LoggedSince(logBefore, testCase.reason)) << testCase.reason;
-        EXPECT_EQ(context->GetReflectionModules().size(), testCase.mirrorDrawn ? 1u : 0u) << testCase.reason;
         EXPECT_EQ(context->GetSplineModules().size(), testCase.splineDrawn ? 1u : 0u) << testCase.reason;
         EXPECT_EQ(PixelAt(frame, kCentre, kCentre) == (Rgba{255, 0, 0, 255}), testCase.mirrorDrawn)
             << testCase.reason;
@@ -484,7 +488,6 @@ TEST_F(HybridReflectionTest, AReflectiveRendererWithoutAMeshOrMaterialIsLeftOutW
         const Engine::Rendering::FramePixels frame = PrepareAndRender();
 
         EXPECT_EQ(context->GetReflectionPass(), nullptr);
-        EXPECT_TRUE(context->GetReflectionModules().empty());
         EXPECT_EQ(PixelAt(frame, kCentre, kCentre), (Rgba{0, 0, 255, 255}));
         ASSERT_EQ(Engine::Logger::GetCount(), logBefore + 1);
         EXPECT_NE(Engine::Logger::GetEntry(logBefore).message.find(testCase.reason), std::string::npos)

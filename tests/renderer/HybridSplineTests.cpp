@@ -171,7 +171,6 @@ TEST_F(HybridSplineTest, SplinesWithoutAUsableMaterialAreLeftOutWithTheReason)
 
         const Engine::Rendering::FramePixels frame = PrepareAndRender();
 
-        EXPECT_TRUE(context->GetSplineModules().empty());
         EXPECT_TRUE(LitRows(frame, kMiddleColumn).empty());
         ASSERT_EQ(Engine::Logger::GetCount(), logBefore + 1);
         EXPECT_NE(Engine::Logger::GetEntry(logBefore).message.find(testCase.reason), std::string::npos)

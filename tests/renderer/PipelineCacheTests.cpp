@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace RendererTests
 {
 namespace
@@ -11,7 +13,8 @@ namespace Vulkan = ZelvarEngine::Rendering::Vulkan;
 // Sharing with real pipelines is shown by the editor context's tests.
 TEST(PipelineCacheTest, FailedCreationIsNotRememberedSoTheNextUseTriesAgain)
 {
-    Vulkan::PipelineCache cache;
+    // A table without debug utils: nothing is named.
+    Vulkan::PipelineCache cache(std::make_shared<Vulkan::DeviceFunctions>());
     const Vulkan::PipelineKey key{nullptr, "recipe", VK_NULL_HANDLE, 0};
     int attempts = 0;
     const auto failing = [&]

@@ -181,7 +181,9 @@ TEST_F(RayTracingAccelerationStructureTest, APrimitiveIsEachWholeTriangleOfIndic
         ASSERT_NE(controller, nullptr);
         Vulkan::BlasBuildInfo info;
 
-        ASSERT_EQ(controller->GetBlasBuildInfo(info), c.buildable) << c.indexCount << " indices";
+        ASSERT_EQ(controller->GetBlasBuildInfo(Manager().GetBufferFactory()->GetFunctions(), info),
+                  c.buildable)
+            << c.indexCount << " indices";
         if (c.buildable)
         {
             EXPECT_EQ(info.primitiveCount, c.primitives) << c.indexCount << " indices";

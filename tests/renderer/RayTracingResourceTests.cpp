@@ -18,9 +18,7 @@ using RayTracingResourceTest = RendererTest;
 // Storage and scratch sizes the device asks for one triangle's bottom-level structure.
 VkAccelerationStructureBuildSizesInfoKHR OneTriangleBuildSizes()
 {
-    const VkDevice device = Manager().GetDevice();
-    const auto getSizes = reinterpret_cast<PFN_vkGetAccelerationStructureBuildSizesKHR>(
-        vkGetDeviceProcAddr(device, "vkGetAccelerationStructureBuildSizesKHR"));
+    const Vulkan::DeviceFunctions& functions = Manager().GetBufferFactory()->GetFunctions();
     const VkAccelerationStructureGeometryKHR geometry{
         .sType = VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_GEOMETRY_KHR,
         .geometryType = VK_GEOMETRY_TYPE_TRIANGLES_KHR,
@@ -41,7 +39,8 @@ VkAccelerationStructureBuildSizesInfoKHR OneTriangleBuildSizes()
     const uint32_t triangleCount = 1;
     VkAccelerationStructureBuildSizesInfoKHR sizes{
         .sType = VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_BUILD_SIZES_INFO_KHR};
-    getSizes(device, VK_ACCELERATION_STRUCTURE_BUILD_TYPE_DEVICE_KHR, &build, &triangleCount, &sizes);
+    functions.getAccelerationStructureBuildSizes(
+        functions.device, VK_ACCELERATION_STRUCTURE_BUILD_TYPE_DEVICE_KHR, &build, &triangleCount, &sizes);
     return sizes;
 }
 }  // namespace

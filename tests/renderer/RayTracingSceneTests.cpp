@@ -6,6 +6,7 @@
 #include "Core/Scene/ObjectTransformBuffer.h"
 #include "Core/Scene/SceneMeshes.h"
 #include "Core/Scene/TrackedEntities.h"
+#include "RayTracing/SceneBindingNames.h"
 #include "RayTracing/TraceOutputImage.h"
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 #include "RendererTestSupport.h"
@@ -213,7 +214,7 @@ protected:
         {
             return false;
         }
-        module.BindSceneImage("_OutputTexture", output.GetView());
+        module.BindSceneImage(Vulkan::RayTracing::kOutputImageName, output.GetView());
         return true;
     }
 

@@ -156,7 +156,8 @@ TEST_F(RayTracingLibraryTest, ThePipelineHasTheGlobalGroupsThenOneMissAndHitGrou
     RayTracing::RayTracingPipelineState state;
 
     // The local library is listed twice, as two materials of one program would list it.
-    ASSERT_TRUE(RayTracing::CreatePipelineState(TestDevice(), *global, {local.get(), local.get()}, 1, 1, state));
+    ASSERT_TRUE(RayTracing::CreatePipelineState(TestBufferFactory().GetFunctions(), *global,
+                                                {local.get(), local.get()}, 1, 1, state));
 
     EXPECT_NE(state.pipeline.Get(), VK_NULL_HANDLE);
     EXPECT_EQ(state.groupCount, 4u);
@@ -180,7 +181,8 @@ TEST_F(RayTracingLibraryTest, AGlobalLibraryWithoutRayGenerationMakesNoPipeline)
     ASSERT_TRUE(local);
     RayTracing::RayTracingPipelineState state;
 
-    EXPECT_FALSE(RayTracing::CreatePipelineState(TestDevice(), *local, {}, 31, 1, state));
+    EXPECT_FALSE(
+        RayTracing::CreatePipelineState(TestBufferFactory().GetFunctions(), *local, {}, 31, 1, state));
     EXPECT_FALSE(state.pipeline);
 }
 }  // namespace

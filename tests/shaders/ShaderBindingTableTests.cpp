@@ -90,7 +90,8 @@ protected:
                          {{"closestHit", "colorHit"}, {"miss", "colorMiss"}}));
         ASSERT_TRUE(global && local);
         globalMaterial = MakeMaterial(global);
-        ASSERT_TRUE(RayTracing::CreatePipelineState(TestDevice(), *global, {local.get()}, 1, 1, state));
+        ASSERT_TRUE(RayTracing::CreatePipelineState(TestBufferFactory().GetFunctions(), *global,
+                                                    {local.get()}, 1, 1, state));
     }
 
     std::shared_ptr<Material> MakeMaterial(const std::shared_ptr<RayTracing::SPIRVRayTracingProgram>& program)
@@ -101,7 +102,7 @@ protected:
     RayTracing::ShaderBindingTableDevice Device() const
     {
         auto& manager = VulkanTestSupport::ValidatedDeviceManager();
-        return {TestDevice(), manager.GetBufferFactory().get(), manager.GetRayTracingPipelineProperties()};
+        return {manager.GetBufferFactory().get(), manager.GetRayTracingPipelineProperties()};
     }
 
     // The record at `index` of `region`, read from the table's mapped memory.
@@ -122,9 +123,8 @@ protected:
     {
         const uint32_t handleSize = Device().properties.shaderGroupHandleSize;
         std::vector<std::byte> handles(static_cast<size_t>(handleSize) * state.groupCount);
-        const auto getHandles = reinterpret_cast<PFN_vkGetRayTracingShaderGroupHandlesKHR>(
-            vkGetDeviceProcAddr(TestDevice(), "vkGetRayTracingShaderGroupHandlesKHR"));
-        getHandles(TestDevice(), state.pipeline.Get(), 0, state.groupCount, handles.size(), handles.data());
+        TestBufferFactory().GetFunctions().getRayTracingShaderGroupHandles(
+            TestDevice(), state.pipeline.Get(), 0, state.groupCount, handles.size(), handles.data());
         const auto begin = handles.begin() + static_cast<ptrdiff_t>(group) * handleSize;
         return {begin, begin + handleSize};
     }

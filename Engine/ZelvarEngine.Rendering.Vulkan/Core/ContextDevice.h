@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Core/GPUAssets/VulkanAssetManager.h"
+#include "Core/Resources/DeviceFunctions.h"
 #include "Core/Resources/VulkanBufferFactory.h"
 
 #include <vulkan/vulkan.h>
@@ -19,6 +20,8 @@ struct ContextDevice
     VkInstance instance = VK_NULL_HANDLE;
     VkPhysicalDevice physicalDevice = VK_NULL_HANDLE;
     VkDevice device = VK_NULL_HANDLE;
+    // The device's extension entry points, loaded when it was created.
+    std::shared_ptr<const DeviceFunctions> functions;
     uint32_t graphicsQueueFamily = 0;
     uint32_t presentQueueFamily = 0;
     // Scratch ranges of acceleration-structure builds are aligned to its scratch offset alignment.

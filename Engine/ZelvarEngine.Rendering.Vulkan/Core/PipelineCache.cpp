@@ -1,5 +1,7 @@
 #include "Core/PipelineCache.h"
 
+#include "Core/Resources/DebugName.h"
+
 namespace ZelvarEngine::Rendering::Vulkan
 {
 PipelineCache::SharedPipeline PipelineCache::GetOrCreate(const PipelineKey& key,
@@ -14,6 +16,7 @@ PipelineCache::SharedPipeline PipelineCache::GetOrCreate(const PipelineKey& key,
     {
         return nullptr;
     }
+    SetDebugName(*m_functions, created.Get(), "pipeline (" + key.recipe + ")");
     auto shared = std::make_shared<const OwnedPipeline>(std::move(created));
     m_pipelines.emplace(key, shared);
     return shared;

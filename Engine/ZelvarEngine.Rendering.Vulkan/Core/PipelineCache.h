@@ -4,6 +4,7 @@
 // what differs between objects (buffers, dynamic offsets, values) is bound per draw instead.
 #pragma once
 
+#include "Core/Resources/DeviceFunctions.h"
 #include "Core/Resources/VulkanHandle.h"
 #include "Core/Shaders/SPIRVShaderProgram.h"
 
@@ -38,6 +39,12 @@ class PipelineCache
 public:
     using SharedPipeline = std::shared_ptr<const OwnedPipeline>;
 
+    // Pipelines are named after their recipe on `functions`' device.
+    explicit PipelineCache(std::shared_ptr<const DeviceFunctions> functions)
+        : m_functions(std::move(functions))
+    {
+    }
+
     // The cached pipeline for `key`; on a miss, the one `create` returns (not cached when empty).
     SharedPipeline GetOrCreate(const PipelineKey& key, const std::function<OwnedPipeline()>& create);
     // Destroys the pipelines nothing but the cache holds any more (e.g. after a material's
@@ -47,6 +54,7 @@ public:
     size_t Size() const { return m_pipelines.size(); }
 
 private:
+    std::shared_ptr<const DeviceFunctions> m_functions;
     std::map<PipelineKey, SharedPipeline> m_pipelines;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan

@@ -75,11 +75,18 @@ bool VulkanDeviceManager::Initialize()
         m_device = VK_NULL_HANDLE;
         return Fail("the logical device could not be created (VkResult " + std::to_string(result) + ")");
     }
+    auto functions = std::make_shared<DeviceFunctions>();
+    if (std::string missing; !LoadDeviceFunctions(m_instance.instance, m_device, m_instance.debugUtilsEnabled,
+                                                  *functions, missing))
+    {
+        return Fail("the logical device does not give its extension entry point " + missing);
+    }
+    m_functions = std::move(functions);
     m_graphicsQueueFamily = selection->graphicsQueueFamily;
     m_presentQueueFamily = selection->presentQueueFamily;
     QueryDeviceProperties();
 
-    m_bufferFactory = std::make_shared<VulkanBufferFactory>(m_device, m_physicalDevice);
+    m_bufferFactory = std::make_shared<VulkanBufferFactory>(m_functions, m_physicalDevice);
     m_shaderRegistry = std::make_shared<VulkanShaderRegistery>(m_device);
     m_shaderRegistry->LoadInternalPrograms();
     m_assetManager = std::make_shared<VulkanAssetManager>(m_device, m_bufferFactory);
@@ -148,6 +155,7 @@ ContextDevice VulkanDeviceManager::GetContextDevice() const
         .instance = m_instance.instance,
         .physicalDevice = m_physicalDevice,
         .device = m_device,
+        .functions = m_functions,
         .graphicsQueueFamily = m_graphicsQueueFamily,
         .presentQueueFamily = m_presentQueueFamily,
         .accelerationStructureProperties = m_accelerationStructureProperties,

@@ -49,7 +49,6 @@ public:
     VkPhysicalDevice GetPhysicalDevice() const { return m_physicalDevice; }
     VkDevice GetDevice() const { return m_device; }
     uint32_t GetGraphicsQueueFamily() const { return m_graphicsQueueFamily; }
-    uint32_t GetPresentQueueFamily() const { return m_presentQueueFamily; }
     const VkPhysicalDeviceAccelerationStructurePropertiesKHR& GetAccelerationStructureProperties() const
     {
         return m_accelerationStructureProperties;
@@ -74,6 +73,7 @@ private:
     VulkanInstance m_instance;
     VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
     VkDevice m_device = VK_NULL_HANDLE;
+    std::shared_ptr<const DeviceFunctions> m_functions;
     uint32_t m_graphicsQueueFamily = 0;
     uint32_t m_presentQueueFamily = 0;
     VkPhysicalDeviceAccelerationStructurePropertiesKHR m_accelerationStructureProperties{};

@@ -1,6 +1,7 @@
 #include "Core/VulkanGraphicContext.h"
 
 #include "Core/Platform/WindowSurface.h"
+#include "Core/Resources/DebugName.h"
 #include "Core/Shaders/VulkanShaderRegistery.h"
 
 #include <limits>
@@ -14,21 +15,15 @@ constexpr uint64_t kNoTimeout = std::numeric_limits<uint64_t>::max();
 
 VulkanGraphicContext::VulkanGraphicContext(const ContextDevice& device,
                                            std::shared_ptr<Platform::GraphicWindow> window)
-    : m_device(device.device),
-      m_physicalDevice(device.physicalDevice),
-      m_bufferFactory(device.bufferFactory),
-      m_swapchain(m_device),
+    : m_contextDevice(device),
+      m_swapchain(device.device),
+      m_pipelineCache(device.functions),
       m_window(std::move(window)),
-      m_instance(device.instance),
-      m_graphicsQueueFamily(device.graphicsQueueFamily),
-      m_presentQueueFamily(device.presentQueueFamily),
-      m_assetManager(device.assetManager),
-      m_shaderRegistry(device.shaderRegistry),
-      m_readback(m_bufferFactory),
+      m_readback(device.bufferFactory),
       m_captureFrames(m_window && m_window->IsOffscreen())
 {
-    vkGetDeviceQueue(m_device, m_graphicsQueueFamily, 0, &m_graphicsQueue);
-    vkGetDeviceQueue(m_device, m_presentQueueFamily, 0, &m_presentQueue);
+    vkGetDeviceQueue(m_contextDevice.device, m_contextDevice.graphicsQueueFamily, 0, &m_graphicsQueue);
+    vkGetDeviceQueue(m_contextDevice.device, m_contextDevice.presentQueueFamily, 0, &m_presentQueue);
 }
 
 VulkanGraphicContext::~VulkanGraphicContext()
@@ -56,19 +51,20 @@ VkResult VulkanGraphicContext::FinishFrame()
     // The present waits on the frame's semaphore: once the queue is idle the next frame may
     // acquire with the same semaphore again.
     vkQueueWaitIdle(m_presentQueue);
-    const VkResult finished = vkWaitForFences(m_device, 1, m_frameFence.GetAddress(), VK_TRUE, kNoTimeout);
+    const VkResult finished =
+        vkWaitForFences(m_contextDevice.device, 1, m_frameFence.GetAddress(), VK_TRUE, kNoTimeout);
     m_readback.CompleteFrame(m_pendingCapture && finished == VK_SUCCESS);
     return finished;
 }
 
 void VulkanGraphicContext::SetAssetManager(const std::shared_ptr<GPUAssetManager>& assetManager)
 {
-    m_assetManager = std::dynamic_pointer_cast<VulkanAssetManager>(assetManager);
+    m_contextDevice.assetManager = std::dynamic_pointer_cast<VulkanAssetManager>(assetManager);
 }
 
 void VulkanGraphicContext::SetShaderRegistery(const std::shared_ptr<ShaderRegistery>& registry)
 {
-    m_shaderRegistry = std::dynamic_pointer_cast<VulkanShaderRegistery>(registry);
+    m_contextDevice.shaderRegistry = std::dynamic_pointer_cast<VulkanShaderRegistery>(registry);
 }
 
 void VulkanGraphicContext::Resize(uint32_t /*width*/, uint32_t /*height*/) {}
@@ -92,18 +88,19 @@ bool VulkanGraphicContext::CreateSurface()
     {
         return false;
     }
-    m_surface = CreateWindowSurface(m_instance, *m_window);
+    m_surface = CreateWindowSurface(m_contextDevice.instance, *m_window);
     if (!m_surface)
     {
         return false;
     }
     VkBool32 presentable = VK_FALSE;
-    vkGetPhysicalDeviceSurfaceSupportKHR(m_physicalDevice, m_presentQueueFamily, m_surface.Get(),
-                                         &presentable);
+    vkGetPhysicalDeviceSurfaceSupportKHR(m_contextDevice.physicalDevice, m_contextDevice.presentQueueFamily,
+                                         m_surface.Get(), &presentable);
     uint32_t count = 0;
-    vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface.Get(), &count, nullptr);
+    vkGetPhysicalDeviceSurfaceFormatsKHR(m_contextDevice.physicalDevice, m_surface.Get(), &count, nullptr);
     std::vector<VkSurfaceFormatKHR> formats(count);
-    vkGetPhysicalDeviceSurfaceFormatsKHR(m_physicalDevice, m_surface.Get(), &count, formats.data());
+    vkGetPhysicalDeviceSurfaceFormatsKHR(m_contextDevice.physicalDevice, m_surface.Get(), &count,
+                                         formats.data());
     if (!presentable || formats.empty())
     {
         return false;
@@ -114,8 +111,8 @@ bool VulkanGraphicContext::CreateSurface()
 
 bool VulkanGraphicContext::RefreshCapabilities()
 {
-    return m_surface && vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_physicalDevice, m_surface.Get(),
-                                                                  &m_capabilities) == VK_SUCCESS;
+    return m_surface && vkGetPhysicalDeviceSurfaceCapabilitiesKHR(
+                            m_contextDevice.physicalDevice, m_surface.Get(), &m_capabilities) == VK_SUCCESS;
 }
 
 bool VulkanGraphicContext::CreateSwapchain(VkImageUsageFlags usage)
@@ -125,7 +122,14 @@ bool VulkanGraphicContext::CreateSwapchain(VkImageUsageFlags usage)
         return false;
     }
     const VkExtent2D extent = ChooseFrameExtent(m_capabilities, m_window->GetWidth(), m_window->GetHeight());
-    return m_swapchain.Recreate(m_surface.Get(), m_capabilities, m_surfaceFormat, extent, usage);
+    if (!m_swapchain.Recreate(m_surface.Get(), m_capabilities, m_surfaceFormat, extent, usage))
+    {
+        return false;
+    }
+    const DeviceFunctions& functions = *m_contextDevice.functions;
+    SetDebugNames(functions, m_swapchain.GetImages(), "swapchain image");
+    SetDebugNames(functions, m_swapchain.GetImageViews(), "swapchain image view");
+    return true;
 }
 
 bool VulkanGraphicContext::RecreateSwapchain(VkImageUsageFlags usage)
@@ -136,7 +140,7 @@ bool VulkanGraphicContext::RecreateSwapchain(VkImageUsageFlags usage)
 
 bool VulkanGraphicContext::CreateCommandResources()
 {
-    m_commands = MakeCommandResources(m_device, m_graphicsQueueFamily);
+    m_commands = MakeCommandResources(m_contextDevice.device, m_contextDevice.graphicsQueueFamily);
     return static_cast<bool>(m_commands);
 }
 
@@ -144,8 +148,8 @@ bool VulkanGraphicContext::CreateSyncObjects()
 {
     const VkSemaphoreCreateInfo semaphoreInfo{.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
     const VkFenceCreateInfo fenceInfo{.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
-    m_imageAvailable = MakeOwned<OwnedSemaphore>(vkCreateSemaphore, m_device, semaphoreInfo);
-    m_frameFence = MakeOwned<OwnedFence>(vkCreateFence, m_device, fenceInfo);
+    m_imageAvailable = MakeOwned<OwnedSemaphore>(vkCreateSemaphore, m_contextDevice.device, semaphoreInfo);
+    m_frameFence = MakeOwned<OwnedFence>(vkCreateFence, m_contextDevice.device, fenceInfo);
     return m_imageAvailable && m_frameFence && CreateRenderFinishedSemaphores();
 }
 
@@ -154,7 +158,8 @@ bool VulkanGraphicContext::CreateRenderFinishedSemaphores()
     const VkSemaphoreCreateInfo semaphoreInfo{.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
     while (m_renderFinished.size() < m_swapchain.GetImages().size())
     {
-        OwnedSemaphore semaphore = MakeOwned<OwnedSemaphore>(vkCreateSemaphore, m_device, semaphoreInfo);
+        OwnedSemaphore semaphore =
+            MakeOwned<OwnedSemaphore>(vkCreateSemaphore, m_contextDevice.device, semaphoreInfo);
         if (!semaphore)
         {
             return false;
@@ -166,7 +171,7 @@ bool VulkanGraphicContext::CreateRenderFinishedSemaphores()
 
 bool VulkanGraphicContext::SetCamera(const Scene& scene)
 {
-    return m_sceneBlocks.SetCamera(*m_bufferFactory, scene.camera);
+    return m_sceneBlocks.SetCamera(*m_contextDevice.bufferFactory, scene.camera);
 }
 
 void VulkanGraphicContext::UpdateCamera()
@@ -187,7 +192,7 @@ std::optional<ViewFrustum> VulkanGraphicContext::GetCullingFrustum() const
 bool VulkanGraphicContext::CreateLightBuffer(const std::vector<DirectionalLight>& directionalLights,
                                              const std::vector<PointLight>& pointLights)
 {
-    return m_sceneBlocks.SetLights(*m_bufferFactory, directionalLights, pointLights);
+    return m_sceneBlocks.SetLights(*m_contextDevice.bufferFactory, directionalLights, pointLights);
 }
 
 int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record)
@@ -203,7 +208,7 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
         return VK_NOT_READY;
     }
     uint32_t imageIndex = 0;
-    const VkResult acquired = vkAcquireNextImageKHR(m_device, m_swapchain.Get(), kNoTimeout,
+    const VkResult acquired = vkAcquireNextImageKHR(m_contextDevice.device, m_swapchain.Get(), kNoTimeout,
                                                     m_imageAvailable.Get(), VK_NULL_HANDLE, &imageIndex);
     if (acquired == VK_ERROR_OUT_OF_DATE_KHR)
     {
@@ -216,7 +221,7 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
         return acquired;
     }
 
-    vkResetFences(m_device, 1, m_frameFence.GetAddress());
+    vkResetFences(m_contextDevice.device, 1, m_frameFence.GetAddress());
     m_frameCommandBuffers.assign(1, m_commands.commandBuffer);
     BeginFrameCommandBuffer(m_commands.commandBuffer);
     record(m_commands.commandBuffer, imageIndex);
@@ -246,7 +251,8 @@ int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uin
 
 VkCommandBuffer VulkanGraphicContext::ContinueFrame(const std::function<void(VkCommandBuffer)>& finish)
 {
-    const VkCommandBuffer next = ContinuationBuffer(m_device, m_commands, m_frameCommandBuffers.size() - 1);
+    const VkCommandBuffer next =
+        ContinuationBuffer(m_contextDevice.device, m_commands, m_frameCommandBuffers.size() - 1);
     if (next == VK_NULL_HANDLE)
     {
         return VK_NULL_HANDLE;

@@ -61,8 +61,14 @@ public:
     VkExtent2D GetExtent() const { return m_swapchain.GetExtent(); }
     const VulkanSwapchain& GetSwapchain() const { return m_swapchain; }
     bool HasSurface() const { return static_cast<bool>(m_surface); }
-    const std::shared_ptr<VulkanAssetManager>& GetAssetManager() const { return m_assetManager; }
-    const std::shared_ptr<VulkanShaderRegistery>& GetShaderRegistery() const { return m_shaderRegistry; }
+    const std::shared_ptr<VulkanAssetManager>& GetAssetManager() const
+    {
+        return m_contextDevice.assetManager;
+    }
+    const std::shared_ptr<VulkanShaderRegistery>& GetShaderRegistery() const
+    {
+        return m_contextDevice.shaderRegistry;
+    }
     const SceneBlocks& GetSceneBlocks() const { return m_sceneBlocks; }
     // The pipelines this context's objects share.
     const PipelineCache& GetPipelineCache() const { return m_pipelineCache; }
@@ -107,10 +113,14 @@ protected:
     // Whatever writes what a frame reads (the blocks and buffers updated before recording, a
     // scene's preparation, new targets) calls it first; WaitIdle does too.
     VkResult FinishFrame();
+    // The device this context draws on, with its queue families and services.
+    const ContextDevice& GetContextDevice() const { return m_contextDevice; }
 
-    VkDevice m_device = VK_NULL_HANDLE;
-    VkPhysicalDevice m_physicalDevice = VK_NULL_HANDLE;
-    std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
+private:
+    // As the device manager handed it over; the asset manager and shader registry may be replaced.
+    ContextDevice m_contextDevice;
+
+protected:
     VkImageUsageFlags m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
     // The first stage that touches the acquired image: the frame waits for the acquire there, and
     // the first barrier or render pass dependency on the image starts from it.
@@ -127,11 +137,8 @@ private:
     static void BeginFrameCommandBuffer(VkCommandBuffer commandBuffer);
 
     std::shared_ptr<Platform::GraphicWindow> m_window;
-    VkInstance m_instance;
     VkQueue m_graphicsQueue = VK_NULL_HANDLE;
     VkQueue m_presentQueue = VK_NULL_HANDLE;
-    uint32_t m_graphicsQueueFamily = 0;
-    uint32_t m_presentQueueFamily = 0;
     SceneBlocks m_sceneBlocks;
     CommandResources m_commands;
     // The command buffers of the frame being recorded, in submission order.
@@ -148,8 +155,6 @@ private:
     OwnedSurface m_surface;
     VkSurfaceFormatKHR m_surfaceFormat{};
     VkSurfaceCapabilitiesKHR m_capabilities{};
-    std::shared_ptr<VulkanAssetManager> m_assetManager;
-    std::shared_ptr<VulkanShaderRegistery> m_shaderRegistry;
     FrameReadback m_readback;
     bool m_captureFrames = false;
     bool m_frustumCulling = true;

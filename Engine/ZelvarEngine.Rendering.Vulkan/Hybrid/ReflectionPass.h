@@ -61,7 +61,6 @@ public:
     bool HasTargets() const { return m_hasTargets; }
     const VulkanGBufferPipelineModule& GetGBuffer() const { return *m_gBuffer; }
     const RayTracing::VulkanRayTracingPipelineModule& GetRayTracingModule() const { return *m_rayTracing; }
-    const RayTracing::TraceOutputImage& GetOutputImage() const { return m_output; }
     const std::shared_ptr<Material>& GetGlobalMaterial() const { return m_globalMaterial; }
 
 private:

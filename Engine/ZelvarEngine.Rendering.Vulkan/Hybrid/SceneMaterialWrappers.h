@@ -44,7 +44,6 @@ public:
     // Whether a material took another program since its wrapper was made.
     bool AnyStale() const;
 
-    size_t Size() const { return m_wrappers.size(); }
     void Clear() { m_wrappers.clear(); }
 
 private:

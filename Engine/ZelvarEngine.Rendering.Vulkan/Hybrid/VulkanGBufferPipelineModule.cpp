@@ -1,6 +1,7 @@
 #include "Hybrid/VulkanGBufferPipelineModule.h"
 
 #include "Core/Frame/ImageBarrier.h"
+#include "Core/Resources/DebugName.h"
 #include "Core/Scene/MaterialDescriptorPool.h"
 #include "Core/Scene/ObjectTransformBuffer.h"
 #include "Rasterization/ForwardRenderPass.h"
@@ -30,6 +31,8 @@ VkAttachmentDescription ColorAttachment(VkFormat format)
 constexpr std::array<VkFormat, 3> kFormats{VulkanGBufferPipelineModule::kPositionFormat,
                                            VulkanGBufferPipelineModule::kNormalFormat,
                                            VulkanGBufferPipelineModule::kMaskFormat};
+constexpr std::array<const char*, 3> kDebugNames{"G-buffer position", "G-buffer normal",
+                                                 "G-buffer reflection mask"};
 }  // namespace
 
 VulkanGBufferPipelineModule::VulkanGBufferPipelineModule(VkDevice device, const VulkanBufferFactory& factory,
@@ -46,9 +49,9 @@ bool VulkanGBufferPipelineModule::Create(const std::vector<TrackedEntity>& entit
         program ? program->GetLayout().FindBinding(kObjectTransformBindingName) : nullptr;
     if (transforms == nullptr || transforms->dynamicOffsetIndex < 0)
     {
-        Logger::LogError(
-            "Hybrid renderer: the G-buffer program does not read \"_ObjectTransformData\" through a dynamic "
-            "offset; no reflections are traced");
+        Logger::LogError(std::string("Hybrid renderer: the G-buffer program does not read \"") +
+                         kObjectTransformBindingName +
+                         "\" through a dynamic offset; no reflections are traced");
         return false;
     }
     // The built-in G-buffer program samples no material texture: it needs no fallback image.
@@ -92,6 +95,7 @@ bool VulkanGBufferPipelineModule::CreateRenderPass()
     }};
     m_renderPass = Rasterization::CreateSingleSubpassRenderPass(
         m_device, attachments, colorReferences, {3, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL});
+    SetDebugName(m_factory->GetFunctions(), m_renderPass.Get(), "G-buffer pass");
     return static_cast<bool>(m_renderPass);
 }
 
@@ -122,6 +126,7 @@ bool VulkanGBufferPipelineModule::CreateTargets(VkExtent2D extent, VkImageView d
             DestroyTargets();
             return false;
         }
+        SetDebugName(m_factory->GetFunctions(), m_images[i], kDebugNames[i]);
         views[i] = m_images[i].GetView();
     }
     views[3] = depthView;
@@ -135,6 +140,7 @@ bool VulkanGBufferPipelineModule::CreateTargets(VkExtent2D extent, VkImageView d
         .layers = 1,
     };
     m_framebuffer = MakeOwned<OwnedFramebuffer>(vkCreateFramebuffer, m_device, info);
+    SetDebugName(m_factory->GetFunctions(), m_framebuffer.Get(), "G-buffer framebuffer");
     return static_cast<bool>(m_framebuffer);
 }
 

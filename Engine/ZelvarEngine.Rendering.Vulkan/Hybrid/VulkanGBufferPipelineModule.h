@@ -57,7 +57,6 @@ public:
 
     VkImageView GetView(size_t image) const { return m_images[image].GetView(); }
     VkExtent2D GetExtent() const { return m_extent; }
-    size_t GetDrawCount() const { return m_draws.size(); }
 
 private:
     bool CreateRenderPass();

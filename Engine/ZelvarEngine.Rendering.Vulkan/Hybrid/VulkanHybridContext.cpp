@@ -1,6 +1,7 @@
 #include "Hybrid/VulkanHybridContext.h"
 
 #include "Core/ContextKinds.h"
+#include "Core/Resources/DebugName.h"
 #include "Core/Scene/MaterialDescriptorPool.h"
 #include "Core/Scene/SceneMeshes.h"
 #include "Hybrid/BuiltInPrograms.h"
@@ -24,7 +25,7 @@ void LogNotDrawn(const GameEntity& entity, const std::string& reason)
 
 VulkanHybridContext::VulkanHybridContext(const ContextDevice& device,
                                          std::shared_ptr<Platform::GraphicWindow> window)
-    : VulkanGraphicContext(device, std::move(window)), m_contextDevice(device), m_materials(device.device)
+    : VulkanGraphicContext(device, std::move(window)), m_materials(device.device)
 {
     m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
     m_clearValues[1].depthStencil = {1.0f, 0};
@@ -41,7 +42,9 @@ bool VulkanHybridContext::CreateHybridTargets()
     {
         return false;
     }
-    m_renderPass = Rasterization::CreateForwardRenderPass(m_device, GetSurfaceFormat().format);
+    m_renderPass =
+        Rasterization::CreateForwardRenderPass(GetContextDevice().device, GetSurfaceFormat().format);
+    SetDebugName(*GetContextDevice().functions, m_renderPass.Get(), "main pass");
     return m_renderPass && CreateDepthAndFramebuffers() && CreateCommandResources() && CreateSyncObjects();
 }
 
@@ -55,13 +58,18 @@ bool VulkanHybridContext::CreateDepthAndFramebuffers()
     {
         return true;
     }
-    m_depth = Rasterization::CreateDepthAttachment(*m_bufferFactory, extent);
+    m_depth = Rasterization::CreateDepthAttachment(*GetContextDevice().bufferFactory, extent);
     if (!m_depth)
     {
         return false;
     }
-    m_framebuffers = Rasterization::CreateFramebuffers(
-        m_device, m_renderPass.Get(), m_swapchain.GetImageViews(), m_depth.GetView(), extent);
+    m_framebuffers =
+        Rasterization::CreateFramebuffers(GetContextDevice().device, m_renderPass.Get(),
+                                          m_swapchain.GetImageViews(), m_depth.GetView(), extent);
+    const DeviceFunctions& functions = *GetContextDevice().functions;
+    // The G-buffer pass writes the depth first; the main pass tests against it.
+    SetDebugName(functions, m_depth, "G-buffer depth");
+    SetDebugNames(functions, m_framebuffers, "main pass framebuffer");
     return !m_framebuffers.empty();
 }
 
@@ -110,7 +118,7 @@ bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     }
     std::memcpy(m_clearValues[0].color.float32, m_scene->color.GetColorArray(), sizeof(Color));
     m_trackedEntities.Reset(m_scene->entities);
-    if (!m_transforms.Resize(*m_bufferFactory, m_trackedEntities.Count()))
+    if (!m_transforms.Resize(*GetContextDevice().bufferFactory, m_trackedEntities.Count()))
     {
         return false;
     }
@@ -178,7 +186,7 @@ bool VulkanHybridContext::CreateDescriptorPool()
     {
         return true;
     }
-    m_descriptorPool = Vulkan::CreateDescriptorPool(m_device, sizes, sets);
+    m_descriptorPool = Vulkan::CreateDescriptorPool(GetContextDevice().device, sizes, sets);
     if (!m_descriptorPool)
     {
         Logger::LogError("Hybrid renderer: could not create the scene's descriptor pool");
@@ -227,7 +235,7 @@ void VulkanHybridContext::CreateModules()
 
 bool VulkanHybridContext::CreateReflectionPass()
 {
-    m_reflection = std::make_unique<ReflectionPass>(m_contextDevice, m_pipelineCache);
+    m_reflection = std::make_unique<ReflectionPass>(GetContextDevice(), m_pipelineCache);
     switch (m_reflection->Create(*m_scene, m_reflectiveEntities, GetSceneBlocks(), m_transforms, GetExtent(),
                                  m_depth.GetView()))
     {
@@ -255,7 +263,8 @@ void VulkanHybridContext::ProvideReflectionsOrDropReaders()
     // Reflective entities whose trace cannot be made would show misses that are not what they see.
     if (m_reflectiveEntities.empty())
     {
-        auto missOnly = std::make_unique<MissOnlyReflections>(*m_bufferFactory, m_materials, m_scene->color);
+        auto missOnly = std::make_unique<MissOnlyReflections>(*GetContextDevice().bufferFactory, m_materials,
+                                                              m_scene->color);
         if (!missOnly->IsNeeded())
         {
             return;
@@ -296,8 +305,8 @@ void VulkanHybridContext::AddMeshModule(const TrackedEntity& tracked, std::share
         LogNotDrawn(*tracked.entity, "its renderer has no mesh");
         return;
     }
-    auto module =
-        std::make_shared<Rasterization::VulkanRasterizationPipelineModule>(m_device, m_pipelineCache);
+    auto module = std::make_shared<Rasterization::VulkanRasterizationPipelineModule>(
+        GetContextDevice().device, m_pipelineCache);
     if (!module->Create(std::move(mesh), m_materials.Find(tracked.entity->renderer->material.get()),
                         m_renderPass.Get()))
     {
@@ -321,7 +330,8 @@ void VulkanHybridContext::AddSplineModule(const TrackedEntity& tracked,
         LogNotDrawn(*tracked.entity, "the curve program is missing");
         return;
     }
-    auto module = std::make_shared<VulkanSplinePipelineModule>(m_device, *m_bufferFactory, m_pipelineCache);
+    auto module = std::make_shared<VulkanSplinePipelineModule>(
+        GetContextDevice().device, *GetContextDevice().bufferFactory, m_pipelineCache);
     if (!module->Create(renderer, m_materials.Find(renderer->material.get()), m_curveProgram,
                         m_renderPass.Get(), m_descriptorPool.Get()))
     {

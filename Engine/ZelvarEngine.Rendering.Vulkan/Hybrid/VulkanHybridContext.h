@@ -51,16 +51,12 @@ public:
 
     const std::vector<OwnedFramebuffer>& GetFramebuffers() const { return m_framebuffers; }
     const VulkanImage& GetDepthImage() const { return m_depth; }
-    const RasterModules& GetMeshModules() const { return m_meshModules; }
     const std::vector<std::shared_ptr<VulkanSplinePipelineModule>>& GetSplineModules() const
     {
         return m_splineModules;
     }
-    const RasterModules& GetReflectionModules() const { return m_reflectionModules; }
     // Null when the scene has no drawable reflective entity.
     const ReflectionPass* GetReflectionPass() const { return m_reflection.get(); }
-    const SceneMaterialWrappers& GetMaterialWrappers() const { return m_materials; }
-    const std::array<VkClearValue, 2>& GetClearValues() const { return m_clearValues; }
 
 protected:
     bool HasFrameTargets() const override;
@@ -85,7 +81,6 @@ private:
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
     void RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
 
-    ContextDevice m_contextDevice;
     std::shared_ptr<Scene> m_scene;
     ObjectTransformBuffer m_transforms;
     OwnedRenderPass m_renderPass;

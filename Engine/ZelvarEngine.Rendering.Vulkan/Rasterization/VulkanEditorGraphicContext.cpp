@@ -1,6 +1,7 @@
 #include "Rasterization/VulkanEditorGraphicContext.h"
 
 #include "Core/ContextKinds.h"
+#include "Core/Resources/DebugName.h"
 
 #include "Core/Scene/MaterialDescriptorPool.h"
 #include "Core/Scene/SceneMeshes.h"
@@ -20,7 +21,7 @@ constexpr VkClearColorValue kClearColor{{0.2f, 0.4f, 0.6f, 1.0f}};
 
 VulkanEditorGraphicContext::VulkanEditorGraphicContext(const ContextDevice& device,
                                                        std::shared_ptr<Platform::GraphicWindow> window)
-    : VulkanGraphicContext(device, std::move(window)), m_overlay(m_device, m_pipelineCache)
+    : VulkanGraphicContext(device, std::move(window)), m_overlay(device.device, m_pipelineCache)
 {
     m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
 }
@@ -41,26 +42,33 @@ bool VulkanEditorGraphicContext::CreateDepthResources()
     {
         return true;
     }
-    m_depth = CreateDepthAttachment(*m_bufferFactory, extent);
+    m_depth = CreateDepthAttachment(*GetContextDevice().bufferFactory, extent);
+    SetDebugName(*GetContextDevice().functions, m_depth, "scene depth");
     return static_cast<bool>(m_depth);
 }
 
 bool VulkanEditorGraphicContext::CreateRenderPass()
 {
-    m_renderPass = CreateForwardRenderPass(m_device, GetSurfaceFormat().format);
-    m_firstPartPass = CreateForwardRenderPass(m_device, GetSurfaceFormat().format, ForwardPassPart::First);
-    m_continuedPass =
-        CreateForwardRenderPass(m_device, GetSurfaceFormat().format, ForwardPassPart::Continued);
+    m_renderPass = CreateForwardRenderPass(GetContextDevice().device, GetSurfaceFormat().format);
+    m_firstPartPass =
+        CreateForwardRenderPass(GetContextDevice().device, GetSurfaceFormat().format, ForwardPassPart::First);
+    m_continuedPass = CreateForwardRenderPass(GetContextDevice().device, GetSurfaceFormat().format,
+                                              ForwardPassPart::Continued);
     if (!m_renderPass || !m_firstPartPass || !m_continuedPass)
     {
         return false;
     }
+    const DeviceFunctions& functions = *GetContextDevice().functions;
+    SetDebugName(functions, m_renderPass.Get(), "scene pass");
+    SetDebugName(functions, m_firstPartPass.Get(), "scene pass, first part");
+    SetDebugName(functions, m_continuedPass.Get(), "scene pass, continued part");
     if (!m_depth)
     {
         return true;
     }
-    m_framebuffers = CreateFramebuffers(m_device, m_renderPass.Get(), m_swapchain.GetImageViews(),
-                                        m_depth.GetView(), GetExtent());
+    m_framebuffers = CreateFramebuffers(GetContextDevice().device, m_renderPass.Get(),
+                                        m_swapchain.GetImageViews(), m_depth.GetView(), GetExtent());
+    SetDebugNames(functions, m_framebuffers, "scene framebuffer");
     return !m_framebuffers.empty();
 }
 
@@ -72,8 +80,9 @@ void VulkanEditorGraphicContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
     RecreateSwapchain(m_imageUsage);
     if (CreateDepthResources() && m_depth)
     {
-        m_framebuffers = CreateFramebuffers(m_device, m_renderPass.Get(), m_swapchain.GetImageViews(),
-                                            m_depth.GetView(), GetExtent());
+        m_framebuffers = CreateFramebuffers(GetContextDevice().device, m_renderPass.Get(),
+                                            m_swapchain.GetImageViews(), m_depth.GetView(), GetExtent());
+        SetDebugNames(*GetContextDevice().functions, m_framebuffers, "scene framebuffer");
     }
 }
 
@@ -98,7 +107,7 @@ bool VulkanEditorGraphicContext::PrepareScene(const std::shared_ptr<Scene>& scen
     }
     m_trackedEntities.Reset(m_scene->entities);
     m_sceneMaterial = m_scene->globalRayTracingMaterial;
-    m_transforms.Resize(*m_bufferFactory, m_trackedEntities.Count());
+    m_transforms.Resize(*GetContextDevice().bufferFactory, m_trackedEntities.Count());
     BuildPipelines();
     m_builtState = CaptureSceneDrawState(m_scene->entities, m_sceneMaterial);
     return true;
@@ -111,7 +120,7 @@ void VulkanEditorGraphicContext::SyncSceneEntities()
         return;
     }
     m_trackedEntities.Sync(m_scene->entities);
-    m_transforms.Resize(*m_bufferFactory, m_trackedEntities.Count());
+    m_transforms.Resize(*GetContextDevice().bufferFactory, m_trackedEntities.Count());
     UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
     BuildPipelines();
     m_builtState = CaptureSceneDrawState(m_scene->entities, m_sceneMaterial);
@@ -140,7 +149,8 @@ void VulkanEditorGraphicContext::CreatePipelineModules()
         {
             continue;
         }
-        auto module = std::make_shared<VulkanRasterizationPipelineModule>(m_device, m_pipelineCache);
+        auto module =
+            std::make_shared<VulkanRasterizationPipelineModule>(GetContextDevice().device, m_pipelineCache);
         if (module->Create(std::move(mesh), m_rasterizationMaterial, m_renderPass.Get()))
         {
             module->SetDynamicOffset(kObjectTransformBindingName, tracked.index * stride);
@@ -157,7 +167,7 @@ void VulkanEditorGraphicContext::CreatePipelineModules()
 
 bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
 {
-    m_rasterizationMaterial = VulkanRasterizationMaterial::Create(m_sceneMaterial, m_device,
+    m_rasterizationMaterial = VulkanRasterizationMaterial::Create(m_sceneMaterial, GetContextDevice().device,
                                                                   GetAssetManager()->GetFallbackTexture());
     if (!m_rasterizationMaterial)
     {
@@ -168,7 +178,7 @@ bool VulkanEditorGraphicContext::CreateMaterialDescriptors()
     const ProgramLayout& layout = m_rasterizationMaterial->GetProgram()->GetLayout();
     DescriptorPoolSizes sizes;
     sizes.AddProgram(layout);
-    m_descriptorPool = CreateDescriptorPool(m_device, sizes, layout.GetSetCount());
+    m_descriptorPool = CreateDescriptorPool(GetContextDevice().device, sizes, layout.GetSetCount());
     if (!m_descriptorPool)
     {
         m_rasterizationMaterial.reset();
@@ -198,7 +208,7 @@ int VulkanEditorGraphicContext::Render()
     }
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
-    m_overlay.Prepare(*m_bufferFactory, m_renderPass.Get());
+    m_overlay.Prepare(*GetContextDevice().bufferFactory, m_renderPass.Get());
     if (m_rasterizationMaterial)
     {
         m_rasterizationMaterial->UpdateTextures();

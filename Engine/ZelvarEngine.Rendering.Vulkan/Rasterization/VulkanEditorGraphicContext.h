@@ -54,7 +54,6 @@ public:
     {
         return m_pipelineModules;
     }
-    const ObjectTransformBuffer& GetTransformBuffer() const { return m_transforms; }
     const OverlayLinePass& GetOverlayLinePass() const { return m_overlay; }
 
 protected:

@@ -50,7 +50,6 @@ public:
     const std::shared_ptr<Material>& GetMaterial() const { return m_material; }
     const std::shared_ptr<SPIRVRasterizationProgram>& GetProgram() const { return m_program; }
     VkPipelineLayout GetPipelineLayout() const { return m_pipelineLayout; }
-    const std::vector<VkDescriptorSet>& GetDescriptorSets() const { return m_descriptorSets; }
 
 private:
     struct PushRange

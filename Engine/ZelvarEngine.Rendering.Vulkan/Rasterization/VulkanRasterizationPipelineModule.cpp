@@ -9,7 +9,6 @@ namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 namespace
 {
 // Engine vertices: position (3 floats) at byte 0, texture coordinates (2) at 12, normal (3) at 20.
-// Spelled out: the shader-stage enumerator "Vertex" hides the vertex struct in this namespace.
 static_assert(sizeof(ZelvarEngine::Vertex) == 32);
 constexpr VkVertexInputBindingDescription kVertexBinding{0, sizeof(ZelvarEngine::Vertex),
                                                          VK_VERTEX_INPUT_RATE_VERTEX};

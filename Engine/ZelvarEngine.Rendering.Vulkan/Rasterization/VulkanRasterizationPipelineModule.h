@@ -60,7 +60,6 @@ public:
     VkPipeline GetPipeline() const { return m_pipeline ? m_pipeline->Get() : VK_NULL_HANDLE; }
     const VulkanRasterizationMaterial* GetMaterial() const { return m_material.get(); }
     const VulkanMeshController* GetMeshController() const { return m_meshController.get(); }
-    const std::vector<uint32_t>& GetDynamicOffsets() const { return m_dynamicOffsets; }
 
 private:
     VkDevice m_device;

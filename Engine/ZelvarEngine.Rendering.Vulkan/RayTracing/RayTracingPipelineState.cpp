@@ -1,5 +1,7 @@
 #include "RayTracing/RayTracingPipelineState.h"
 
+#include "Core/Resources/DebugName.h"
+
 #include <algorithm>
 #include <array>
 
@@ -83,13 +85,12 @@ struct GroupList
 };
 }  // namespace
 
-bool CreatePipelineState(VkDevice device, const SPIRVRayTracingProgram& global,
+bool CreatePipelineState(const DeviceFunctions& functions, const SPIRVRayTracingProgram& global,
                          const std::vector<const SPIRVRayTracingProgram*>& locals, uint32_t maxRecursionDepth,
                          uint32_t arrayElementCount, RayTracingPipelineState& state)
 {
-    const auto createPipelines = reinterpret_cast<PFN_vkCreateRayTracingPipelinesKHR>(
-        vkGetDeviceProcAddr(device, "vkCreateRayTracingPipelinesKHR"));
-    if (global.GetRayGenerationEntry() == nullptr || createPipelines == nullptr)
+    const VkDevice device = functions.device;
+    if (global.GetRayGenerationEntry() == nullptr)
     {
         return false;
     }
@@ -139,11 +140,13 @@ bool CreatePipelineState(VkDevice device, const SPIRVRayTracingProgram& global,
         .layout = state.layoutObjects.pipelineLayout.Get(),
     };
     VkPipeline pipeline = VK_NULL_HANDLE;
-    if (createPipelines(device, VK_NULL_HANDLE, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline) != VK_SUCCESS)
+    if (functions.createRayTracingPipelines(device, VK_NULL_HANDLE, VK_NULL_HANDLE, 1, &info, nullptr,
+                                            &pipeline) != VK_SUCCESS)
     {
         return false;
     }
     state.pipeline = OwnedPipeline(device, pipeline);
+    SetDebugName(functions, pipeline, "ray-tracing pipeline");
     state.groupCount = static_cast<uint32_t>(list.groups.size());
     return true;
 }

@@ -3,6 +3,7 @@
 // pipeline layout made from the libraries' renumbered variants.
 #pragma once
 
+#include "Core/Resources/DeviceFunctions.h"
 #include "Core/Resources/VulkanHandle.h"
 #include "Core/Shaders/ProgramLayout.h"
 #include "RayTracing/SPIRVRayTracingProgram.h"
@@ -44,7 +45,7 @@ struct RayTracingPipelineState
 // count once), tracing at most `maxRecursionDepth` rays deep; every runtime-sized array holds
 // `arrayElementCount` descriptors (at least one). False when the sampler, the layout or the
 // pipeline cannot be created.
-bool CreatePipelineState(VkDevice device, const SPIRVRayTracingProgram& global,
+bool CreatePipelineState(const DeviceFunctions& functions, const SPIRVRayTracingProgram& global,
                          const std::vector<const SPIRVRayTracingProgram*>& locals, uint32_t maxRecursionDepth,
                          uint32_t arrayElementCount, RayTracingPipelineState& state);
 }  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing

@@ -42,8 +42,6 @@ public:
     const ReflectedEntryPoint* GetRayGenerationEntry() const { return Entry(m_rayGeneration); }
     const ReflectedEntryPoint* GetMissEntry() const { return Entry(m_miss); }
     const ReflectedEntryPoint* GetClosestHitEntry() const { return Entry(m_closestHit); }
-    const ReflectedEntryPoint* GetAnyHitEntry() const { return Entry(m_anyHit); }
-    const ReflectedEntryPoint* GetIntersectionEntry() const { return Entry(m_intersection); }
     bool HasHitShader() const { return m_closestHit >= 0 || m_anyHit >= 0 || m_intersection >= 0; }
 
     // Null when the library declares no shader record.

@@ -79,30 +79,45 @@ void CopyProperty(const MaterialProperty& property, const MaterialRecordEntry& e
         std::memcpy(address, property.data, property.size);
     }
 }
-}  // namespace
 
-bool BuildShaderBindingTable(const ShaderBindingTableDevice& device, const Material& globalMaterial,
-                             const std::vector<std::shared_ptr<Material>>& materials,
-                             const RayTracingPipelineState& state, ShaderBindingTable& table)
+// Where the records go: each region's offset and stride, and how many records it holds.
+struct TableLayout
 {
-    const SPIRVRayTracingProgram* global = RayTracingProgramOf(globalMaterial);
-    const auto getHandles = reinterpret_cast<PFN_vkGetRayTracingShaderGroupHandlesKHR>(
-        vkGetDeviceProcAddr(device.device, "vkGetRayTracingShaderGroupHandlesKHR"));
-    if (global == nullptr || getHandles == nullptr || !state.pipeline)
-    {
-        return false;
-    }
-    const uint32_t handleSize = device.properties.shaderGroupHandleSize;
-    const VkDeviceSize handleAlignment = device.properties.shaderGroupHandleAlignment;
-    const VkDeviceSize baseAlignment = device.properties.shaderGroupBaseAlignment;
-    std::vector<std::byte> handles(static_cast<size_t>(handleSize) * state.groupCount);
-    getHandles(device.device, state.pipeline.Get(), 0, state.groupCount, handles.size(), handles.data());
+    int32_t missCount = 1;
+    int32_t hitCount = 0;
+    VkDeviceSize rayGenerationStride = 0;
+    VkDeviceSize missStride = 0;
+    VkDeviceSize hitStride = 0;
+    VkDeviceSize missOffset = 0;
+    VkDeviceSize hitOffset = 0;
+    VkDeviceSize total = 0;
+};
+
+// The pipeline's group handles, `size` bytes each.
+struct GroupHandles
+{
+    const std::vector<std::byte>& bytes;
+    uint32_t size = 0;
+
+    const std::byte* Of(int32_t group) const { return bytes.data() + static_cast<size_t>(group) * size; }
+};
+
+// Gives each material of the scene its record indexes (in `table.materialRecords`) and sizes the
+// regions after their largest record.
+TableLayout PlanLayout(const SPIRVRayTracingProgram& global,
+                       const std::vector<std::shared_ptr<Material>>& materials,
+                       const RayTracingPipelineState& state,
+                       const VkPhysicalDeviceRayTracingPipelinePropertiesKHR& properties,
+                       ShaderBindingTable& table)
+{
+    const uint32_t handleSize = properties.shaderGroupHandleSize;
+    const VkDeviceSize handleAlignment = properties.shaderGroupHandleAlignment;
+    const VkDeviceSize baseAlignment = properties.shaderGroupBaseAlignment;
 
     // Record indexes, and the largest record each region holds.
-    const VkDeviceSize globalRecord = handleSize + global->GetShaderRecordSize();
+    const VkDeviceSize globalRecord = handleSize + global.GetShaderRecordSize();
     table.hasGlobalHitRecord = state.globalHitGroup != kNoGroup;
-    int32_t missCount = 1;
-    int32_t hitCount = table.hasGlobalHitRecord ? 1 : 0;
+    TableLayout layout{.missCount = 1, .hitCount = table.hasGlobalHitRecord ? 1 : 0};
     VkDeviceSize missRecord = globalRecord;
     VkDeviceSize hitRecord = table.hasGlobalHitRecord ? globalRecord : 0;
     for (const std::shared_ptr<Material>& material : materials)
@@ -125,41 +140,42 @@ bool BuildShaderBindingTable(const ShaderBindingTableDevice& device, const Mater
         const VkDeviceSize record = handleSize + program->GetShaderRecordSize();
         if (local->second.missGroup != kNoGroup)
         {
-            entry.missRecord = missCount++;
+            entry.missRecord = layout.missCount++;
             missRecord = std::max(missRecord, record);
         }
         if (local->second.hitGroup != kNoGroup)
         {
-            entry.hitRecord = hitCount++;
+            entry.hitRecord = layout.hitCount++;
             hitRecord = std::max(hitRecord, record);
         }
     }
 
-    const VkDeviceSize rayGenerationStride = AlignUp(globalRecord, handleAlignment);
-    const VkDeviceSize missStride = AlignUp(missRecord, handleAlignment);
-    const VkDeviceSize hitStride = AlignUp(hitRecord, handleAlignment);
-    const VkDeviceSize missOffset = AlignUp(rayGenerationStride, baseAlignment);
-    const VkDeviceSize hitOffset =
-        AlignUp(missOffset + missStride * static_cast<VkDeviceSize>(missCount), baseAlignment);
-    const VkDeviceSize total =
-        AlignUp(hitOffset + hitStride * static_cast<VkDeviceSize>(hitCount), baseAlignment);
-    table.buffer = ShaderBindingTableBuffer::Create(*device.factory, total, device.properties);
-    if (!table.buffer)
-    {
-        Logger::LogError("Ray tracing: could not create the shader binding table");
-        return false;
-    }
+    layout.rayGenerationStride = AlignUp(globalRecord, handleAlignment);
+    layout.missStride = AlignUp(missRecord, handleAlignment);
+    layout.hitStride = AlignUp(hitRecord, handleAlignment);
+    layout.missOffset = AlignUp(layout.rayGenerationStride, baseAlignment);
+    layout.hitOffset = AlignUp(
+        layout.missOffset + layout.missStride * static_cast<VkDeviceSize>(layout.missCount), baseAlignment);
+    layout.total = AlignUp(layout.hitOffset + layout.hitStride * static_cast<VkDeviceSize>(layout.hitCount),
+                           baseAlignment);
+    return layout;
+}
 
+// Writes every record at its place in the mapped table: the global library's records, then each
+// material's, keeping where its values go.
+void WriteRecords(const Material& globalMaterial, const SPIRVRayTracingProgram& global,
+                  const RayTracingPipelineState& state, const GroupHandles& handles,
+                  const TableLayout& layout, ShaderBindingTable& table)
+{
     std::byte* const start = table.buffer.GetMapped();
-    const auto handleOf = [&](int32_t group)
-    { return handles.data() + static_cast<size_t>(group) * handleSize; };
-    WriteRecord(globalMaterial, *global, start, handleOf(state.rayGenerationGroup), handleSize, 0, nullptr);
-    WriteRecord(globalMaterial, *global, start + missOffset, handleOf(state.globalMissGroup), handleSize, 0,
+    WriteRecord(globalMaterial, global, start, handles.Of(state.rayGenerationGroup), handles.size, 0,
                 nullptr);
+    WriteRecord(globalMaterial, global, start + layout.missOffset, handles.Of(state.globalMissGroup),
+                handles.size, 0, nullptr);
     if (table.hasGlobalHitRecord)
     {
-        WriteRecord(globalMaterial, *global, start + hitOffset, handleOf(state.globalHitGroup), handleSize, 0,
-                    nullptr);
+        WriteRecord(globalMaterial, global, start + layout.hitOffset, handles.Of(state.globalHitGroup),
+                    handles.size, 0, nullptr);
     }
     for (auto& [material, entry] : table.materialRecords)
     {
@@ -167,23 +183,53 @@ bool BuildShaderBindingTable(const ShaderBindingTableDevice& device, const Mater
         const LocalProgramEntry& local = state.localPrograms.at(&program);
         if (entry.missRecord != kNoRecord)
         {
-            WriteRecord(*material, program,
-                        start + missOffset + missStride * static_cast<VkDeviceSize>(entry.missRecord),
-                        handleOf(local.missGroup), handleSize, entry.missRecord, &entry.fieldLocations);
+            WriteRecord(
+                *material, program,
+                start + layout.missOffset + layout.missStride * static_cast<VkDeviceSize>(entry.missRecord),
+                handles.Of(local.missGroup), handles.size, entry.missRecord, &entry.fieldLocations);
         }
         if (entry.hitRecord != kNoRecord)
         {
-            WriteRecord(*material, program,
-                        start + hitOffset + hitStride * static_cast<VkDeviceSize>(entry.hitRecord),
-                        handleOf(local.hitGroup), handleSize, std::max(entry.missRecord, 0),
-                        &entry.fieldLocations);
+            WriteRecord(
+                *material, program,
+                start + layout.hitOffset + layout.hitStride * static_cast<VkDeviceSize>(entry.hitRecord),
+                handles.Of(local.hitGroup), handles.size, std::max(entry.missRecord, 0),
+                &entry.fieldLocations);
         }
     }
+}
+}  // namespace
+
+bool BuildShaderBindingTable(const ShaderBindingTableDevice& device, const Material& globalMaterial,
+                             const std::vector<std::shared_ptr<Material>>& materials,
+                             const RayTracingPipelineState& state, ShaderBindingTable& table)
+{
+    const SPIRVRayTracingProgram* global = RayTracingProgramOf(globalMaterial);
+    if (global == nullptr || !state.pipeline)
+    {
+        return false;
+    }
+    const uint32_t handleSize = device.properties.shaderGroupHandleSize;
+    std::vector<std::byte> handles(static_cast<size_t>(handleSize) * state.groupCount);
+    const DeviceFunctions& functions = device.factory->GetFunctions();
+    functions.getRayTracingShaderGroupHandles(functions.device, state.pipeline.Get(), 0, state.groupCount,
+                                              handles.size(), handles.data());
+
+    const TableLayout layout = PlanLayout(*global, materials, state, device.properties, table);
+    table.buffer = ShaderBindingTableBuffer::Create(*device.factory, layout.total, device.properties);
+    if (!table.buffer)
+    {
+        Logger::LogError("Ray tracing: could not create the shader binding table");
+        return false;
+    }
+    WriteRecords(globalMaterial, *global, state, {handles, handleSize}, layout, table);
 
     const VkDeviceAddress address = table.buffer.GetDeviceAddress();
-    table.rayGeneration = {address, rayGenerationStride, rayGenerationStride};
-    table.miss = {address + missOffset, missStride, missStride * static_cast<VkDeviceSize>(missCount)};
-    table.hit = {address + hitOffset, hitStride, hitStride * static_cast<VkDeviceSize>(hitCount)};
+    table.rayGeneration = {address, layout.rayGenerationStride, layout.rayGenerationStride};
+    table.miss = {address + layout.missOffset, layout.missStride,
+                  layout.missStride * static_cast<VkDeviceSize>(layout.missCount)};
+    table.hit = {address + layout.hitOffset, layout.hitStride,
+                 layout.hitStride * static_cast<VkDeviceSize>(layout.hitCount)};
     return true;
 }
 

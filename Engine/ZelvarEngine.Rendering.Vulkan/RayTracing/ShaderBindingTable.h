@@ -43,7 +43,6 @@ struct ShaderBindingTable
 
 struct ShaderBindingTableDevice
 {
-    VkDevice device = VK_NULL_HANDLE;
     const VulkanBufferFactory* factory = nullptr;
     VkPhysicalDeviceRayTracingPipelinePropertiesKHR properties{};
 };

@@ -1,6 +1,7 @@
 #include "RayTracing/TraceOutputImage.h"
 
 #include "Core/Frame/ImageBarrier.h"
+#include "Core/Resources/DebugName.h"
 
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 {
@@ -45,6 +46,7 @@ bool TraceOutputImage::Create(const VulkanBufferFactory& factory, VkPhysicalDevi
         m_image.Reset();
         return false;
     }
+    SetDebugName(factory.GetFunctions(), m_image, "trace output");
     return true;
 }
 

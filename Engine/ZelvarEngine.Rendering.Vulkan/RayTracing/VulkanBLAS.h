@@ -12,8 +12,6 @@ namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 class VulkanBLAS
 {
 public:
-    explicit VulkanBLAS(VkDevice device);
-
     // Creates the structure on storage of the size `info` asks for, makes it the info's
     // destination and records its build (scratch = the info's scratch address). False when the
     // structure cannot be created; nothing is recorded then.
@@ -24,7 +22,6 @@ public:
     VkDeviceAddress GetDeviceAddress() const { return m_deviceAddress; }
 
 private:
-    PFN_vkCmdBuildAccelerationStructuresKHR m_cmdBuild = nullptr;
     AccelerationStructure m_structure;
     VkDeviceAddress m_deviceAddress = 0;
 };

@@ -11,7 +11,6 @@ namespace ZelvarEngine::Rendering::Vulkan::RayTracing
 VulkanRayTracingContext::VulkanRayTracingContext(const ContextDevice& device,
                                                  std::shared_ptr<Platform::GraphicWindow> window)
     : VulkanGraphicContext(device, std::move(window)),
-      m_contextDevice(device),
       m_transforms(TransformPacking::Array),
       m_module(std::make_unique<VulkanRayTracingPipelineModule>(device))
 {
@@ -41,7 +40,7 @@ bool VulkanRayTracingContext::ChooseImageUsage()
 
 bool VulkanRayTracingContext::CreateOutputImage()
 {
-    return m_output.Create(*m_bufferFactory, m_physicalDevice, GetExtent());
+    return m_output.Create(*GetContextDevice().bufferFactory, GetContextDevice().physicalDevice, GetExtent());
 }
 
 bool VulkanRayTracingContext::PrepareScene(const std::shared_ptr<Scene>& scene)
@@ -61,9 +60,9 @@ bool VulkanRayTracingContext::PrepareScene(const std::shared_ptr<Scene>& scene)
         return false;
     }
     m_trackedEntities.Reset(m_scene->entities);
-    m_transforms.Resize(*m_bufferFactory, m_trackedEntities.Count());
+    m_transforms.Resize(*GetContextDevice().bufferFactory, m_trackedEntities.Count());
     // A module builds one scene only; preparing again starts from a new one.
-    m_module = std::make_unique<VulkanRayTracingPipelineModule>(m_contextDevice);
+    m_module = std::make_unique<VulkanRayTracingPipelineModule>(GetContextDevice());
     m_prepared = m_module->BuildScene(
         m_scene->entities, m_scene->globalRayTracingMaterial, GetSceneBlocks().GetCameraBuffer().Get(),
         GetSceneBlocks().GetLightBuffer().Get(), m_transforms.Get(), GetExtent());

@@ -38,7 +38,6 @@ protected:
 private:
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
 
-    ContextDevice m_contextDevice;
     std::shared_ptr<Scene> m_scene;
     TrackedEntities m_trackedEntities;
     PreparedSceneAssets m_preparedAssets;

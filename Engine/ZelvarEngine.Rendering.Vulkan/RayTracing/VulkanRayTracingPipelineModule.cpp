@@ -1,6 +1,7 @@
 #include "RayTracing/VulkanRayTracingPipelineModule.h"
 
 #include "Core/Frame/OneTimeCommands.h"
+#include "Core/Resources/DebugName.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
@@ -41,7 +42,9 @@ uint32_t DescriptorArrayLimit(VkPhysicalDevice physicalDevice)
         std::min(limits.maxPerStageDescriptorStorageBuffers, limits.maxDescriptorSetStorageBuffers);
     const uint32_t sampledImages =
         std::min(limits.maxPerStageDescriptorSampledImages, limits.maxDescriptorSetSampledImages);
-    return std::min(storageBuffers > kSingleDescriptors ? (storageBuffers - kSingleDescriptors) / kStorageBufferArrays : 0,
+    return std::min(storageBuffers > kSingleDescriptors
+                        ? (storageBuffers - kSingleDescriptors) / kStorageBufferArrays
+                        : 0,
                     sampledImages);
 }
 }  // namespace
@@ -53,13 +56,8 @@ VulkanRayTracingPipelineModule::VulkanRayTracingPipelineModule(const ContextDevi
       m_properties(device.accelerationStructureProperties),
       m_pipelineProperties(device.rayTracingPipelineProperties),
       m_descriptorArrayLimit(DescriptorArrayLimit(device.physicalDevice)),
-      m_commands(MakeCommandResources(device.device, device.graphicsQueueFamily)),
-      m_cmdBuild(reinterpret_cast<PFN_vkCmdBuildAccelerationStructuresKHR>(
-          vkGetDeviceProcAddr(device.device, "vkCmdBuildAccelerationStructuresKHR"))),
-      m_getBuildSizes(reinterpret_cast<PFN_vkGetAccelerationStructureBuildSizesKHR>(
-          vkGetDeviceProcAddr(device.device, "vkGetAccelerationStructureBuildSizesKHR"))),
-      m_cmdTraceRays(
-          reinterpret_cast<PFN_vkCmdTraceRaysKHR>(vkGetDeviceProcAddr(device.device, "vkCmdTraceRaysKHR")))
+      m_functions(device.functions),
+      m_commands(MakeCommandResources(device.device, device.graphicsQueueFamily))
 {
     vkGetDeviceQueue(m_device, device.graphicsQueueFamily, 0, &m_graphicsQueue);
 }
@@ -67,9 +65,9 @@ VulkanRayTracingPipelineModule::VulkanRayTracingPipelineModule(const ContextDevi
 bool VulkanRayTracingPipelineModule::BuildAccelerationStructures(
     const std::vector<std::shared_ptr<GameEntity>>& entities)
 {
-    if (!m_commands || m_cmdBuild == nullptr || m_getBuildSizes == nullptr)
+    if (!m_commands)
     {
-        Logger::LogError("Ray tracing: the device offers no acceleration-structure builds");
+        Logger::LogError("Ray tracing: no command buffer for the acceleration-structure builds");
         return false;
     }
     return BuildBottomLevels(entities) && BuildTopLevel();
@@ -89,7 +87,7 @@ bool VulkanRayTracingPipelineModule::CollectInstance(
                           : !component.material->program             ? "a material without a program"
                                                                      : nullptr;
     if (missing == nullptr && !buildInfos.contains(controller) &&
-        !controller->GetBlasBuildInfo(buildInfos[controller]))
+        !controller->GetBlasBuildInfo(*m_functions, buildInfos[controller]))
     {
         buildInfos.erase(controller);
         missing = "a mesh without triangles to trace";
@@ -133,20 +131,22 @@ bool VulkanRayTracingPipelineModule::BuildBottomLevels(
         return false;
     }
     bool created = true;
-    const VkResult result =
-        SubmitAndWait(m_commands.commandBuffer, m_graphicsQueue,
-                      [&](VkCommandBuffer commands)
-                      {
-                          VkDeviceAddress scratchAddress = m_scratch.GetDeviceAddress();
-                          for (auto& [controller, info] : buildInfos)
-                          {
-                              auto blas = std::make_shared<VulkanBLAS>(m_device);
-                              info.buildInfo.scratchData.deviceAddress = scratchAddress;
-                              created = created && blas->RecordBuild(*m_bufferFactory, commands, info);
-                              m_blasByMesh.emplace(controller, std::move(blas));
-                              scratchAddress += AlignUp(info.sizes.buildScratchSize, alignment);
-                          }
-                      });
+    const VkResult result = SubmitAndWait(
+        m_commands.commandBuffer, m_graphicsQueue,
+        [&](VkCommandBuffer commands)
+        {
+            VkDeviceAddress scratchAddress = m_scratch.GetDeviceAddress();
+            for (auto& [controller, info] : buildInfos)
+            {
+                auto blas = std::make_shared<VulkanBLAS>();
+                info.buildInfo.scratchData.deviceAddress = scratchAddress;
+                created = created && blas->RecordBuild(*m_bufferFactory, commands, info);
+                SetDebugName(*m_functions, blas->Get(),
+                             "bottom level of mesh \"" + controller->GetMesh()->GetName() + "\"");
+                m_blasByMesh.emplace(controller, std::move(blas));
+                scratchAddress += AlignUp(info.sizes.buildScratchSize, alignment);
+            }
+        });
     if (!created || result != VK_SUCCESS)
     {
         Logger::LogError("Ray tracing: building the bottom-level acceleration structures failed");
@@ -216,8 +216,8 @@ bool VulkanRayTracingPipelineModule::BuildTopLevel()
         TopLevelBuildInfo(VK_BUILD_ACCELERATION_STRUCTURE_MODE_BUILD_KHR);
     VkAccelerationStructureBuildSizesInfoKHR sizes{
         .sType = VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_BUILD_SIZES_INFO_KHR};
-    m_getBuildSizes(m_device, VK_ACCELERATION_STRUCTURE_BUILD_TYPE_DEVICE_KHR, &sizeQuery, &instanceCount,
-                    &sizes);
+    m_functions->getAccelerationStructureBuildSizes(m_device, VK_ACCELERATION_STRUCTURE_BUILD_TYPE_DEVICE_KHR,
+                                                    &sizeQuery, &instanceCount, &sizes);
     // The refits reuse the same scratch memory as the build.
     const VkDeviceSize scratchSize = std::max(sizes.buildScratchSize, sizes.updateScratchSize);
     if (m_scratch.GetSize() < scratchSize)
@@ -231,6 +231,8 @@ bool VulkanRayTracingPipelineModule::BuildTopLevel()
         Logger::LogError("Ray tracing: could not create the top-level acceleration structure");
         return false;
     }
+    SetDebugName(*m_functions, m_topLevel.Get(), "top-level acceleration structure");
+    SetDebugName(*m_functions, m_instanceBuffer, "top-level instances");
     const VkResult result = SubmitAndWait(
         m_commands.commandBuffer, m_graphicsQueue,
         [&](VkCommandBuffer commands)
@@ -239,7 +241,7 @@ bool VulkanRayTracingPipelineModule::BuildTopLevel()
                 TopLevelBuildInfo(VK_BUILD_ACCELERATION_STRUCTURE_MODE_BUILD_KHR);
             const VkAccelerationStructureBuildRangeInfoKHR range{.primitiveCount = instanceCount};
             const VkAccelerationStructureBuildRangeInfoKHR* ranges = &range;
-            m_cmdBuild(commands, 1, &build, &ranges);
+            m_functions->cmdBuildAccelerationStructures(commands, 1, &build, &ranges);
         });
     if (result != VK_SUCCESS)
     {
@@ -281,7 +283,7 @@ void VulkanRayTracingPipelineModule::UpdateTopLevel(VkCommandBuffer commandBuffe
     const VkAccelerationStructureBuildRangeInfoKHR range{.primitiveCount =
                                                              static_cast<uint32_t>(m_instances.size())};
     const VkAccelerationStructureBuildRangeInfoKHR* ranges = &range;
-    m_cmdBuild(commandBuffer, 1, &update, &ranges);
+    m_functions->cmdBuildAccelerationStructures(commandBuffer, 1, &update, &ranges);
     const VkMemoryBarrier barrier{
         .sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER,
         .srcAccessMask = VK_ACCESS_ACCELERATION_STRUCTURE_WRITE_BIT_KHR,

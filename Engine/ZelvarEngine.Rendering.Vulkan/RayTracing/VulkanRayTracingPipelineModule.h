@@ -82,8 +82,6 @@ public:
     {
         return m_instanceMeshes;
     }
-    const SceneMaterials& GetMaterials() const { return m_materials; }
-    const ShaderBindingTable& GetShaderBindingTable() const { return m_table; }
 
 private:
     // The steps of BuildAccelerationStructures, in order.
@@ -109,10 +107,8 @@ private:
     // Most elements a runtime-sized descriptor array may have on this device.
     uint32_t m_descriptorArrayLimit = 0;
     VkQueue m_graphicsQueue = VK_NULL_HANDLE;
+    std::shared_ptr<const DeviceFunctions> m_functions;
     CommandResources m_commands;
-    PFN_vkCmdBuildAccelerationStructuresKHR m_cmdBuild = nullptr;
-    PFN_vkGetAccelerationStructureBuildSizesKHR m_getBuildSizes = nullptr;
-    PFN_vkCmdTraceRaysKHR m_cmdTraceRays = nullptr;
 
     std::vector<std::shared_ptr<GameEntity>> m_instanceEntities;
     std::vector<std::shared_ptr<VulkanMeshController>> m_instanceMeshes;

@@ -61,11 +61,6 @@ bool VulkanRayTracingPipelineModule::BuildScene(const std::vector<std::shared_pt
         Logger::LogError(std::string("Ray tracing: the scene cannot be traced: ") + problem);
         return false;
     }
-    if (m_cmdTraceRays == nullptr)
-    {
-        Logger::LogError("Ray tracing: the device offers no ray-tracing pipelines");
-        return false;
-    }
     m_traceExtent = extent;
     m_globalMaterial = globalMaterial;
     m_globalProgram = globalMaterial->program;
@@ -86,8 +81,9 @@ bool VulkanRayTracingPipelineModule::CreatePipeline(const std::vector<std::share
     }
     // Instances and materials each take one element of the runtime-sized arrays, and neither
     // outnumbers the traced entities.
-    const auto tracedCount = static_cast<uint32_t>(std::ranges::count_if(
-        entities, [](const std::shared_ptr<GameEntity>& entity) { return entity && entity->rayTracingComponent; }));
+    const auto tracedCount =
+        static_cast<uint32_t>(std::ranges::count_if(entities, [](const std::shared_ptr<GameEntity>& entity)
+                                                    { return entity && entity->rayTracingComponent; }));
     if (tracedCount > m_descriptorArrayLimit)
     {
         Logger::LogError("Ray tracing: the scene traces " + std::to_string(tracedCount) +
@@ -95,14 +91,14 @@ bool VulkanRayTracingPipelineModule::CreatePipeline(const std::vector<std::share
                          std::to_string(m_descriptorArrayLimit) + ")");
         return false;
     }
-    if (!CreatePipelineState(m_device, *RayTracingProgramOf(m_globalMaterial), localPrograms,
+    if (!CreatePipelineState(*m_functions, *RayTracingProgramOf(m_globalMaterial), localPrograms,
                              m_pipelineProperties.maxRayRecursionDepth, tracedCount, m_pipelineState) ||
         !m_pipelineState.pipeline)
     {
         Logger::LogError("Ray tracing: could not create the scene's ray-tracing pipeline");
         return false;
     }
-    const ShaderBindingTableDevice tableDevice{m_device, m_bufferFactory.get(), m_pipelineProperties};
+    const ShaderBindingTableDevice tableDevice{m_bufferFactory.get(), m_pipelineProperties};
     if (!BuildShaderBindingTable(tableDevice, *m_globalMaterial, materials, m_pipelineState, m_table))
     {
         Logger::LogError("Ray tracing: could not create the scene's shader binding table");
@@ -164,7 +160,7 @@ void VulkanRayTracingPipelineModule::TraceRays(VkCommandBuffer commandBuffer)
                                 static_cast<uint32_t>(sets.size()), sets.data(), 0, nullptr);
     }
     const VkStridedDeviceAddressRegionKHR callable{};
-    m_cmdTraceRays(commandBuffer, &m_table.rayGeneration, &m_table.miss, &m_table.hit, &callable,
-                   m_traceExtent.width, m_traceExtent.height, 1);
+    m_functions->cmdTraceRays(commandBuffer, &m_table.rayGeneration, &m_table.miss, &m_table.hit, &callable,
+                              m_traceExtent.width, m_traceExtent.height, 1);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::RayTracing

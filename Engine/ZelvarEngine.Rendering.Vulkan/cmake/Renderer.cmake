@@ -32,6 +32,8 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Core/Platform/XcbSurface.cpp
   ${renderer_dir}/Core/Resources/AccelerationStructure.cpp
   ${renderer_dir}/Core/Resources/AlignedDeviceBuffer.cpp
+  ${renderer_dir}/Core/Resources/DebugName.cpp
+  ${renderer_dir}/Core/Resources/DeviceFunctions.cpp
   ${renderer_dir}/Core/Resources/ImageViews.cpp
   ${renderer_dir}/Core/Resources/ScratchBuffer.cpp
   ${renderer_dir}/Core/Resources/ShaderBindingTableBuffer.cpp

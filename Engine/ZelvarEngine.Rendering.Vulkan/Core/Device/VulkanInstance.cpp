@@ -73,6 +73,7 @@ VkResult CreateVulkanInstance(VulkanInstance& created)
         layers.push_back(kValidationLayerName);
         extensions.push_back(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
     }
+    created.debugUtilsEnabled = validation;
 
     const VkInstanceCreateInfo info{
         .sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO,

@@ -13,6 +13,8 @@ struct VulkanInstance
     VkInstance instance = VK_NULL_HANDLE;
     OwnedDebugMessenger messenger;
     bool headlessSurfaceEnabled = false;
+    // Debug utils come with validation: objects can be named then.
+    bool debugUtilsEnabled = false;
 };
 
 VkResult CreateVulkanInstance(VulkanInstance& created);

@@ -1,5 +1,7 @@
 #include "Core/Frame/SceneBlocks.h"
 
+#include "Core/Resources/DebugName.h"
+
 #include <cstring>
 #include <utility>
 
@@ -14,6 +16,7 @@ bool SceneBlocks::SetCamera(const VulkanBufferFactory& factory, std::shared_ptr<
 {
     m_cameraMapped = nullptr;
     m_cameraBuffer = factory.CreateAlignedHostBuffer(sizeof(CameraBlock), 1, kBlockUsage);
+    SetDebugName(factory.GetFunctions(), m_cameraBuffer, "camera block");
     m_cameraMapped = m_cameraBuffer.Map();
     if (m_cameraMapped == nullptr)
     {
@@ -41,6 +44,7 @@ bool SceneBlocks::SetLights(const VulkanBufferFactory& factory,
                             const std::vector<PointLight>& pointLights)
 {
     m_lightBuffer = factory.CreateAlignedHostBuffer(sizeof(LightBlock), 1, kBlockUsage);
+    SetDebugName(factory.GetFunctions(), m_lightBuffer, "light block");
     if (!m_lightBuffer)
     {
         return false;

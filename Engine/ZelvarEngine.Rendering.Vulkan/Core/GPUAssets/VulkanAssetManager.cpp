@@ -20,7 +20,6 @@ constexpr VkBufferUsageFlags kIndexBufferUsage =
     VK_BUFFER_USAGE_ACCELERATION_STRUCTURE_BUILD_INPUT_READ_ONLY_BIT_KHR;
 constexpr VkMemoryPropertyFlags kHostMemory =
     VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
-// Spelled out: the shader-stage enumerator "Vertex" hides the vertex struct in this namespace.
 constexpr VkDeviceSize kVertexSize = sizeof(ZelvarEngine::Vertex);
 static_assert(kVertexSize == 32);
 constexpr VkDeviceSize kIndexSize = sizeof(uint32_t);
@@ -93,7 +92,7 @@ void VulkanAssetManager::UploadMeshes(const std::vector<std::shared_ptr<Mesh>>& 
 std::shared_ptr<VulkanMeshController> VulkanAssetManager::CreateMeshBuffers(
     const std::shared_ptr<Mesh>& mesh) const
 {
-    auto controller = std::make_shared<VulkanMeshController>(mesh, m_device);
+    auto controller = std::make_shared<VulkanMeshController>(mesh);
     controller->GetVertexBuffer() = m_bufferFactory->CreateDeviceAddressBuffer(
         mesh->GetVertexCount() * kVertexSize, kVertexBufferUsage, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
     controller->GetIndexBuffer() = m_bufferFactory->CreateDeviceAddressBuffer(

@@ -2,21 +2,18 @@
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
-VulkanMeshController::VulkanMeshController(std::shared_ptr<Mesh> mesh, VkDevice device)
+VulkanMeshController::VulkanMeshController(std::shared_ptr<Mesh> mesh)
     : m_mesh(std::move(mesh)),
-      m_device(device),
       m_vertexCount(m_mesh ? m_mesh->GetVertexCount() : 0),
       m_indexCount(m_mesh ? m_mesh->GetIndexCount() : 0),
       m_boundingSphere(m_mesh ? MeshBoundingSphere(*m_mesh) : BoundingSphere{})
 {
 }
 
-bool VulkanMeshController::GetBlasBuildInfo(BlasBuildInfo& info) const
+bool VulkanMeshController::GetBlasBuildInfo(const DeviceFunctions& functions, BlasBuildInfo& info) const
 {
     const uint32_t primitiveCount = GetIndexCount() / 3;
-    const auto getSizes = reinterpret_cast<PFN_vkGetAccelerationStructureBuildSizesKHR>(
-        vkGetDeviceProcAddr(m_device, "vkGetAccelerationStructureBuildSizesKHR"));
-    if (!IsDrawable() || getSizes == nullptr || primitiveCount == 0 || GetVertexCount() == 0)
+    if (!IsDrawable() || primitiveCount == 0 || GetVertexCount() == 0)
     {
         return false;
     }
@@ -47,8 +44,9 @@ bool VulkanMeshController::GetBlasBuildInfo(BlasBuildInfo& info) const
     };
     info.primitiveCount = primitiveCount;
     info.sizes = {.sType = VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_BUILD_SIZES_INFO_KHR};
-    getSizes(m_device, VK_ACCELERATION_STRUCTURE_BUILD_TYPE_DEVICE_KHR, &info.buildInfo, &primitiveCount,
-             &info.sizes);
+    functions.getAccelerationStructureBuildSizes(functions.device,
+                                                 VK_ACCELERATION_STRUCTURE_BUILD_TYPE_DEVICE_KHR,
+                                                 &info.buildInfo, &primitiveCount, &info.sizes);
     return true;
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan

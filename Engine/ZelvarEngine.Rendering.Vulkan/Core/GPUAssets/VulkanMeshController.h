@@ -5,6 +5,7 @@
 
 #include "Core/Frame/ViewFrustum.h"
 #include "Core/Resources/BlasBuildInfo.h"
+#include "Core/Resources/DeviceFunctions.h"
 #include "Core/Resources/VulkanBuffer.h"
 
 #include <ZelvarEngine/Assets/Mesh.h>
@@ -17,10 +18,9 @@ namespace ZelvarEngine::Rendering::Vulkan
 class VulkanMeshController : public GPUMeshController
 {
 public:
-    VulkanMeshController(std::shared_ptr<Mesh> mesh, VkDevice device);
+    explicit VulkanMeshController(std::shared_ptr<Mesh> mesh);
 
     const std::shared_ptr<Mesh>& GetMesh() const { return m_mesh; }
-    VkDevice GetDevice() const { return m_device; }
     // Both buffers exist and there is something to draw.
     bool IsDrawable() const { return m_vertexBuffer && m_indexBuffer; }
     uint32_t GetIndexCount() const { return m_indexCount; }
@@ -31,7 +31,7 @@ public:
     // Fills `info` for a bottom-level build over this mesh's triangles (index count / 3 of
     // them; a remainder is ignored). False when the mesh has no drawable GPU copy or no whole
     // triangle.
-    bool GetBlasBuildInfo(BlasBuildInfo& info) const;
+    bool GetBlasBuildInfo(const DeviceFunctions& functions, BlasBuildInfo& info) const;
 
     VulkanBuffer& GetVertexBuffer() { return m_vertexBuffer; }
     VulkanBuffer& GetIndexBuffer() { return m_indexBuffer; }
@@ -40,7 +40,6 @@ public:
 
 private:
     std::shared_ptr<Mesh> m_mesh;
-    VkDevice m_device;
     uint32_t m_vertexCount;
     uint32_t m_indexCount;
     BoundingSphere m_boundingSphere;

@@ -1,30 +1,21 @@
 #include "Core/Resources/AccelerationStructure.h"
 
-#include <utility>
-
 namespace ZelvarEngine::Rendering::Vulkan
 {
-void DestroyAccelerationStructure(VkDevice device, VkAccelerationStructureKHR structure,
+void DestroyAccelerationStructure(const DeviceFunctions* functions, VkAccelerationStructureKHR structure,
                                   const VkAllocationCallbacks* allocator)
 {
-    const auto destroy = reinterpret_cast<PFN_vkDestroyAccelerationStructureKHR>(
-        vkGetDeviceProcAddr(device, "vkDestroyAccelerationStructureKHR"));
-    if (destroy != nullptr)
-    {
-        destroy(device, structure, allocator);
-    }
+    functions->destroyAccelerationStructure(functions->device, structure, allocator);
 }
 
 AccelerationStructure AccelerationStructure::Create(const VulkanBufferFactory& factory,
                                                     VkAccelerationStructureTypeKHR type, VkDeviceSize size)
 {
-    const VkDevice device = factory.GetDevice();
-    const auto create = reinterpret_cast<PFN_vkCreateAccelerationStructureKHR>(
-        vkGetDeviceProcAddr(device, "vkCreateAccelerationStructureKHR"));
+    const DeviceFunctions& functions = factory.GetFunctions();
     AccelerationStructure created;
     created.m_buffer = factory.CreateDeviceAddressBuffer(
         size, VK_BUFFER_USAGE_ACCELERATION_STRUCTURE_STORAGE_BIT_KHR, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-    if (create == nullptr || !created.m_buffer)
+    if (!created.m_buffer)
     {
         return {};
     }
@@ -35,24 +26,27 @@ AccelerationStructure AccelerationStructure::Create(const VulkanBufferFactory& f
         .size = size,
         .type = type,
     };
-    created.m_structure = MakeOwned<OwnedAccelerationStructure>(create, device, info);
-    if (!created.m_structure)
+    VkAccelerationStructureKHR structure = VK_NULL_HANDLE;
+    if (functions.createAccelerationStructure(functions.device, &info, nullptr, &structure) != VK_SUCCESS)
     {
         return {};
     }
+    created.m_structure = OwnedAccelerationStructure(&functions, structure);
     created.m_type = type;
     return created;
 }
 
 VkDeviceAddress AccelerationStructure::GetDeviceAddress() const
 {
-    const VkDevice device = m_structure.GetParent();
-    const auto getAddress = reinterpret_cast<PFN_vkGetAccelerationStructureDeviceAddressKHR>(
-        vkGetDeviceProcAddr(device, "vkGetAccelerationStructureDeviceAddressKHR"));
+    if (!m_structure)
+    {
+        return 0;
+    }
+    const DeviceFunctions& functions = *m_structure.GetParent();
     const VkAccelerationStructureDeviceAddressInfoKHR info{
         .sType = VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_DEVICE_ADDRESS_INFO_KHR,
         .accelerationStructure = m_structure.Get(),
     };
-    return getAddress != nullptr && m_structure ? getAddress(device, &info) : 0;
+    return functions.getAccelerationStructureDeviceAddress(functions.device, &info);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan

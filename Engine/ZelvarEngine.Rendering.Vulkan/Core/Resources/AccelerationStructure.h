@@ -2,6 +2,7 @@
 // this owner creates it on its storage and destroys both.
 #pragma once
 
+#include "Core/Resources/DeviceFunctions.h"
 #include "Core/Resources/VulkanBuffer.h"
 #include "Core/Resources/VulkanBufferFactory.h"
 #include "Core/Resources/VulkanHandle.h"
@@ -10,11 +11,11 @@
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
-// The extension's destroy function, looked up on the device.
-void DestroyAccelerationStructure(VkDevice device, VkAccelerationStructureKHR structure,
+// The extension's destroy function from the device's table, which lives as long as the device.
+void DestroyAccelerationStructure(const DeviceFunctions* functions, VkAccelerationStructureKHR structure,
                                   const VkAllocationCallbacks* allocator);
 using OwnedAccelerationStructure =
-    VulkanHandle<VkDevice, VkAccelerationStructureKHR, DestroyAccelerationStructure>;
+    VulkanHandle<const DeviceFunctions*, VkAccelerationStructureKHR, DestroyAccelerationStructure>;
 
 class AccelerationStructure
 {

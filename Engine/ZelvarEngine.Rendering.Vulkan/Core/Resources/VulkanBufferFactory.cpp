@@ -4,8 +4,9 @@
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
-VulkanBufferFactory::VulkanBufferFactory(VkDevice device, VkPhysicalDevice physicalDevice)
-    : m_device(device), m_physicalDevice(physicalDevice)
+VulkanBufferFactory::VulkanBufferFactory(std::shared_ptr<const DeviceFunctions> functions,
+                                         VkPhysicalDevice physicalDevice)
+    : m_functions(std::move(functions)), m_device(m_functions->device), m_physicalDevice(physicalDevice)
 {
     vkGetPhysicalDeviceProperties(m_physicalDevice, &m_deviceProperties);
     vkGetPhysicalDeviceMemoryProperties(m_physicalDevice, &m_memoryProperties);

@@ -3,6 +3,7 @@
 // are refused: Vulkan has no empty buffers.
 #pragma once
 
+#include "Core/Resources/DeviceFunctions.h"
 #include "Core/Resources/VulkanBuffer.h"
 #include "Core/Resources/VulkanImage.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace ZelvarEngine::Rendering::Vulkan
 {
@@ -18,7 +20,7 @@ class VulkanBufferFactory
 public:
     static constexpr uint32_t kNoMemoryType = std::numeric_limits<uint32_t>::max();
 
-    VulkanBufferFactory(VkDevice device, VkPhysicalDevice physicalDevice);
+    VulkanBufferFactory(std::shared_ptr<const DeviceFunctions> functions, VkPhysicalDevice physicalDevice);
 
     // Each returns an empty owner when the size is zero or creation fails.
     VulkanBuffer CreateBuffer(VkDeviceSize size, VkBufferUsageFlags usage,
@@ -42,8 +44,9 @@ public:
     VkDeviceSize AlignedSize(VkDeviceSize size, VkBufferUsageFlags usage) const;
 
     VkDevice GetDevice() const { return m_device; }
+    // The device's extension entry points.
+    const DeviceFunctions& GetFunctions() const { return *m_functions; }
     const VkPhysicalDeviceProperties& GetDeviceProperties() const { return m_deviceProperties; }
-    const VkPhysicalDeviceMemoryProperties& GetMemoryProperties() const { return m_memoryProperties; }
 
 private:
     // `allocationChain` extends the allocation (e.g. with the device-address flag).
@@ -55,6 +58,7 @@ private:
     OwnedMemory AllocateAndBind(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags flags,
                                 const void* allocationChain, Bind bind) const;
 
+    std::shared_ptr<const DeviceFunctions> m_functions;
     VkDevice m_device;
     VkPhysicalDevice m_physicalDevice;
     VkPhysicalDeviceProperties m_deviceProperties{};

@@ -1,5 +1,7 @@
 #include "Core/Scene/ObjectTransformBuffer.h"
 
+#include "Core/Resources/DebugName.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -36,6 +38,7 @@ bool ObjectTransformBuffer::Resize(const VulkanBufferFactory& factory, uint32_t 
     m_buffer =
         factory.CreateBuffer(static_cast<VkDeviceSize>(stride) * count, kUsage,
                              VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT);
+    SetDebugName(factory.GetFunctions(), m_buffer, "object transforms");
     m_mapped = static_cast<std::byte*>(m_buffer.Map());
     if (m_mapped == nullptr)
     {
