@@ -62,4 +62,24 @@ QImage TextureToImage(const ZelvarEngine::Texture2D& texture, QString* error)
                          format);
     return wrapped.copy();
 }
+
+QImage TexturePicture(const Core::AssetRegistry* registry,
+                      const std::shared_ptr<ZelvarEngine::Texture2D>& texture, QString* error)
+{
+    if (registry == nullptr || texture == nullptr)
+    {
+        return texture ? TextureToImage(*texture, error) : QImage();
+    }
+    std::string reason;
+    const auto picture = registry->DecodeTexturePicture(texture, reason);
+    if (picture == nullptr)
+    {
+        if (error)
+        {
+            *error = QString::fromStdString(reason);
+        }
+        return {};
+    }
+    return TextureToImage(*picture, error);
+}
 }  // namespace ZelvarEditor::GUI::QT

@@ -83,7 +83,7 @@ void TextureInspecterWidget::ShowTexture()
         return;
     }
     QString reason;
-    const QImage image = TextureToImage(*m_texture, &reason);
+    const QImage image = TexturePicture(Core::GetAssetManager().get(), m_texture, &reason);
     if (image.isNull())
     {
         const QString message = QStringLiteral("Cannot show texture %1: %2").arg(file, reason);

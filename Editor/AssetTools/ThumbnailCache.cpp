@@ -34,7 +34,7 @@ QImage ThumbnailCache::Load(const QString& path, int side) const
     {
         return {};
     }
-    const QImage image = TextureToImage(*texture);
+    const QImage image = TexturePicture(m_registry.get(), texture);
     return image.isNull() ? image : image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -83,6 +83,60 @@ TEST_F(SceneManagerTest, EntitiesPutIntoTheSceneDirectlyGetStableIds)
     EXPECT_EQ(scenes.GetEntityList()[0].uuid, first[0].uuid);
 }
 
+// The look-ups by UUID and by transform are kept maps: every way the list changes must reach them.
+TEST_F(SceneManagerTest, LookUpsByUuidAndTransformFollowEveryChangeOfTheList)
+{
+    const auto kept = std::make_shared<ZelvarEngine::GameEntity>("kept");
+    const auto removed = std::make_shared<ZelvarEngine::GameEntity>("removed");
+    const ZelvarEngine::Guid keptId = scenes.AddEntity(kept);
+    const ZelvarEngine::Guid removedId = scenes.AddEntity(removed);
+    const auto expectFound = [&](const std::shared_ptr<ZelvarEngine::GameEntity>& entity,
+                                 const ZelvarEngine::Guid& uuid, const char* after)
+    {
+        EXPECT_EQ(scenes.GetEntityByUUID(uuid), entity) << after;
+        EXPECT_EQ(scenes.GetEntityGUIDFromTransform(entity->transform), uuid) << after;
+    };
+    const auto expectGone = [&](const std::shared_ptr<ZelvarEngine::GameEntity>& entity,
+                                const ZelvarEngine::Guid& uuid, const char* after)
+    {
+        EXPECT_EQ(scenes.GetEntityByUUID(uuid), nullptr) << after;
+        EXPECT_TRUE(scenes.GetEntityGUIDFromTransform(entity->transform).is_nil()) << after;
+    };
+    expectFound(removed, removedId, "add");
+
+    ASSERT_TRUE(scenes.RemoveEntity(removedId));
+    expectGone(removed, removedId, "remove");
+    expectFound(kept, keptId, "remove");
+
+    scenes.RestoreEntity(removed, removedId, 0);
+    expectFound(removed, removedId, "restore (undo of a delete)");
+
+    // An entity that takes another transform is found by the new one, no longer by the old one.
+    const auto oldTransform = kept->transform;
+    kept->transform = std::make_shared<ZelvarEngine::Transform>();
+    expectFound(kept, keptId, "a new transform");
+    EXPECT_TRUE(scenes.GetEntityGUIDFromTransform(oldTransform).is_nil());
+
+    // Taken out of the scene's list directly, and another put in directly.
+    auto& entities = scenes.GetCurrentScene()->entities;
+    std::erase(entities, removed);
+    expectGone(removed, removedId, "a direct removal");
+    const auto direct = std::make_shared<ZelvarEngine::GameEntity>("direct");
+    entities.push_back(direct);
+    const ZelvarEngine::Guid directId = scenes.GetEntityList().back().uuid;
+    expectFound(direct, directId, "a direct addition");
+
+    // A scene opened from its file: the new entities are found, the old ones are not.
+    ASSERT_TRUE(scenes.SaveCurrentSceneAs("Saved", "Assets/Saved.zscene"));
+    ASSERT_TRUE(scenes.LoadScene("Assets/Saved.zscene"));
+    EXPECT_TRUE(scenes.GetEntityGUIDFromTransform(kept->transform).is_nil()) << "the old entity is gone";
+    const auto loaded = scenes.GetEntityList();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].uuid, keptId) << "the file keeps the UUIDs";
+    expectFound(loaded[0].entity, keptId, "a load");
+    expectFound(loaded[1].entity, directId, "a load");
+}
+
 TEST_F(SceneManagerTest, CallbacksFireUntilUnregisteredAlsoAfterShutDown)
 {
     int renderRequests = 0;

@@ -74,8 +74,8 @@ TEST_F(PickerFieldTest, TextureFieldListsTexturesAndPreviewsTheChosenOne)
     Choose(field, 1);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(field.GetValue(), entries[1].object);
-    EXPECT_EQ(field.GetPreview().size(),
-              QSize(int(entries[1].object->GetWidth()), int(entries[1].object->GetHeight())));
+    const QSize side(int(entries[1].object->GetWidth()), int(entries[1].object->GetHeight()));
+    EXPECT_EQ(field.GetPreview().size(), side.boundedTo(QSize(90, 90)));
 
     Choose(field, 0);
     Choose(field, 0);

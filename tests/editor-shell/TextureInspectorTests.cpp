@@ -1,10 +1,13 @@
 // The texture inspector on textures loaded by a real asset registry, reached directly and through
 // the factory the asset tools register; the preview's placement inside its area; and the preview
-// following a file another program saves, noticed by the editor's file watcher.
+// following a file another program saves, noticed by the editor's file watcher; and the tools
+// that show a texture whose pixels only the device holds.
 #include "AssetWatcher.h"
 #include "EditorCoreFixture.h"
+#include "QTextureField.h"
 #include "TextureInspecterWidget.h"
 #include "TextureInspectors.h"
+#include "ThumbnailCache.h"
 
 #include <ZelvarEngine/Serialization/SerializationStream.h>
 
@@ -36,6 +39,8 @@ TEST(TexturePreviewRect, KeepsTheAspectRatioCentredInTheArea)
 class TextureInspectorTest : public EditorCoreFixture
 {
 protected:
+    explicit TextureInspectorTest(bool withRenderer = false) : EditorCoreFixture(withRenderer) {}
+
     // Writes "Assets/Grass.png" in one colour, loads it and keeps its metadata.
     void WriteGrass(int width, int height)
     {
@@ -118,5 +123,65 @@ TEST_F(TextureInspectorTest, ThePreviewFollowsAPictureSavedByAnotherProgram)
     ASSERT_TRUE(larger.save(QString::fromStdString(file.string())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return centre() == QColor(220, 20, 20); }, 10000));
     EXPECT_EQ(Dimensions(inspector), "Dimension: 128 x 64\nFormat: RGBA32");
+}
+
+// With the renderer the loaded texture hands its pixels to the device; the tools decode their own.
+class DeviceTextureTest : public TextureInspectorTest
+{
+protected:
+    DeviceTextureTest() : TextureInspectorTest(true) {}
+};
+
+TEST_F(DeviceTextureTest, ToolsShowTheColoursOfATextureWhosePixelsOnlyTheDeviceHolds)
+{
+    // Left half red, right half blue, so a flipped, swapped or misread picture shows.
+    const QColor left(200, 40, 40);
+    const QColor right(20, 60, 220);
+    QImage image(256, 128, QImage::Format_RGBA8888);
+    image.fill(left);
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = image.width() / 2; x < image.width(); ++x)
+        {
+            image.setPixelColor(x, y, right);
+        }
+    }
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+    m_engine->LoadAssets();
+    ASSERT_NE(ZelvarEditor::Core::GetGPUApplication(), nullptr) << "the renderer did not start";
+    ASSERT_TRUE(metadata.LoadFromFile(file.string() + ".json"));
+    const auto texture = m_engine->GetAssetManager()->GetTexture(metadata.GetGuid("uuid"));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->GetGPUHandle(), nullptr);
+    EXPECT_TRUE(texture->GetPixels().empty()) << "the decoded pixels stay after the upload";
+    EXPECT_EQ(texture->GetWidth(), 256u);
+
+    const auto expectHalves = [&](const QImage& shown, const char* tool)
+    {
+        ASSERT_FALSE(shown.isNull()) << tool;
+        EXPECT_EQ(shown.pixelColor(shown.width() / 4, shown.height() / 2), left) << tool;
+        EXPECT_EQ(shown.pixelColor(shown.width() * 3 / 4, shown.height() / 2), right) << tool;
+    };
+
+    TextureInspecterWidget inspector(nullptr, &metadata, file);
+    EXPECT_EQ(Dimensions(inspector), "Dimension: 256 x 128\nFormat: RGBA32");
+    inspector.resize(400, 340);
+    inspector.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&inspector));
+    auto* area = inspector.findChild<QLabel*>(QStringLiteral("image"));
+    const QImage shot = area->grab().toImage();
+    const QRect drawn = PreviewRect(area->size(), QSize(256, 128));
+    expectHalves(shot.copy(drawn.adjusted(2, 2, -2, -2)), "inspector");
+
+    ZelvarEditor::GUI::QT::ThumbnailCache thumbnails(m_engine->GetAssetManager());
+    const QImage thumbnail = thumbnails.Thumbnail(QString::fromStdString(file.string()), 64);
+    EXPECT_EQ(thumbnail.size(), QSize(64, 32)) << "thumbnails are kept at their own small size";
+    expectHalves(thumbnail, "thumbnail");
+
+    QTextureField field(nullptr, QStringLiteral("Albedo"));
+    field.SetValue(texture);
+    EXPECT_LE(field.GetPreview().width(), 90) << "the field keeps a small copy";
+    expectHalves(field.GetPreview(), "texture field");
+    EXPECT_TRUE(texture->GetPixels().empty()) << "showing the texture brought its pixels back";
 }
 }  // namespace

@@ -98,6 +98,8 @@ TEST_F(AssetManagerTest, ReleasedTextureDropsItsHandleAndUploadsAgain)
     // The controller holds its texture: a handle left on the texture would keep both alive.
     EXPECT_EQ(texture->GetGPUHandle(), nullptr);
     EXPECT_TRUE(firstHandle.expired());
+    // The upload freed the pixels; a reload brings new ones before uploading again.
+    *texture = std::move(*MakeTexture(1));
     assets->UploadTexture(texture);
 
     const auto controller =
@@ -155,6 +157,12 @@ TEST_F(AssetManagerTest, RgbaTextureBecomesAnRgbaImageReadyForShaders)
 {
     const auto texture = MakeTexture(1, 4, 2);
     assets->UploadTexture(texture);
+    // The device holds the picture now: the processor's copy is freed, the size and format stay.
+    EXPECT_TRUE(texture->GetPixels().empty());
+    EXPECT_EQ(texture->GetPixels().capacity(), 0u);
+    EXPECT_EQ(texture->GetWidth(), 4u);
+    EXPECT_EQ(texture->GetHeight(), 2u);
+    EXPECT_EQ(texture->GetFormatCode(), 1);
 
     const auto controller =
         std::dynamic_pointer_cast<Vulkan::VulkanTexture2DController>(texture->GetGPUHandle());

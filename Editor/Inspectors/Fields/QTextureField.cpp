@@ -3,26 +3,44 @@
 #include "SwatchStyle.h"
 #include "ui_QTextureField.h"
 
+#include <ZelvarEngine/Logging/Logger.h>
+
 #include <QPainter>
+
+#include <algorithm>
+#include <string>
 
 using ZelvarEngine::Texture2D;
 
 namespace
 {
-QImage PreviewOf(const Texture2D& texture)
+// The texture's picture scaled to fit `side` pixels: the field keeps its own small copy, since an
+// uploaded texture's pixels live on the device only.
+QImage PreviewOf(const std::shared_ptr<Texture2D>& texture, int side)
 {
-    const QImage::Format format = texture.GetFormat() == ZelvarEngine::TextureFormat::R8G8B8A8
+    const auto registry = ZelvarEditor::Core::GetAssetManager();
+    std::string error;
+    const auto picture = registry ? registry->DecodeTexturePicture(texture, error) : texture;
+    if (!picture)
+    {
+        ZelvarEngine::Logger::LogError("Cannot preview texture \"" + texture->GetName() + "\": " + error);
+        return {};
+    }
+    const QImage::Format format = picture->GetFormat() == ZelvarEngine::TextureFormat::R8G8B8A8
                                       ? QImage::Format_RGBA8888
                                       : QImage::Format_ARGB32;
-    const auto width = static_cast<int>(texture.GetWidth());
-    const auto height = static_cast<int>(texture.GetHeight());
+    const auto width = static_cast<int>(picture->GetWidth());
+    const auto height = static_cast<int>(picture->GetHeight());
     constexpr qsizetype BytesPerPixel = 4;
-    if (texture.GetPixels().size() < static_cast<size_t>(width) * height * BytesPerPixel)
+    if (picture->GetPixels().size() < static_cast<size_t>(width) * height * BytesPerPixel)
     {
         return {};
     }
-    // Deep copy: the preview must not keep pointing into the texture's pixels.
-    return QImage(texture.GetData(), width, height, width * BytesPerPixel, format).copy();
+    // A scaled (or deep) copy: the preview must not keep pointing into the picture's pixels.
+    const QImage wrapped(picture->GetData(), width, height, width * BytesPerPixel, format);
+    return width <= side && height <= side
+               ? wrapped.copy()
+               : wrapped.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 }  // namespace
 
@@ -52,7 +70,8 @@ void QTextureField::SetValue(std::shared_ptr<Texture2D> texture)
     {
         return;
     }
-    m_preview = PreviewOf(*m_picker.Value());
+    const QSize area = m_ui->textureArea->maximumSize();
+    m_preview = PreviewOf(m_picker.Value(), std::max(area.width(), area.height()));
     update();
     emit ValueChanged(m_picker.Value());
 }

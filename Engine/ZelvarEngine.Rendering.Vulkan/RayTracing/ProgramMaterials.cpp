@@ -51,6 +51,7 @@ void SceneMaterials::Build(const RayTracingPipelineState& state, const ShaderBin
     m_fallback = std::move(fallback);
     m_hasGlobalHitRecord = table.hasGlobalHitRecord;
     m_programs.clear();
+    m_owners.clear();
     for (const auto& [program, entry] : state.localPrograms)
     {
         ProgramMaterials& materials = m_programs[program];
@@ -70,6 +71,7 @@ void SceneMaterials::Build(const RayTracingPipelineState& state, const ShaderBin
         // Differs from any value buffer: the first Write writes every value.
         written.values.assign(material->GetValueBufferSize() + 1, 0);
         materials.materials.emplace(material, std::move(written));
+        m_owners.emplace(material.get(), material);
     }
 }
 
@@ -81,19 +83,19 @@ InstanceRecord SceneMaterials::RecordOf(const Material& material) const
         return record;
     }
     const auto program = m_programs.find(RayTracingProgramOf(material));
-    if (program != m_programs.end())
+    const auto owner = m_owners.find(&material);
+    if (program != m_programs.end() && owner != m_owners.end())
     {
-        for (const auto& [candidate, written] : program->second.materials)
+        // A material that took another program since Build is not in this program's group.
+        if (const auto written = program->second.materials.find(owner->second);
+            written != program->second.materials.end())
         {
-            if (candidate.get() == &material)
+            record.customIndex = written->second.index;
+            const int32_t hitRecord = m_table->materialRecords.at(owner->second).hitRecord;
+            if (hitRecord != kNoRecord)
             {
-                record.customIndex = written.index;
-                const int32_t hitRecord = m_table->materialRecords.at(candidate).hitRecord;
-                if (hitRecord != kNoRecord)
-                {
-                    record.hitRecordOffset = static_cast<uint32_t>(hitRecord);
-                    return record;
-                }
+                record.hitRecordOffset = static_cast<uint32_t>(hitRecord);
+                return record;
             }
         }
     }

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ZelvarEngine::Rendering::Vulkan::RayTracing
@@ -76,6 +77,9 @@ public:
 
 private:
     std::map<const SPIRVRayTracingProgram*, ProgramMaterials> m_programs;
+    // The owner of each grouped material, the key of its program's map, so that an instance
+    // finds its record without walking every material.
+    std::unordered_map<const Material*, std::shared_ptr<Material>> m_owners;
     const ShaderBindingTable* m_table = nullptr;
     std::shared_ptr<const VulkanTexture2DController> m_fallback;
     bool m_hasGlobalHitRecord = false;

@@ -90,6 +90,12 @@ public:
     std::optional<MaterialEntry> GetMaterialEntry(
         const std::shared_ptr<ZelvarEngine::Rendering::Material>& material) const;
 
+    // The texture's picture for a tool that shows it (an uploaded texture has handed its pixels
+    // to the device): the texture itself while it holds pixels, else its file decoded again, at
+    // the size it has now. Null, with `error` set, when neither is possible.
+    std::shared_ptr<const ZelvarEngine::Texture2D> DecodeTexturePicture(
+        const std::shared_ptr<ZelvarEngine::Texture2D>& texture, std::string& error) const;
+
     // Registers a material made by the editor (its file and metadata are written by the caller).
     void AddMaterial(const ZelvarEngine::Guid& uuid, const std::string& name,
                      std::shared_ptr<ZelvarEngine::Rendering::Material> material);

@@ -8,6 +8,8 @@
 #include <ZelvarEngine/Scene/Scene.h>
 #include <ZelvarEngine/Serialization/SerializationStream.h>
 
+#include <boost/uuid/uuid_hash.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -120,6 +122,8 @@ public:
 
 private:
     using EntityIds = std::unordered_map<const ZelvarEngine::GameEntity*, ZelvarEngine::Guid>;
+    using EntitiesById = std::unordered_map<ZelvarEngine::Guid, std::weak_ptr<ZelvarEngine::GameEntity>>;
+    using IdsByTransform = std::unordered_map<const ZelvarEngine::Transform*, ZelvarEngine::Guid>;
     using PendingReferences = std::map<std::pair<const void*, std::string>, std::string>;
 
     // Makes `scene` the open scene and tells the panels.
@@ -127,6 +131,15 @@ private:
                    std::string path);
     // The entity's UUID, given one first when it has none (an entity added to the scene directly).
     ZelvarEngine::Guid EnsureEntityId(const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
+    // Records `uuid` as the entity's in the maps both ways (by entity, by UUID, by transform), so
+    // that a look-up costs the same however many entities the scene holds.
+    void IndexEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity, const ZelvarEngine::Guid& uuid);
+    void ForgetEntity(const ZelvarEngine::GameEntity& entity);
+    // Builds the maps again from the scene's list: entities taken out of it directly lose their
+    // UUIDs, entities put into it directly get one.
+    void ReindexEntities();
+    // Reindexes when the scene's list no longer has the indexed count (changed directly).
+    void FollowDirectChanges();
     // The file a new scene `name` at `path` goes to; logs why not (and writes it to `error`) when
     // the name or the path breaks the rules of CreateScene.
     std::optional<std::filesystem::path> NewSceneFileOf(const std::string& name, const std::string& path,
@@ -153,6 +166,8 @@ private:
     std::string m_scenePath;
     bool m_unsavedChanges = false;
     EntityIds m_entityIds;
+    EntitiesById m_entitiesById;
+    IdsByTransform m_idsByTransform;
     PendingReferences m_pendingReferences;
 
     CallbackList<std::shared_ptr<ZelvarEngine::Scene>> m_sceneLoaded;

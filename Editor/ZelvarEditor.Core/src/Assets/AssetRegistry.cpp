@@ -140,6 +140,23 @@ std::optional<MaterialEntry> AssetRegistry::GetMaterialEntry(
     return record != nullptr ? std::optional(record->entry) : std::nullopt;
 }
 
+std::shared_ptr<const ZelvarEngine::Texture2D> AssetRegistry::DecodeTexturePicture(
+    const std::shared_ptr<ZelvarEngine::Texture2D>& texture, std::string& error) const
+{
+    if (texture == nullptr || !texture->GetPixels().empty())
+    {
+        error = texture == nullptr ? "there is no texture" : "";
+        return texture;
+    }
+    const auto* record = FindRecord(m_impl->textures, texture);
+    if (record == nullptr || record->file.empty())
+    {
+        error = "the texture's pixels are on the device only and it has no file to read them from";
+        return nullptr;
+    }
+    return LoadTexture(record->file, texture->GetName(), m_impl->maxTextureSide, error);
+}
+
 void AssetRegistry::AddMaterial(const ZelvarEngine::Guid& uuid, const std::string& name,
                                 std::shared_ptr<ZelvarEngine::Rendering::Material> material)
 {

@@ -297,6 +297,7 @@ void EngineSceneManager::OpenScene(std::shared_ptr<ZelvarEngine::Scene> scene, E
 {
     m_scene = std::move(scene);
     m_entityIds = std::move(entityIds);
+    ReindexEntities();
     m_pendingReferences = std::move(pending);
     m_scenePath = std::move(path);
     m_unsavedChanges = false;
@@ -307,15 +308,39 @@ void EngineSceneManager::OpenScene(std::shared_ptr<ZelvarEngine::Scene> scene, E
 
 ZelvarEngine::Guid EngineSceneManager::EnsureEntityId(const std::shared_ptr<ZelvarEngine::GameEntity>& entity)
 {
-    auto [it, added] = m_entityIds.try_emplace(entity.get());
-    if (added)
-    {
-        it->second = GuidGenerator::GenerateGUID();
-    }
-    return it->second;
+    const auto found = m_entityIds.find(entity.get());
+    const ZelvarEngine::Guid uuid =
+        found != m_entityIds.end() ? found->second : GuidGenerator::GenerateGUID();
+    IndexEntity(entity, uuid);
+    return uuid;
 }
 
-std::vector<EntityEntry> EngineSceneManager::GetEntityList()
+void EngineSceneManager::IndexEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity,
+                                     const ZelvarEngine::Guid& uuid)
+{
+    m_entityIds[entity.get()] = uuid;
+    m_entitiesById[uuid] = entity;
+    // Two entities sharing a transform: the first indexed (the first in scene order) answers.
+    m_idsByTransform.try_emplace(entity->transform.get(), uuid);
+}
+
+void EngineSceneManager::ForgetEntity(const ZelvarEngine::GameEntity& entity)
+{
+    const auto found = m_entityIds.find(&entity);
+    if (found == m_entityIds.end())
+    {
+        return;
+    }
+    m_entitiesById.erase(found->second);
+    if (const auto byTransform = m_idsByTransform.find(entity.transform.get());
+        byTransform != m_idsByTransform.end() && byTransform->second == found->second)
+    {
+        m_idsByTransform.erase(byTransform);
+    }
+    m_entityIds.erase(found);
+}
+
+void EngineSceneManager::ReindexEntities()
 {
     // Entities may have been taken out of the scene's list directly: forget their UUIDs.
     std::unordered_set<const ZelvarEngine::GameEntity*> present;
@@ -324,11 +349,30 @@ std::vector<EntityEntry> EngineSceneManager::GetEntityList()
         present.insert(entity.get());
     }
     std::erase_if(m_entityIds, [&](const auto& id) { return !present.contains(id.first); });
+    m_entitiesById.clear();
+    m_idsByTransform.clear();
+    for (const auto& entity : m_scene->entities)
+    {
+        EnsureEntityId(entity);
+    }
+}
+
+void EngineSceneManager::FollowDirectChanges()
+{
+    if (m_entityIds.size() != m_scene->entities.size())
+    {
+        ReindexEntities();
+    }
+}
+
+std::vector<EntityEntry> EngineSceneManager::GetEntityList()
+{
+    ReindexEntities();
     std::vector<EntityEntry> entries;
     entries.reserve(m_scene->entities.size());
     for (const auto& entity : m_scene->entities)
     {
-        entries.push_back({EnsureEntityId(entity), entity});
+        entries.push_back({m_entityIds.at(entity.get()), entity});
     }
     return entries;
 }
@@ -360,7 +404,7 @@ bool EngineSceneManager::RemoveEntity(const ZelvarEngine::Guid& uuid)
         return false;
     }
     std::erase(m_scene->entities, entity);
-    m_entityIds.erase(entity.get());
+    ForgetEntity(*entity);
     m_entityListChanged.Invoke();
     MarkSceneChanged();
     return true;
@@ -371,21 +415,16 @@ void EngineSceneManager::RestoreEntity(const std::shared_ptr<ZelvarEngine::GameE
 {
     auto& entities = m_scene->entities;
     entities.insert(entities.begin() + static_cast<std::ptrdiff_t>(std::min(index, entities.size())), entity);
-    m_entityIds[entity.get()] = uuid;
+    IndexEntity(entity, uuid);
     m_entityListChanged.Invoke();
     MarkSceneChanged();
 }
 
 std::shared_ptr<ZelvarEngine::GameEntity> EngineSceneManager::GetEntityByUUID(const ZelvarEngine::Guid& uuid)
 {
-    for (const EntityEntry& entry : GetEntityList())
-    {
-        if (entry.uuid == uuid && !uuid.is_nil())
-        {
-            return entry.entity;
-        }
-    }
-    return nullptr;
+    FollowDirectChanges();
+    const auto found = m_entitiesById.find(uuid);
+    return found != m_entitiesById.end() && !uuid.is_nil() ? found->second.lock() : nullptr;
 }
 
 std::shared_ptr<ZelvarEngine::Transform> EngineSceneManager::GetTransformOfEntity(
@@ -398,14 +437,28 @@ std::shared_ptr<ZelvarEngine::Transform> EngineSceneManager::GetTransformOfEntit
 ZelvarEngine::Guid EngineSceneManager::GetEntityGUIDFromTransform(
     const std::shared_ptr<ZelvarEngine::Transform>& transform)
 {
-    for (const EntityEntry& entry : GetEntityList())
+    if (transform == nullptr)
     {
-        if (transform != nullptr && entry.entity->transform == transform)
-        {
-            return entry.uuid;
-        }
+        return {};
     }
-    return {};
+    FollowDirectChanges();
+    const auto owner = [&]() -> std::optional<ZelvarEngine::Guid>
+    {
+        const auto found = m_idsByTransform.find(transform.get());
+        if (found == m_idsByTransform.end())
+        {
+            return std::nullopt;
+        }
+        const auto entity = GetEntityByUUID(found->second);
+        return entity && entity->transform == transform ? std::optional(found->second) : std::nullopt;
+    };
+    if (const auto uuid = owner())
+    {
+        return *uuid;
+    }
+    // An entity may have taken another transform since it was indexed.
+    ReindexEntities();
+    return owner().value_or(ZelvarEngine::Guid());
 }
 
 void EngineSceneManager::RemoveBehaviour(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour)
@@ -496,6 +549,7 @@ void EngineSceneManager::ShutDown()
     m_scenePath.clear();
     m_unsavedChanges = false;
     m_entityIds.clear();
+    ReindexEntities();
     m_pendingReferences.clear();
 }
 

@@ -166,6 +166,8 @@ void VulkanAssetManager::UploadTexture(const std::shared_ptr<Texture2D>& texture
     }
     texture->SetGPUHandle(controller);
     m_textures.emplace(texture, controller);
+    // The image is what is drawn from now on; a reload brings new pixels before uploading again.
+    texture->ReleasePixels();
 }
 
 bool VulkanAssetManager::CopyPixelsToImage(const Texture2D& texture, VulkanImage& image)

@@ -1,4 +1,5 @@
-// 2D texture pixels in CPU memory, with the GPU handle the renderer attaches.
+// A 2D texture: its size and format, its decoded pixels until the device holds its own copy, and
+// the GPU handle the renderer attaches.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@ public:
     Texture2D(std::vector<uint8_t> pixels, uint32_t width, uint32_t height, TextureFormat format,
               std::string name = {});
 
+    // Empty once ReleasePixels has run; width, height and format stay.
     const std::vector<uint8_t>& GetPixels() const { return m_pixels; }
     const uint8_t* GetData() const { return m_pixels.data(); }
     uint64_t GetByteSize() const { return m_pixels.size(); }
@@ -44,6 +46,9 @@ public:
         m_gpuHandle = std::move(handle);
     }
     void Release() { m_gpuHandle.reset(); }
+    // Frees the decoded pixels (the device's copy is the one that is drawn); a tool that shows
+    // the picture decodes its file again.
+    void ReleasePixels() { std::vector<uint8_t>().swap(m_pixels); }
 
 private:
     std::vector<uint8_t> m_pixels;

@@ -27,6 +27,7 @@ class GPUAssetManager
 public:
     virtual void UploadMesh(const std::shared_ptr<Mesh>& mesh) = 0;
     virtual void UploadMeshes(const std::vector<std::shared_ptr<Mesh>>& meshes) = 0;
+    // Copies the texture's pixels to the device and then frees them on the processor.
     virtual void UploadTexture(const std::shared_ptr<Texture2D>& texture) = 0;
     virtual void ReleaseAll() = 0;
     virtual void ReleaseMesh(const std::shared_ptr<Mesh>& mesh) = 0;
