@@ -8,6 +8,7 @@
 #include <ZelvarEditor/GuidGenerator.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace ZelvarEditor::Core
@@ -297,60 +298,53 @@ SerializationStream WriteScene(const ZelvarEngine::Scene& scene, const std::stri
     return stream;
 }
 
-bool ReadScene(const SerializationStream& stream, const AssetRegistry* assets, LoadedScene& loaded,
-               std::string& error)
+namespace
 {
-    int64_t version = 0;
-    if (!stream.GetInt("version", version))
-    {
-        error = "missing key \"version\" (not a scene file?)";
-        return false;
-    }
-    if (version < 1 || version > kSceneVersion)
-    {
-        error = "scene version " + std::to_string(version) + " is not one this editor reads (1 to " +
-                std::to_string(kSceneVersion) + ")";
-        return false;
-    }
-    auto scene = std::make_shared<ZelvarEngine::Scene>();
-    SceneReferences references(assets, loaded.pendingReferences);
-    std::vector<std::string>& warnings = loaded.warnings;
-
+// The camera, the render settings and the lights.
+void ReadSceneSettings(const SerializationStream& stream, SceneReferences& references,
+                       ZelvarEngine::Scene& scene, std::vector<std::string>& warnings)
+{
     if (stream.HasObject("camera"))
     {
-        scene->camera = ReadCamera(stream.Object("camera"), warnings);
+        scene.camera = ReadCamera(stream.Object("camera"), warnings);
     }
     else
     {
-        scene->camera = CreateDefaultScene()->camera;
+        scene.camera = CreateDefaultScene()->camera;
         warnings.push_back("the scene has no camera; a default camera was added");
     }
     const SceneValueReader settings(stream, "render settings", warnings);
-    settings.Read("color", scene->color);
-    settings.Read("rayTracingSupport", scene->rayTracingSupportEnabled);
-    settings.Read("hybridSupport", scene->hybridSupportEnabled);
-    scene->globalRayTracingMaterial =
-        references.ReadMaterial(stream, "globalRayTracingMaterial", scene.get(), "render settings");
+    settings.Read("color", scene.color);
+    settings.Read("rayTracingSupport", scene.rayTracingSupportEnabled);
+    settings.Read("hybridSupport", scene.hybridSupportEnabled);
+    scene.globalRayTracingMaterial =
+        references.ReadMaterial(stream, "globalRayTracingMaterial", &scene, "render settings");
     const auto directionalLights = stream.Array("directionalLights");
     for (size_t i = 0; i < directionalLights.size(); ++i)
     {
         const SceneValueReader reader(directionalLights[i], "directional light " + std::to_string(i),
                                       warnings);
-        scene->directionalLights.push_back(
+        scene.directionalLights.push_back(
             ReadLight(reader, "direction", &ZelvarEngine::DirectionalLight::direction));
     }
     const auto pointLights = stream.Array("pointLights");
     for (size_t i = 0; i < pointLights.size(); ++i)
     {
-        scene->pointLights.push_back(
+        scene.pointLights.push_back(
             ReadPointLight(SceneValueReader(pointLights[i], "point light " + std::to_string(i), warnings)));
     }
+}
 
+// The entities, each with a UUID of its own (a missing or repeated one is replaced).
+void ReadEntities(const SerializationStream& stream, SceneReferences& references, ZelvarEngine::Scene& scene,
+                  LoadedScene& loaded)
+{
+    std::vector<std::string>& warnings = loaded.warnings;
     std::set<ZelvarEngine::Guid> usedIds;
     for (const auto& entityStream : stream.Array("entities"))
     {
         auto entity = std::make_shared<ZelvarEngine::GameEntity>();
-        SceneValueReader(entityStream, "entity " + std::to_string(scene->entities.size()), warnings)
+        SceneValueReader(entityStream, "entity " + std::to_string(scene.entities.size()), warnings)
             .Read("name", entity->name);
         const std::string context = "entity \"" + entity->name + "\"";
         ReadTransform(entityStream.Object("transform"), *entity->transform, context, warnings);
@@ -374,40 +368,68 @@ bool ReadScene(const SerializationStream& stream, const AssetRegistry* assets, L
             entity->rayTracingComponent = component;
         }
         loaded.entityIds[entity.get()] = uuid;
-        scene->entities.push_back(entity);
+        scene.entities.push_back(entity);
     }
+}
 
-    references.transformOfEntity =
-        [&](const ZelvarEngine::Guid& uuid) -> std::shared_ptr<ZelvarEngine::Transform>
+// The behaviours, which find the entities they drive by UUID; one that cannot be read is left out.
+void ReadBehaviours(const SerializationStream& stream, SceneReferences& references,
+                    ZelvarEngine::Scene& scene, LoadedScene& loaded)
+{
+    std::map<ZelvarEngine::Guid, std::shared_ptr<ZelvarEngine::Transform>> transforms;
+    for (const auto& entity : scene.entities)
     {
-        for (const auto& entity : scene->entities)
-        {
-            if (loaded.entityIds[entity.get()] == uuid)
-            {
-                return entity->transform;
-            }
-        }
-        return nullptr;
+        transforms.emplace(loaded.entityIds[entity.get()], entity->transform);
+    }
+    references.transformOfEntity = [&transforms](const ZelvarEngine::Guid& uuid)
+    {
+        const auto found = transforms.find(uuid);
+        return found != transforms.end() ? found->second : nullptr;
     };
     const auto behaviourStreams = stream.Array("behaviours");
     for (size_t i = 0; i < behaviourStreams.size(); ++i)
     {
         const std::string context = "behaviour " + std::to_string(i);
         std::string behaviourError;
-        auto behaviour = ReadBehaviour(behaviourStreams[i], references, context, behaviourError, warnings);
+        auto behaviour =
+            ReadBehaviour(behaviourStreams[i], references, context, behaviourError, loaded.warnings);
         if (behaviour == nullptr)
         {
-            warnings.push_back(context + ": " + behaviourError + "; it was left out");
+            loaded.warnings.push_back(context + ": " + behaviourError + "; it was left out");
             continue;
         }
         // A camera navigator flies the camera of the scene it belongs to.
         if (auto* navigator = dynamic_cast<BasicCameraNavigator*>(behaviour.get()))
         {
-            navigator->SetCamera(scene->camera);
+            navigator->SetCamera(scene.camera);
         }
-        scene->behaviours.push_back(std::move(behaviour));
+        scene.behaviours.push_back(std::move(behaviour));
     }
-    warnings.insert(warnings.end(), references.Warnings().begin(), references.Warnings().end());
+    references.transformOfEntity = nullptr;
+}
+}  // namespace
+
+bool ReadScene(const SerializationStream& stream, const AssetRegistry* assets, LoadedScene& loaded,
+               std::string& error)
+{
+    int64_t version = 0;
+    if (!stream.GetInt("version", version))
+    {
+        error = "missing key \"version\" (not a scene file?)";
+        return false;
+    }
+    if (version < 1 || version > kSceneVersion)
+    {
+        error = "scene version " + std::to_string(version) + " is not one this editor reads (1 to " +
+                std::to_string(kSceneVersion) + ")";
+        return false;
+    }
+    auto scene = std::make_shared<ZelvarEngine::Scene>();
+    SceneReferences references(assets, loaded.pendingReferences);
+    ReadSceneSettings(stream, references, *scene, loaded.warnings);
+    ReadEntities(stream, references, *scene, loaded);
+    ReadBehaviours(stream, references, *scene, loaded);
+    loaded.warnings.insert(loaded.warnings.end(), references.Warnings().begin(), references.Warnings().end());
     loaded.scene = scene;
     return true;
 }
