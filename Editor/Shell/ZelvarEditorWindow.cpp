@@ -6,7 +6,7 @@
 #include "AssetWatcher.h"
 #include "ConsoleLogWindow.h"
 #include "CreateSceneWindow.h"
-#include "DockProportions.h"
+#include "DockLayout.h"
 #include "EditorDockWidget.h"
 #include "EditorLook.h"
 #include "EditorPreferences.h"
@@ -28,7 +28,6 @@
 #include <ZelvarEditor/EngineApplication.h>
 
 #include <QCloseEvent>
-#include <QSettings>
 #include <QShortcut>
 #include <QTimer>
 
@@ -37,13 +36,6 @@
 
 namespace ZelvarEditor::GUI::QT
 {
-namespace
-{
-// Thin dark handles between the docked panels.
-const QString kSplitterStyle =
-    QStringLiteral("QMainWindow::separator { width: 3px; height: 3px; background-color: #222222; }");
-}  // namespace
-
 ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::ZelvarEditorWindowClass>())
 {
@@ -81,11 +73,11 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
     RememberOpenScene();
     CenterRunBar();
 
-    CreateDockManager();
+    // An inner main window hosts the panels so that they dock below the run bar.
+    m_dockManager = CreateDockManager(m_ui->windowDocker);
+    m_ui->verticalLayout_2->addWidget(m_dockManager);
     CreatePanels();
-    ArrangeDefaultLayout();
-    new DockProportions(m_dockManager, {m_consoleDock, m_assetBrowserDock, m_inspecterDock, m_sceneViewDock,
-                                        m_sceneHierarchyDock});
+    ArrangeDefaultLayout(*m_dockManager, m_docks);
     // A saved layout is applied once the event loop runs, over the default one.
     QTimer::singleShot(0, this, &ZelvarEditorWindow::RestoreLayout);
     BindWindowMenu();
@@ -226,82 +218,33 @@ void ZelvarEditorWindow::CenterRunBar()
     bar->addStretch(1);
 }
 
-void ZelvarEditorWindow::CreateDockManager()
-{
-    // An inner main window hosts the panels so that they dock below the run bar.
-    m_dockManager = new QMainWindow(m_ui->windowDocker);
-    // QMainWindow's constructor always makes a top-level window; this one is a plain child.
-    m_dockManager->setWindowFlags(Qt::Widget);
-    m_dockManager->setObjectName(QStringLiteral("dockManager"));
-    m_dockManager->setDockNestingEnabled(true);
-    m_dockManager->setStyleSheet(m_dockManager->styleSheet() + kSplitterStyle);
-    m_ui->verticalLayout_2->addWidget(m_dockManager);
-}
-
 void ZelvarEditorWindow::CreatePanels()
 {
     const auto dock = [this](const QString& title, QWidget* panel)
     { return new EditorDockWidget(title, panel, m_dockManager); };
-    m_consoleDock = dock(QStringLiteral("Console"), new ConsoleLogWindow(m_dockManager));
+    m_docks.console = dock(QStringLiteral("Console"), new ConsoleLogWindow(m_dockManager));
     const QString assets = QString::fromStdString(Core::GetProjectPath()) + QStringLiteral("/Assets");
-    m_assetBrowserDock = dock(QStringLiteral("Browser"),
-                              new AssetBrowserWindow(assets, assets, &ResolveUnsavedChanges, m_dockManager));
+    m_docks.assetBrowser =
+        dock(QStringLiteral("Browser"),
+             new AssetBrowserWindow(assets, assets, &ResolveUnsavedChanges, m_dockManager));
     AssetInspectorTable assetInspectors;
     AddTextureInspectors(assetInspectors);
     AddShaderInspectors(assetInspectors);
     AddMaterialInspectors(assetInspectors);
     AddModelInspectors(assetInspectors);
-    m_inspecterDock = dock(QStringLiteral("Inspecter"),
-                           new InspecterWindow(m_dockManager, std::move(assetInspectors), m_undoStack));
-    m_sceneViewDock = dock(QStringLiteral("Scene"), new SceneEditorWindow(*m_undoStack, m_dockManager));
-    m_sceneHierarchyDock =
+    m_docks.inspecter = dock(QStringLiteral("Inspecter"),
+                             new InspecterWindow(m_dockManager, std::move(assetInspectors), m_undoStack));
+    m_docks.sceneView = dock(QStringLiteral("Scene"), new SceneEditorWindow(*m_undoStack, m_dockManager));
+    m_docks.sceneHierarchy =
         dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(*m_undoStack, m_dockManager));
-}
-
-void ZelvarEditorWindow::ArrangeDefaultLayout()
-{
-    // Hierarchy and scene view side by side at the top left, console and asset browser beneath
-    // them, the inspector along the whole right edge.
-    m_dockManager->addDockWidget(Qt::RightDockWidgetArea, m_inspecterDock);
-    m_dockManager->addDockWidget(Qt::LeftDockWidgetArea, m_sceneHierarchyDock);
-    m_dockManager->splitDockWidget(m_sceneHierarchyDock, m_consoleDock, Qt::Vertical);
-    m_dockManager->splitDockWidget(m_consoleDock, m_assetBrowserDock, Qt::Horizontal);
-    m_dockManager->splitDockWidget(m_sceneHierarchyDock, m_sceneViewDock, Qt::Horizontal);
-    ApplyDefaultProportions();
-}
-
-void ZelvarEditorWindow::ApplyDefaultProportions()
-{
-    const int width = m_dockManager->width();
-    const int height = m_dockManager->height();
-    const int leftWidth = static_cast<int>(0.7 * width);
-    m_dockManager->resizeDocks({m_sceneViewDock, m_inspecterDock}, {leftWidth, static_cast<int>(0.3 * width)},
-                               Qt::Horizontal);
-    m_dockManager->resizeDocks({m_sceneHierarchyDock, m_sceneViewDock},
-                               {static_cast<int>(0.25 * leftWidth), static_cast<int>(0.75 * leftWidth)},
-                               Qt::Horizontal);
-    m_dockManager->resizeDocks({m_sceneViewDock, m_consoleDock}, {height / 2, height / 2}, Qt::Vertical);
-    m_dockManager->resizeDocks({m_consoleDock, m_assetBrowserDock}, {leftWidth / 2, leftWidth / 2},
-                               Qt::Horizontal);
 }
 
 void ZelvarEditorWindow::RestoreLayout()
 {
-    QSettings settings;
-    bool restored = false;
-    if (settings.contains(QString::fromLatin1(kDockStateKey)))
-    {
-        restored =
-            m_dockManager->restoreState(settings.value(QString::fromLatin1(kDockStateKey)).toByteArray());
-        if (!restored)
-        {
-            settings.remove(QString::fromLatin1(kDockStateKey));
-        }
-    }
-    if (!restored)
+    if (!RestoreSavedDockLayout(*m_dockManager))
     {
         // The window has its real size now; give the default layout its proportions on it.
-        ApplyDefaultProportions();
+        ApplyDefaultProportions(*m_dockManager, m_docks);
     }
     SyncWindowMenu();
 }
@@ -309,11 +252,11 @@ void ZelvarEditorWindow::RestoreLayout()
 std::array<std::pair<QAction*, EditorDockWidget*>, 5> ZelvarEditorWindow::WindowMenuItems() const
 {
     return {{
-        {m_ui->consoleWindowMenuItem, m_consoleDock},
-        {m_ui->inspecterMenuItem, m_inspecterDock},
-        {m_ui->assetBrowserMenuItem, m_assetBrowserDock},
-        {m_ui->sceneViewMenuItem, m_sceneViewDock},
-        {m_ui->sceneHierarchyMenuItem, m_sceneHierarchyDock},
+        {m_ui->consoleWindowMenuItem, m_docks.console},
+        {m_ui->inspecterMenuItem, m_docks.inspecter},
+        {m_ui->assetBrowserMenuItem, m_docks.assetBrowser},
+        {m_ui->sceneViewMenuItem, m_docks.sceneView},
+        {m_ui->sceneHierarchyMenuItem, m_docks.sceneHierarchy},
     }};
 }
 
@@ -351,7 +294,7 @@ void ZelvarEditorWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QSettings().setValue(QString::fromLatin1(kDockStateKey), m_dockManager->saveState());
+    SaveDockLayout(*m_dockManager);
     QMainWindow::closeEvent(event);
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -3,6 +3,8 @@
 // persists across runs.
 #pragma once
 
+#include "DockLayout.h"
+
 #include <ZelvarEditor/CallbackSubscription.h>
 
 #include <QMainWindow>
@@ -19,7 +21,6 @@ class ZelvarEditorWindowClass;
 
 namespace ZelvarEditor::GUI::QT
 {
-class EditorDockWidget;
 class SceneUndoStack;
 
 class ZelvarEditorWindow : public QMainWindow
@@ -27,9 +28,6 @@ class ZelvarEditorWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // Settings key of the dock layout in the application's default settings store.
-    static constexpr const char* kDockStateKey = "ZelvarEditor/DockManagerState";
-
     explicit ZelvarEditorWindow(QWidget* parent = nullptr);
     ~ZelvarEditorWindow() override;
 
@@ -52,10 +50,7 @@ private:
     void WatchAssetChanges();
     void RefreshRenderModes();
     void CenterRunBar();
-    void CreateDockManager();
     void CreatePanels();
-    void ArrangeDefaultLayout();
-    void ApplyDefaultProportions();
     void RestoreLayout();
     std::array<std::pair<QAction*, EditorDockWidget*>, 5> WindowMenuItems() const;
     void BindWindowMenu();
@@ -65,11 +60,7 @@ private:
     QString m_editorTitle;
     SceneUndoStack* m_undoStack = nullptr;
     QMainWindow* m_dockManager = nullptr;
-    EditorDockWidget* m_consoleDock = nullptr;
-    EditorDockWidget* m_assetBrowserDock = nullptr;
-    EditorDockWidget* m_inspecterDock = nullptr;
-    EditorDockWidget* m_sceneViewDock = nullptr;
-    EditorDockWidget* m_sceneHierarchyDock = nullptr;
+    EditorDocks m_docks;
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_renderSettingSubscription;
     Core::CallbackSubscription m_sceneStatusSubscription;

@@ -1,4 +1,5 @@
 // The main window: default dock arrangement, stored layouts, the Window menu and the run bar.
+#include "DockLayout.h"
 #include "EditorCoreFixture.h"
 #include "EditorDockWidget.h"
 #include "ModalWindows.h"
@@ -22,11 +23,12 @@
 #include <memory>
 
 using ZelvarEditor::GUI::QT::EditorDockWidget;
+using ZelvarEditor::GUI::QT::kDockStateKey;
 using ZelvarEditor::GUI::QT::ZelvarEditorWindow;
 
 namespace
 {
-const QString kStateKey = QString::fromLatin1(ZelvarEditorWindow::kDockStateKey);
+const QString kStateKey = QString::fromLatin1(kDockStateKey);
 
 class MainWindowTest : public EditorCoreFixture
 {

@@ -1,5 +1,6 @@
 // The program's main sequence end to end: launcher, core start-up, main window, and the
 // per-project preferences file read at start and written on quit.
+#include "DockLayout.h"
 #include "EditorMainSequence.h"
 #include "EditorPreferences.h"
 #include "ModalWindows.h"
@@ -22,6 +23,7 @@
 #include <functional>
 
 using ZelvarEditor::GUI::QT::EditorPreferences;
+using ZelvarEditor::GUI::QT::kDockStateKey;
 using ZelvarEditor::GUI::QT::RunEditor;
 using ZelvarEditor::GUI::QT::ZelvarEditorWindow;
 using ZelvarEditor::GUI::QT::ZelvarStartWindow;
@@ -94,7 +96,7 @@ TEST_F(StartupTest, ReopensTheRememberedSceneAndRemembersTheOneOpenAtQuit)
     QString title;
     std::string openedAtStart;
     QSettings(QStringLiteral("ZelvarEngine"), QStringLiteral("ZelvarEditor"))
-        .remove(QString::fromLatin1(ZelvarEditorWindow::kDockStateKey));
+        .remove(QString::fromLatin1(kDockStateKey));
     const int exitCode = RunEditorWith(
         [&](ZelvarEditorWindow& window)
         {
@@ -111,7 +113,7 @@ TEST_F(StartupTest, ReopensTheRememberedSceneAndRemembersTheOneOpenAtQuit)
     EXPECT_EQ(EditorPreferences::ReadLastOpenedScene(ProjectPath().string()), "Assets/Level2.zscene");
     // Quitting by "Close" closes the main window, which stores its dock layout.
     EXPECT_TRUE(QSettings(QStringLiteral("ZelvarEngine"), QStringLiteral("ZelvarEditor"))
-                    .contains(QString::fromLatin1(ZelvarEditorWindow::kDockStateKey)));
+                    .contains(QString::fromLatin1(kDockStateKey)));
 }
 
 TEST_F(StartupTest, AProjectWithoutPreferencesStartsOnTheDefaultScene)

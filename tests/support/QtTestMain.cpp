@@ -1,4 +1,4 @@
-// Runs the editor shell's GoogleTest cases inside a QApplication with the editor's look.
+// Runs an editor test program's GoogleTest cases inside a QApplication with the editor's look.
 #include "EditorLook.h"
 
 #include <gtest/gtest.h>
