@@ -38,11 +38,13 @@ class Component
 {
 public:
     Component(const std::filesystem::path& repository, const ComponentRules& rules)
-        : m_rules(rules), m_root(repository / rules.sources)
+        : m_rules(rules),
+          m_repository(std::filesystem::weakly_canonical(repository)),
+          m_root(std::filesystem::weakly_canonical(repository / rules.sources))
     {
         if (!rules.publicHeaders.empty())
         {
-            m_public = repository / rules.publicHeaders;
+            m_public = std::filesystem::weakly_canonical(repository / rules.publicHeaders);
         }
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root))
         {
@@ -77,10 +79,9 @@ public:
     std::optional<std::string> UnitOf(const std::filesystem::path& file) const
     {
         const std::filesystem::path canonical = std::filesystem::weakly_canonical(file);
-        if (!m_public.empty() && IsInside(canonical, std::filesystem::weakly_canonical(m_public)))
+        if (!m_public.empty() && IsInside(canonical, m_public))
         {
-            return UnitOfPublicHeader(
-                canonical.lexically_relative(std::filesystem::weakly_canonical(m_public)));
+            return UnitOfPublicHeader(canonical.lexically_relative(m_public));
         }
         return UnitOfSource(canonical);
     }
@@ -101,11 +102,12 @@ public:
         for (const std::filesystem::path& candidate : candidates)
         {
             std::error_code error;
-            if (std::filesystem::is_regular_file(candidate, error) &&
-                (IsInside(std::filesystem::weakly_canonical(candidate),
-                          std::filesystem::weakly_canonical(m_root)) ||
-                 (!m_public.empty() && IsInside(std::filesystem::weakly_canonical(candidate),
-                                                std::filesystem::weakly_canonical(m_public)))))
+            if (!std::filesystem::is_regular_file(candidate, error))
+            {
+                continue;
+            }
+            const std::filesystem::path canonical = std::filesystem::weakly_canonical(candidate);
+            if (IsInside(canonical, m_root) || (!m_public.empty() && IsInside(canonical, m_public)))
             {
                 return candidate;
             }
@@ -146,11 +148,9 @@ public:
                                                                    : unit + ": " + Joined(rule->second);
     }
 
-    std::string Relative(const std::filesystem::path& file, const std::filesystem::path& repository) const
+    std::string Relative(const std::filesystem::path& file) const
     {
-        return std::filesystem::weakly_canonical(file)
-            .lexically_relative(std::filesystem::weakly_canonical(repository))
-            .generic_string();
+        return std::filesystem::weakly_canonical(file).lexically_relative(m_repository).generic_string();
     }
 
 private:
@@ -169,8 +169,8 @@ private:
     // unit, named by its stem.
     std::optional<std::string> UnitOfSource(const std::filesystem::path& file) const
     {
-        const std::filesystem::path relative = std::filesystem::weakly_canonical(file).lexically_relative(
-            std::filesystem::weakly_canonical(m_root));
+        const std::filesystem::path relative =
+            std::filesystem::weakly_canonical(file).lexically_relative(m_root);
         if (IsUnit(relative.generic_string()))
         {
             return relative.generic_string();
@@ -212,6 +212,8 @@ private:
     }
 
     const ComponentRules& m_rules;
+    // Canonical, as every file is compared after being made canonical.
+    std::filesystem::path m_repository;
     std::filesystem::path m_root;
     std::filesystem::path m_public;
     std::map<std::string, std::string> m_implementedIn;
@@ -291,7 +293,7 @@ std::vector<std::string> CheckIncludes(const std::filesystem::path& repository, 
         const std::optional<std::string> unit = component.UnitOf(file);
         if (!unit)
         {
-            broken.push_back(component.Relative(file, repository) + " lies in no unit of the include rules");
+            broken.push_back(component.Relative(file) + " lies in no unit of the include rules");
             continue;
         }
         std::ifstream stream(file);
@@ -313,8 +315,8 @@ std::vector<std::string> CheckIncludes(const std::filesystem::path& repository, 
             const std::optional<std::string> targetUnit = component.UnitOf(*target);
             if (!targetUnit || !component.MayInclude(*unit, *targetUnit))
             {
-                broken.push_back(component.Relative(file, repository) + ":" + std::to_string(number) +
-                                 " includes " + match[2].str() + " (" + targetUnit.value_or("no unit") +
+                broken.push_back(component.Relative(file) + ":" + std::to_string(number) + " includes " +
+                                 match[2].str() + " (" + targetUnit.value_or("no unit") +
                                  "), which the rule \"" + component.RuleOf(*unit) + "\" does not allow");
             }
         }
