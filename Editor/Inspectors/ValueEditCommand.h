@@ -31,6 +31,8 @@ public:
 
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
+    // Undo writes the value read before the edit.
+    bool RestoresExactly() const override { return true; }
 
 protected:
     void Apply() override;

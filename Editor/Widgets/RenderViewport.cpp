@@ -66,7 +66,7 @@ RenderViewport::RenderViewport(ContextFactory factory, Names names, std::functio
     m_message->hide();
     layout->addWidget(m_message, 0, 0);
 
-    connect(m_surface, &RenderSurfaceWidget::Exposed, this, &RenderViewport::RenderFrame);
+    connect(m_surface, &RenderSurfaceWidget::Exposed, this, &RenderViewport::RequestFrame);
     connect(m_surface, &RenderSurfaceWidget::NativeWindowChanged, this,
             &RenderViewport::OnNativeWindowChanged);
 }
@@ -97,7 +97,7 @@ void RenderViewport::resizeEvent(QResizeEvent* event)
         CallRenderer(tr("resize its surface"), [&](GraphicContext& context)
                      { context.Resize(ToExtent(size.width()), ToExtent(size.height())); });
     }
-    RenderFrame();
+    RequestFrame();
 }
 
 void RenderViewport::RedrawOnAssetReloads()
@@ -108,12 +108,10 @@ void RenderViewport::RedrawOnAssetReloads()
         return;
     }
     // Drawn once the reload is complete (a material may follow its texture), not in the middle.
-    m_reloadSubscription = {
-        assets,
-        assets->RegisterAssetReloadedCallback(
-            [this](const std::filesystem::path& /*file*/)
-            { QMetaObject::invokeMethod(this, &RenderViewport::RenderFrame, Qt::QueuedConnection); }),
-        &Core::AssetRegistry::UnregisterAssetReloadedCallback};
+    m_reloadSubscription = {assets,
+                            assets->RegisterAssetReloadedCallback(
+                                [this](const std::filesystem::path& /*file*/) { RequestFrame(); }),
+                            &Core::AssetRegistry::UnregisterAssetReloadedCallback};
 }
 
 void RenderViewport::RenderFrame()
@@ -122,6 +120,23 @@ void RenderViewport::RenderFrame()
     {
         CallRenderer(tr("draw %1").arg(m_names.content), [](GraphicContext& context) { context.Render(); });
     }
+}
+
+void RenderViewport::RequestFrame()
+{
+    if (m_framePending)
+    {
+        return;
+    }
+    m_framePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]
+        {
+            m_framePending = false;
+            RenderFrame();
+        },
+        Qt::QueuedConnection);
 }
 
 void RenderViewport::CreateContext()
@@ -162,7 +177,7 @@ void RenderViewport::OnNativeWindowChanged()
     {
         emit Resized(size());
         CreateContext();
-        RenderFrame();
+        RequestFrame();
     }
 }
 

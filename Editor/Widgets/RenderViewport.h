@@ -67,6 +67,9 @@ public:
                       const std::function<void(ZelvarEngine::Rendering::GraphicContext&)>& call);
     // Draws one frame when there is a context.
     void RenderFrame();
+    // Draws one frame once the events waiting now are handled; the requests made until then share
+    // it, so a burst of resizes, exposures and repaints costs one frame, not one each.
+    void RequestFrame();
     // For views drawn on demand: a frame is drawn again after every asset the editor reads again
     // from disk (a texture or material reloaded, a model re-imported).
     void RedrawOnAssetReloads();
@@ -99,6 +102,7 @@ private:
     std::shared_ptr<ZelvarEngine::Rendering::GraphicContext> m_context;
     // Set by the first non-empty resize: from then on the viewport draws.
     bool m_sized = false;
+    bool m_framePending = false;
     Core::CallbackSubscription m_reloadSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

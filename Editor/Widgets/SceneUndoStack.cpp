@@ -10,16 +10,12 @@ SceneCommand::SceneCommand(SceneUndoStack& stack, const QString& text) : QUndoCo
 
 void SceneCommand::redo()
 {
-    m_stack.m_applying = true;
-    Apply();
-    m_stack.m_applying = false;
+    m_stack.RunStep(*this, [this] { Apply(); });
 }
 
 void SceneCommand::undo()
 {
-    m_stack.m_applying = true;
-    Revert();
-    m_stack.m_applying = false;
+    m_stack.RunStep(*this, [this] { Revert(); });
 }
 
 SceneUndoStack::SceneUndoStack(QObject* parent) : QUndoStack(parent)
@@ -38,7 +34,7 @@ SceneUndoStack::SceneUndoStack(QObject* parent) : QUndoStack(parent)
     connect(this, &QUndoStack::cleanChanged, this, &SceneUndoStack::OnCleanChanged);
     if (!sceneManager->HasUnsavedChanges())
     {
-        m_savedScene = sceneManager->WriteCurrentScene().ToString();
+        TakeSavedScene();
     }
 }
 
@@ -57,9 +53,10 @@ void SceneUndoStack::OnCleanChanged(bool clean)
     {
         return;
     }
-    // A step may change more than it puts back (a run moving what its state does not hold): the
-    // scene is unchanged only when it would be written as it was saved.
-    if (scenes->WriteCurrentScene().ToString() == m_savedScene)
+    // A step may change more than it puts back (a run moving what its state does not hold): then
+    // the scene is unchanged only when it would be written as it was saved.
+    const bool mustCompare = m_mustCompare || scenes->GetChangeCount() != m_changeCountAfterStep;
+    if (!mustCompare || scenes->WriteCurrentScene().GetJson() == m_savedScene.GetJson())
     {
         scenes->MarkSceneUnchanged();
     }
@@ -69,6 +66,31 @@ void SceneUndoStack::OnCleanChanged(bool clean)
             "The scene is not as it was saved after this undo or redo; it keeps its unsaved changes.");
         resetClean();
     }
+}
+
+void SceneUndoStack::RunStep(const SceneCommand& command, const std::function<void()>& step)
+{
+    const auto scenes = Core::GetSceneManager();
+    if (scenes && scenes->GetChangeCount() != m_changeCountAfterStep)
+    {
+        m_mustCompare = true;  // edited outside the stack since its last step
+    }
+    m_mustCompare = m_mustCompare || !command.RestoresExactly();
+    m_applying = true;
+    step();
+    m_applying = false;
+    if (scenes)
+    {
+        m_changeCountAfterStep = scenes->GetChangeCount();
+    }
+}
+
+void SceneUndoStack::TakeSavedScene()
+{
+    const auto scenes = Core::GetSceneManager();
+    m_savedScene = scenes->WriteCurrentScene();
+    m_changeCountAfterStep = scenes->GetChangeCount();
+    m_mustCompare = false;
 }
 
 void SceneUndoStack::PushShownEdit(QUndoCommand* command)
@@ -88,7 +110,7 @@ void SceneUndoStack::OnSceneStatusChanged()
     if (!scenes->HasUnsavedChanges())
     {
         setClean();  // saved
-        m_savedScene = scenes->WriteCurrentScene().ToString();
+        TakeSavedScene();
     }
     else if (isClean())
     {

@@ -5,10 +5,12 @@
 
 #include <ZelvarEditor/CallbackSubscription.h>
 
+#include <ZelvarEngine/Serialization/SerializationStream.h>
+
 #include <QUndoCommand>
 #include <QUndoStack>
 
-#include <string>
+#include <functional>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -23,6 +25,10 @@ public:
 
     void redo() final;
     void undo() final;
+
+    // Whether Revert puts back exactly what Apply changed (and Apply again what Revert did), so
+    // that undo and redo back to the saved state leave the scene as it was saved.
+    virtual bool RestoresExactly() const { return false; }
 
 protected:
     virtual void Apply() = 0;
@@ -51,14 +57,25 @@ private:
     friend class SceneCommand;
 
     void OnSceneStatusChanged();
+    // Runs a command's step, noting whether the scene still need be compared with its saved text
+    // when the stack comes back to the saved state.
+    void RunStep(const SceneCommand& command, const std::function<void()>& step);
+    // Takes the saved state: the scene as it is now.
+    void TakeSavedScene();
     // Back at the saved state: clears the scene's changed mark when the scene is as it was saved.
     void OnCleanChanged(bool clean);
 
     // Set while a command applies or reverts its edit.
     bool m_applying = false;
     bool m_pushingShownEdit = false;
-    // The open scene's file text when it was last opened or saved.
-    std::string m_savedScene;
+    // The open scene as written when it was last opened or saved.
+    ZelvarEngine::SerializationStream m_savedScene;
+    // The scene manager's change count after the last step this stack ran.
+    uint64_t m_changeCountAfterStep = 0;
+    // Set when, since the scene was opened or saved, a step that may not restore exactly ran or
+    // the scene changed outside this stack's steps: only a comparison then tells whether the
+    // saved state is back.
+    bool m_mustCompare = false;
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_sceneStatusSubscription;
 };

@@ -503,10 +503,30 @@ TEST_F(SceneUndoTest, TheEditMenuOffersUndoAndRedoWithTheirKeys)
 TEST_F(SceneUndoTest, EditsOutsideTheStackKeepTheSceneChanged)
 {
     const auto scenes = m_engine->GetSceneManager();
-    scenes->MarkSceneChanged();  // an inspector's edit, not yet undoable
-    Entities()->model()->setData(Row(0), QStringLiteral("Box"), Qt::EditRole);
-    Action("undoMenuItem")->trigger();
-    EXPECT_TRUE(scenes->HasUnsavedChanges()) << "the inspector's edit is still unsaved";
+    // An edit made on the scene's objects directly, not undoable.
+    const auto editOutside = [&]
+    {
+        scenes->GetEntityList().back().entity->name = "Moved Aside";
+        scenes->MarkSceneChanged();
+    };
+    const auto rename = [&] { Entities()->model()->setData(Row(0), QStringLiteral("Box"), Qt::EditRole); };
+    const struct
+    {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> after;
+    } cases[] = {
+        {"before the step", editOutside, rename},
+        {"after the step", rename, editOutside},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(scenes->LoadScene("Assets/Level.zscene"));
+        c.before();
+        c.after();
+        Action("undoMenuItem")->trigger();
+        EXPECT_TRUE(scenes->HasUnsavedChanges()) << "the outside edit " << c.name << " is still unsaved";
+    }
 }
 
 TEST_F(SceneUndoTest, LoadingAnotherSceneEmptiesTheStack)

@@ -264,6 +264,25 @@ TEST_F(HybridReflectionTest, AMirrorAmongAThousandTracedEntitiesStillShowsItsRef
     EXPECT_EQ(PixelAt(frame, 0, 0), (Rgba{0, 0, 255, 255}));
 }
 
+// The G-buffer pass draws only the mirrors the camera may see: with mirrors across the view, over
+// its edges, beyond them and behind the camera, the frame is the one drawn with culling off.
+TEST_F(HybridReflectionTest, CullingTheGBufferPassChangesNoPixel)
+{
+    BuildMirrorScene();
+    for (int i = -10; i <= 10; ++i)
+    {
+        AddMirror({3.0f * static_cast<float>(i), 2.0f, 20.0f}, 1.4f);
+        AddMirror({3.0f * static_cast<float>(i), 0.0f, -8.0f}, 1.0f);  // behind the camera
+    }
+    const Engine::Rendering::FramePixels culled = PrepareAndRender();
+    context->SetFrustumCulling(false);
+    const Engine::Rendering::FramePixels everything = RenderAndRead(*context);
+
+    ASSERT_EQ(culled.rgba.size(), everything.rgba.size());
+    EXPECT_TRUE(culled.rgba == everything.rgba) << "culling changed what the reflections show";
+    EXPECT_EQ(PixelAt(culled, kCentre, kCentre), (Rgba{255, 0, 0, 255}));
+}
+
 TEST_F(HybridReflectionTest, AMeshReadingReflectionsInASceneThatTracesNothingShowsThemAllMissing)
 {
     scene->color = {0.0f, 0.4f, 0.8f, 1.0f};

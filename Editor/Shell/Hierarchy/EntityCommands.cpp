@@ -10,18 +10,6 @@ namespace ZelvarEditor::GUI::QT
 {
 namespace
 {
-// Where the entity stands in the open scene's order.
-size_t IndexOf(const ZelvarEngine::Guid& uuid)
-{
-    const auto entities = Core::GetSceneManager()->GetEntityList();
-    size_t index = 0;
-    while (index < entities.size() && entities[index].uuid != uuid)
-    {
-        ++index;
-    }
-    return index;
-}
-
 // Takes out of `scene` the behaviours that drive `transform`, each with its place in the list.
 std::vector<DeleteEntityCommand::PlacedBehaviour> TakeBehavioursOf(
     ZelvarEngine::Scene& scene, const std::shared_ptr<ZelvarEngine::Transform>& transform)
@@ -62,7 +50,7 @@ void AddEntityCommand::Apply()
     if (m_uuid.is_nil())
     {
         m_uuid = scenes->AddEntity(m_entity);
-        m_index = IndexOf(m_uuid);
+        m_index = scenes->GetEntityIndex(m_uuid);
         return;
     }
     scenes->RestoreEntity(m_entity, m_uuid, m_index);
@@ -82,7 +70,7 @@ void DeleteEntityCommand::Apply()
 {
     const auto scenes = Core::GetSceneManager();
     m_entity = scenes->GetEntityByUUID(m_uuid);
-    m_index = IndexOf(m_uuid);
+    m_index = scenes->GetEntityIndex(m_uuid);
     if (m_entity)
     {
         m_behaviours = TakeBehavioursOf(*scenes->GetCurrentScene(), m_entity->transform);

@@ -61,6 +61,8 @@ class RenameEntityCommand : public SceneCommand
 public:
     RenameEntityCommand(SceneUndoStack& stack, const ZelvarEngine::Guid& uuid, std::string name);
 
+    bool RestoresExactly() const override { return true; }
+
 protected:
     void Apply() override;
     void Revert() override;

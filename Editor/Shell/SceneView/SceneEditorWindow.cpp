@@ -100,7 +100,7 @@ void SceneEditorWindow::paintEvent(QPaintEvent* /*event*/)
             context->SetOverlayLines(m_gizmo.Overlay(*m_camera));
         }
     }
-    m_viewport->RenderFrame();
+    m_viewport->RequestFrame();
 }
 
 void SceneEditorWindow::SetGizmoMode(Core::GizmoMode mode)

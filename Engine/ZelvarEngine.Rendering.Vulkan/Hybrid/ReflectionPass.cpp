@@ -121,9 +121,9 @@ void ReflectionPass::BindImages(const SceneMaterialWrappers& materials) const
     materials.BindImage(RayTracing::kOutputImageName, m_output.GetView());
 }
 
-void ReflectionPass::Record(VkCommandBuffer commandBuffer)
+void ReflectionPass::Record(VkCommandBuffer commandBuffer, const ViewFrustum* frustum)
 {
-    m_gBuffer->RecordPass(commandBuffer);
+    m_gBuffer->RecordPass(commandBuffer, frustum);
     m_output.RecordBeforeTrace(commandBuffer);
     m_rayTracing->UpdateTopLevel(commandBuffer);
     m_rayTracing->TraceRays(commandBuffer);

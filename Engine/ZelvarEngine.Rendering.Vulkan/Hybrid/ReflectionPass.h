@@ -54,9 +54,9 @@ public:
     static bool ReadsPassImages(const Rasterization::VulkanRasterizationMaterial& material);
     // Binds the G-buffer and output images by name on `materials`.
     void BindImages(const SceneMaterialWrappers& materials) const;
-    // Outside any render pass: the G-buffer pass, the trace, and the barriers that leave every
-    // image ready for the fragment shaders of the main pass.
-    void Record(VkCommandBuffer commandBuffer);
+    // Outside any render pass: the G-buffer pass (culled to `frustum` when given), the trace, and
+    // the barriers that leave every image ready for the fragment shaders of the main pass.
+    void Record(VkCommandBuffer commandBuffer, const ViewFrustum* frustum);
 
     bool HasTargets() const { return m_hasTargets; }
     const VulkanGBufferPipelineModule& GetGBuffer() const { return *m_gBuffer; }

@@ -167,7 +167,7 @@ void VulkanGBufferPipelineModule::BindBuffer(const std::string& name, VkBuffer b
     m_material->BindBuffer(name, buffer, range);
 }
 
-void VulkanGBufferPipelineModule::RecordPass(VkCommandBuffer commandBuffer) const
+void VulkanGBufferPipelineModule::RecordPass(VkCommandBuffer commandBuffer, const ViewFrustum* frustum) const
 {
     std::array<VkClearValue, 4> clearValues{};
     clearValues[0].color = {{1.0f, 1.0f, 1.0f, 1.0f}};
@@ -177,10 +177,7 @@ void VulkanGBufferPipelineModule::RecordPass(VkCommandBuffer commandBuffer) cons
     Rasterization::BeginPassOverExtent(commandBuffer, m_renderPass.Get(), m_framebuffer.Get(), m_extent,
                                        clearValues);
     Rasterization::BoundDrawState bound;
-    for (const auto& draw : m_draws)
-    {
-        draw->Draw(commandBuffer, bound);
-    }
+    Rasterization::DrawInView(commandBuffer, m_draws, frustum, bound);
     vkCmdEndRenderPass(commandBuffer);
     for (const VulkanImage& image : m_images)
     {

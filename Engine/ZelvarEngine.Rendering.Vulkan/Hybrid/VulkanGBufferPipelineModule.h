@@ -50,8 +50,9 @@ public:
     // Writes a buffer descriptor into the module's sets; names the program lacks are ignored.
     void BindBuffer(const std::string& name, VkBuffer buffer, VkDeviceSize range);
 
-    // Outside any render pass: the G-buffer pass, then the images made ready for the trace.
-    void RecordPass(VkCommandBuffer commandBuffer) const;
+    // Outside any render pass: the G-buffer pass (the entities that may show in `frustum`, all of
+    // them without one), then the images made ready for the trace.
+    void RecordPass(VkCommandBuffer commandBuffer, const ViewFrustum* frustum) const;
     // After the trace: the images made ready for sampling in fragment shaders.
     void RecordAfterTrace(VkCommandBuffer commandBuffer) const;
 

@@ -385,28 +385,30 @@ bool VulkanHybridContext::HasFrameTargets() const
 
 void VulkanHybridContext::RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex)
 {
+    // The G-buffer and the main pass see through the same camera.
+    const std::optional<ViewFrustum> frustum = GetCullingFrustum();
+    const ViewFrustum* culling = frustum ? &*frustum : nullptr;
     for (const std::shared_ptr<VulkanSplinePipelineModule>& spline : m_splineModules)
     {
         spline->RecordCurveGeneration(commandBuffer);
     }
     if (m_reflection)
     {
-        m_reflection->Record(commandBuffer);
+        m_reflection->Record(commandBuffer, culling);
     }
     if (m_missOnly)
     {
         m_missOnly->Record(commandBuffer);
     }
-    RecordMainPass(commandBuffer, imageIndex);
+    RecordMainPass(commandBuffer, imageIndex, culling);
 }
 
-void VulkanHybridContext::RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex)
+void VulkanHybridContext::RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex,
+                                         const ViewFrustum* culling)
 {
     Rasterization::BeginPassOverExtent(commandBuffer, m_renderPass.Get(), m_framebuffers[imageIndex].Get(),
                                        GetExtent(), m_clearValues);
     Rasterization::BoundDrawState bound;
-    const std::optional<ViewFrustum> frustum = GetCullingFrustum();
-    const ViewFrustum* culling = frustum ? &*frustum : nullptr;
     size_t drawn = Rasterization::DrawInView(commandBuffer, m_meshModules, culling, bound);
     for (const std::shared_ptr<VulkanSplinePipelineModule>& spline : m_splineModules)
     {

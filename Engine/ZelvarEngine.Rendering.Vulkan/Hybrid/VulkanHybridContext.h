@@ -79,7 +79,7 @@ private:
     // program since the scene was prepared.
     bool IsSceneOutdated();
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
-    void RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex);
+    void RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex, const ViewFrustum* culling);
 
     std::shared_ptr<Scene> m_scene;
     ObjectTransformBuffer m_transforms;

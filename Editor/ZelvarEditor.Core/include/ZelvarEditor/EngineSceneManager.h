@@ -67,6 +67,9 @@ public:
     // Marks the open scene as changed, for edits made on its objects directly (renaming an
     // entity, an inspector's edit); the manager's own changes mark it themselves.
     void MarkSceneChanged();
+    // Counts every MarkSceneChanged (whether or not the mark was set already), so that a panel can
+    // tell whether the scene was edited between two moments.
+    uint64_t GetChangeCount() const { return m_changeCount; }
     // Clears the unsaved-changes mark, for an undo that brings the scene back to how it was saved.
     void MarkSceneUnchanged();
     // Opens the scene file at `path` (relative to the project, or absolute inside it) and fires
@@ -92,6 +95,8 @@ public:
     void RestoreEntity(const std::shared_ptr<ZelvarEngine::GameEntity>& entity,
                        const ZelvarEngine::Guid& uuid, size_t index);
     std::shared_ptr<ZelvarEngine::GameEntity> GetEntityByUUID(const ZelvarEngine::Guid& uuid);
+    // Where the entity stands in the scene order; the entity count when it is not in the scene.
+    size_t GetEntityIndex(const ZelvarEngine::Guid& uuid);
     std::shared_ptr<ZelvarEngine::Transform> GetTransformOfEntity(const ZelvarEngine::Guid& uuid);
     // The UUID of the entity that owns `transform`; nil when no entity of the open scene does.
     ZelvarEngine::Guid GetEntityGUIDFromTransform(const std::shared_ptr<ZelvarEngine::Transform>& transform);
@@ -165,6 +170,7 @@ private:
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
     std::string m_scenePath;
     bool m_unsavedChanges = false;
+    uint64_t m_changeCount = 0;
     EntityIds m_entityIds;
     EntitiesById m_entitiesById;
     IdsByTransform m_idsByTransform;

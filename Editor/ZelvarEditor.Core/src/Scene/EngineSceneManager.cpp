@@ -45,6 +45,7 @@ bool EngineSceneManager::HasUnsavedChanges() const
 
 void EngineSceneManager::MarkSceneChanged()
 {
+    ++m_changeCount;
     SetSceneStatus(true, m_scenePath);
 }
 

@@ -131,6 +131,13 @@ std::shared_ptr<ZelvarEngine::GameEntity> EngineSceneManager::GetEntityByUUID(co
     return found != m_entitiesById.end() && !uuid.is_nil() ? found->second.lock() : nullptr;
 }
 
+size_t EngineSceneManager::GetEntityIndex(const ZelvarEngine::Guid& uuid)
+{
+    const auto entity = GetEntityByUUID(uuid);
+    const auto& entities = m_scene->entities;
+    return static_cast<size_t>(std::find(entities.begin(), entities.end(), entity) - entities.begin());
+}
+
 std::shared_ptr<ZelvarEngine::Transform> EngineSceneManager::GetTransformOfEntity(
     const ZelvarEngine::Guid& uuid)
 {
