@@ -58,7 +58,10 @@ void SceneUndoStack::OnCleanChanged(bool clean)
     const bool mustCompare = m_mustCompare || scenes->GetChangeCount() != m_changeCountAfterStep;
     if (!mustCompare || scenes->WriteCurrentScene().GetJson() == m_savedScene.GetJson())
     {
+        // The saved state taken before still holds.
+        m_clearingChangedMark = true;
         scenes->MarkSceneUnchanged();
+        m_clearingChangedMark = false;
     }
     else
     {
@@ -102,7 +105,7 @@ void SceneUndoStack::PushShownEdit(QUndoCommand* command)
 
 void SceneUndoStack::OnSceneStatusChanged()
 {
-    if (m_applying)
+    if (m_applying || m_clearingChangedMark)
     {
         return;
     }

@@ -68,6 +68,8 @@ private:
     // Set while a command applies or reverts its edit.
     bool m_applying = false;
     bool m_pushingShownEdit = false;
+    // Set while this stack clears the scene's changed mark on coming back to the saved state.
+    bool m_clearingChangedMark = false;
     // The open scene as written when it was last opened or saved.
     ZelvarEngine::SerializationStream m_savedScene;
     // The scene manager's change count after the last step this stack ran.
