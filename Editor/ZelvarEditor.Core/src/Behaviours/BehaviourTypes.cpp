@@ -6,12 +6,26 @@
 #include <ZelvarEditor/Behaviours/MaterialValueModifier.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace ZelvarEditor::Core
 {
 namespace
 {
 using ZelvarEngine::Behaviour;
+
+// A field's kind names the accessor it holds.
+template <BehaviourFieldKind kind, class Accessor>
+constexpr bool kKindHolds =
+    std::is_same_v<std::variant_alternative_t<static_cast<size_t>(kind), decltype(BehaviourField::access)>,
+                   Accessor>;
+static_assert(
+    kKindHolds<BehaviourFieldKind::Float, BehaviourAccessor<float>> &&
+    kKindHolds<BehaviourFieldKind::Vector, BehaviourAccessor<ZelvarEngine::Vector3>> &&
+    kKindHolds<BehaviourFieldKind::Transform, BehaviourAccessor<std::shared_ptr<ZelvarEngine::Transform>>> &&
+    kKindHolds<BehaviourFieldKind::Material,
+               BehaviourAccessor<std::shared_ptr<ZelvarEngine::Rendering::Material>>> &&
+    kKindHolds<BehaviourFieldKind::Text, BehaviourTextAccessor>);
 
 // Reads and writes a value of a `B` through its accessors (`get` and `set` may be declared by a
 // base of `B`).
