@@ -1,17 +1,15 @@
-// What every behaviour editor shares: a framed help text above the behaviour's fields. Each
-// field shows the behaviour's current value and writes every edit into it through its setter,
-// directly or as an undoable step (see SceneFieldBinding.h).
+// The editor of one behaviour, built from its type's description (ZelvarEditor/Behaviours/
+// BehaviourTypes.h): a framed help text above one property field per field of the type, in the
+// type's order. Each field shows the behaviour's current value and writes every edit into it
+// through the type's accessor as an undoable step (see SceneFieldBinding.h).
 #pragma once
 
 #include "SceneFieldBinding.h"
 
-#include <ZelvarEditor/Behaviours/EntityBehaviour.h>
-
-#include <ZelvarEngine/Math/Vector3.h>
+#include <ZelvarEditor/Behaviours/BehaviourTypes.h>
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QVBoxLayout;
@@ -20,39 +18,36 @@ class BehaviourEditor : public QWidget
 {
     Q_OBJECT
 
-protected:
-    // `edits` says where the field edits go and names the behaviour.
-    BehaviourEditor(QWidget* parent, const QString& help, FieldEdits edits);
+public:
+    // `behaviour` is of `type`; `edits` says where the field edits go and names the behaviour.
+    BehaviourEditor(QWidget* parent, const ZelvarEditor::Core::BehaviourType& type,
+                    std::shared_ptr<ZelvarEngine::Behaviour> behaviour, FieldEdits edits);
 
-    // The entity whose transform the behaviour drives.
-    void AddTransform(const std::shared_ptr<ZelvarEditor::Core::EntityBehaviour>& behaviour);
-    QVBoxLayout* Layout() const { return m_layout; }
-    const FieldEdits& Edits() const { return m_edits; }
-
-    // A float property read and written through the behaviour's accessors (`Owner` is the
-    // behaviour's class or a base of it).
-    template <class Behaviour, class Owner>
-    void AddFloat(const QString& label, const std::shared_ptr<Behaviour>& behaviour,
-                  float (Owner::*get)() const, void (Owner::*set)(float))
-    {
-        AddFloat(label, ((*behaviour).*get)(), [behaviour, set](float value) { ((*behaviour).*set)(value); });
-    }
-
-    // A vector property read and written through the behaviour's accessors.
-    template <class Behaviour, class Owner>
-    void AddVector(const QString& label, const std::shared_ptr<Behaviour>& behaviour,
-                   const ZelvarEngine::Vector3& (Owner::*get)() const,
-                   void (Owner::*set)(const ZelvarEngine::Vector3&))
-    {
-        AddVector(label, ((*behaviour).*get)(),
-                  [behaviour, set](const ZelvarEngine::Vector3& value) { ((*behaviour).*set)(value); });
-    }
+signals:
+    // A material field took another material: the texts checked against it are checked again.
+    void MaterialChanged();
 
 private:
-    void AddFloat(const QString& label, float value, std::function<void(float)> write);
-    void AddVector(const QString& label, const ZelvarEngine::Vector3& value,
-                   std::function<void(const ZelvarEngine::Vector3&)> write);
+    using Transform = std::shared_ptr<ZelvarEngine::Transform>;
+    using Material = std::shared_ptr<ZelvarEngine::Rendering::Material>;
 
+    void Add(const QString& label, const ZelvarEditor::Core::BehaviourAccessor<float>& access);
+    void Add(const QString& label,
+             const ZelvarEditor::Core::BehaviourAccessor<ZelvarEngine::Vector3>& access);
+    void Add(const QString& label, const ZelvarEditor::Core::BehaviourAccessor<Transform>& access);
+    void Add(const QString& label, const ZelvarEditor::Core::BehaviourAccessor<Material>& access);
+    void Add(const QString& label, const ZelvarEditor::Core::BehaviourTextAccessor& access);
+
+    // Writes a value into the behaviour through `set`; the write holds the behaviour, not the editor.
+    template <class Value>
+    std::function<void(const Value&)> Write(
+        std::function<void(ZelvarEngine::Behaviour&, const Value&)> set) const
+    {
+        return [behaviour = m_behaviour, set = std::move(set)](const Value& value)
+        { set(*behaviour, value); };
+    }
+
+    std::shared_ptr<ZelvarEngine::Behaviour> m_behaviour;
     QVBoxLayout* m_layout;
     FieldEdits m_edits;
 };

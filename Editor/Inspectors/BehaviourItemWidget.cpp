@@ -1,41 +1,12 @@
 #include "BehaviourItemWidget.h"
 
-#include "BehaviourEditors.h"
+#include "BehaviourEditor.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace
-{
-// Creates the editor when `behaviour` is a `Behaviour`.
-template <class Behaviour, class Editor>
-QWidget* EditorIf(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour, QWidget* parent,
-                  const FieldEdits& edits)
-{
-    const auto typed = std::dynamic_pointer_cast<Behaviour>(behaviour);
-    return typed ? new Editor(parent, typed, edits) : nullptr;
-}
-
-struct EditorKind
-{
-    const char* title;
-    QWidget* (*create)(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour, QWidget* parent,
-                       const FieldEdits& edits);
-};
-
-using namespace ZelvarEditor::Core;
-// Tried in this order; the first type the behaviour has decides.
-const EditorKind EditorKinds[] = {
-    {"Material Value Modifier", &EditorIf<MaterialValueModifier, MaterialValueModifierWidget>},
-    {"Basic Camera Navigator", &EditorIf<BasicCameraNavigator, BasicCameraNavigatorWidget>},
-    {"Entity Rotator", &EditorIf<EntityRotator, EntityRotatorWidget>},
-    {"Entity Position Controller", &EditorIf<EntityPositionController, EntityPositionControllerWidget>},
-    {"Entity Mover", &EditorIf<EntityMover, EntityMoverWidget>},
-};
-}  // namespace
 
 BehaviourItemWidget::BehaviourItemWidget(QWidget* parent, std::shared_ptr<ZelvarEngine::Behaviour> behaviour,
                                          ZelvarEditor::GUI::QT::SceneUndoStack* undoStack)
@@ -73,25 +44,13 @@ BehaviourItemWidget::BehaviourItemWidget(QWidget* parent, std::shared_ptr<Zelvar
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(content);
-    if (QWidget* editor =
-            CreateEditor(content, ZelvarEditor::GUI::QT::StackForPanel(undoStack, this), m_typeName))
+    if (const auto* type = ZelvarEditor::Core::FindBehaviourType(*m_behaviour))
     {
+        m_typeName = QString::fromStdString(type->displayName);
+        auto* editor = new BehaviourEditor(
+            content, *type, m_behaviour, {ZelvarEditor::GUI::QT::StackForPanel(undoStack, this), m_typeName});
         editor->setSizePolicy(QSizePolicy::Expanding, editor->sizePolicy().verticalPolicy());
         contentLayout->addWidget(editor);
     }
     title->setText(m_typeName);
-}
-
-QWidget* BehaviourItemWidget::CreateEditor(QWidget* parent, ZelvarEditor::GUI::QT::SceneUndoStack* undoStack,
-                                           QString& title) const
-{
-    for (const auto& kind : EditorKinds)
-    {
-        if (QWidget* editor = kind.create(m_behaviour, parent, {undoStack, QString::fromLatin1(kind.title)}))
-        {
-            title = QString::fromLatin1(kind.title);
-            return editor;
-        }
-    }
-    return nullptr;
 }

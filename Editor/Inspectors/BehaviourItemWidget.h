@@ -30,10 +30,6 @@ signals:
     void RemoveRequested();
 
 private:
-    // The editor of the behaviour's type and its title, or null for an unknown type.
-    QWidget* CreateEditor(QWidget* parent, ZelvarEditor::GUI::QT::SceneUndoStack* undoStack,
-                          QString& title) const;
-
     std::shared_ptr<ZelvarEngine::Behaviour> m_behaviour;
     QString m_typeName = QStringLiteral("Behaviour");
 };

@@ -4,11 +4,7 @@
 #include "BehaviourItemWidget.h"
 #include "SceneUndoStack.h"
 
-#include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
-#include <ZelvarEditor/Behaviours/EntityMover.h>
-#include <ZelvarEditor/Behaviours/EntityPositionController.h>
-#include <ZelvarEditor/Behaviours/EntityRotator.h>
-#include <ZelvarEditor/Behaviours/MaterialValueModifier.h>
+#include <ZelvarEditor/Behaviours/BehaviourTypes.h>
 
 #include <algorithm>
 
@@ -52,27 +48,6 @@ protected:
         }
         return QScrollArea::eventFilter(watched, event);
     }
-};
-
-template <class Behaviour>
-std::shared_ptr<ZelvarEngine::Behaviour> Create()
-{
-    return std::make_shared<Behaviour>();
-}
-
-struct BehaviourKind
-{
-    const char* name;
-    std::shared_ptr<ZelvarEngine::Behaviour> (*create)();
-};
-
-using namespace ZelvarEditor::Core;
-const BehaviourKind AddableBehaviours[] = {
-    {"Basic Camera Navigator", &Create<BasicCameraNavigator>},
-    {"Material Value Modifier", &Create<MaterialValueModifier>},
-    {"Entity Rotator", &Create<EntityRotator>},
-    {"Entity Position Controller", &Create<EntityPositionController>},
-    {"Entity Mover", &Create<EntityMover>},
 };
 }  // namespace
 
@@ -123,10 +98,11 @@ QWidget* BehaviourListWidget::CreateAddButton()
     button->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(button);
     menu->setStyleSheet(QString::fromLatin1(MenuStyle));
-    for (const auto& kind : AddableBehaviours)
+    for (const auto& type : ZelvarEditor::Core::BehaviourTypes())
     {
-        connect(menu->addAction(QString::fromLatin1(kind.name)), &QAction::triggered, this,
-                [this, kind] { AddBehaviour(kind.create(), QString::fromLatin1(kind.name)); });
+        const QString name = QString::fromStdString(type.displayName);
+        connect(menu->addAction(name), &QAction::triggered, this,
+                [this, &type, name] { AddBehaviour(type.create(*m_scene), name); });
     }
     button->setMenu(menu);
     return button;
@@ -135,11 +111,6 @@ QWidget* BehaviourListWidget::CreateAddButton()
 void BehaviourListWidget::AddBehaviour(std::shared_ptr<ZelvarEngine::Behaviour> behaviour,
                                        const QString& typeName)
 {
-    // A navigator flies the camera of the scene it belongs to, as one read from a scene file does.
-    if (auto* navigator = dynamic_cast<BasicCameraNavigator*>(behaviour.get()))
-    {
-        navigator->SetCamera(m_scene->camera);
-    }
     using ZelvarEditor::GUI::QT::BehaviourListCommand;
     const size_t end = m_scene->behaviours.size();
     m_undoStack->push(new BehaviourListCommand(*m_undoStack, BehaviourListCommand::Kind::Add, typeName,

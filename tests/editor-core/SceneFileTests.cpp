@@ -207,6 +207,86 @@ TEST_F(SampleSceneTest, EditsSurviveSaveAndLoad)
     EXPECT_EQ(scenes.GetCurrentScene()->pointLights.size(), 3u);
 }
 
+// A saved scene reads back and saves to the same bytes: every scene of the sample project, and
+// the main scene with one behaviour of every type in the form the editor writes (the first
+// modifier naming a material the project lacks, which is kept as it was named).
+TEST_F(SampleSceneTest, ASavedSceneSavesAgainToTheSameBytes)
+{
+    // Saved once, the main scene is in the editor's own form.
+    ASSERT_TRUE(scenes.SaveCurrentScene());
+    const std::string main = TestProject::Read(project.Root() / kMainScene);
+    const size_t behaviours = main.find("\"behaviours\": [");
+    const size_t name = main.find("\"name\": \"Main\"");
+    ASSERT_NE(behaviours, std::string::npos);
+    ASSERT_NE(name, std::string::npos);
+    const std::string everyBehaviour =
+        main.substr(0, behaviours).replace(name, 14, "\"name\": \"EveryBehaviour\"") + R"("behaviours": [
+        {
+            "type": "BasicCameraNavigator",
+            "forwardMoveSpeed": 7.5,
+            "sideMoveSpeed": 2.25,
+            "rotateSpeed": 0.5
+        },
+        {
+            "type": "MaterialValueModifier",
+            "material": "0b0e7a6c-95a1-4cc6-9a5e-3c1e2a5f8d11",
+            "fieldName": "roughness",
+            "speed": 0.25,
+            "minValue": -1,
+            "maxValue": 3.5
+        },
+        {
+            "type": "MaterialValueModifier",
+            "material": "cad2d23a-a131-5686-b1fb-a15547cb7f69",
+            "fieldName": "",
+            "speed": 0.5,
+            "minValue": 0,
+            "maxValue": 1
+        },
+        {
+            "type": "EntityRotator",
+            "entity": "dda2450f-61e1-565e-9af2-2a75ae0e3659",
+            "axis": [1,0,-1],
+            "speed": 90
+        },
+        {
+            "type": "EntityPositionController",
+            "entity": "25cae932-420f-59ce-a7ca-c6d4234de9f1",
+            "speed": 4
+        },
+        {
+            "type": "EntityMover",
+            "entity": "",
+            "point1": [0,0,0],
+            "point2": [0,0,5],
+            "start": 0,
+            "speed": 1
+        }
+    ]
+}
+)";
+    project.Write("Assets/Scenes/EveryBehaviour.zscene", everyBehaviour);
+    for (const auto& file : std::filesystem::directory_iterator(project.Assets() / "Scenes"))
+    {
+        if (file.path().extension() != ".zscene")
+        {
+            continue;
+        }
+        SCOPED_TRACE(file.path().filename().string());
+        const std::string relative = "Assets/Scenes/" + file.path().filename().string();
+        ASSERT_TRUE(scenes.LoadScene(relative)) << log.Dump();
+        ASSERT_TRUE(scenes.SaveCurrentScene());
+        const std::string saved = TestProject::Read(file.path());
+        ASSERT_TRUE(scenes.LoadScene(relative)) << log.Dump();
+        ASSERT_TRUE(scenes.SaveCurrentScene());
+        EXPECT_EQ(TestProject::Read(file.path()), saved);
+        if (file.path().stem() == "EveryBehaviour")
+        {
+            EXPECT_EQ(saved, everyBehaviour) << "it was written in the editor's form";
+        }
+    }
+}
+
 // A scene that names an asset the project lacks keeps naming it when saved again.
 TEST(SceneReferences, MissingAssetsAreKeptOnSave)
 {

@@ -2,7 +2,7 @@
 // to the open scene, edited in place and removed; every change marks the scene changed, asks
 // for a render and survives saving and opening the scene again. With an undo stack, each field
 // edit is one step that undo and redo replay on the same behaviour objects.
-#include "BehaviourEditors.h"
+#include "BehaviourEditor.h"
 #include "BehaviourItemWidget.h"
 #include "BehaviourListWidget.h"
 #include "QFloatField.h"
@@ -11,6 +11,12 @@
 #include "QVector3Field.h"
 #include "SceneEditFixture.h"
 #include "SceneUndoStack.h"
+
+#include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
+#include <ZelvarEditor/Behaviours/EntityMover.h>
+#include <ZelvarEditor/Behaviours/EntityPositionController.h>
+#include <ZelvarEditor/Behaviours/EntityRotator.h>
+#include <ZelvarEditor/Behaviours/MaterialValueModifier.h>
 
 #include <ZelvarEngine/Scene/GameEntity.h>
 

@@ -434,6 +434,21 @@ TEST_F(HybridReflectionTest, ANewWindowSizeRebuildsEveryTargetAndTheReflectionsF
     EXPECT_EQ(PixelAt(frame, 32, kCentre), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(PixelAt(frame, 1, 1), (Rgba{0, 0, 255, 255}));
 }
+
+// The arc the next test adds crosses the middle column above the mirror, where the frame shows
+// only the background otherwise.
+bool SplineDrawn(const Engine::Rendering::FramePixels& frame)
+{
+    for (uint32_t y = 0; y < kCentre - 6; ++y)
+    {
+        if (PixelAt(frame, kCentre, y) != (Rgba{0, 0, 255, 255}))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(HybridReflectionTest, WithoutABuiltInProgramItsPassIsLeftOutWithTheReason)
 {
     BuildMirrorScene();
@@ -476,7 +491,7 @@ TEST_F(HybridReflectionTest, WithoutABuiltInProgramItsPassIsLeftOutWithTheReason
         programs[testCase.program] = original;
 
         EXPECT_TRUE(LoggedSince(logBefore, testCase.reason)) << testCase.reason;
-        EXPECT_EQ(context->GetSplineModules().size(), testCase.splineDrawn ? 1u : 0u) << testCase.reason;
+        EXPECT_EQ(SplineDrawn(frame), testCase.splineDrawn) << testCase.reason;
         EXPECT_EQ(PixelAt(frame, kCentre, kCentre) == (Rgba{255, 0, 0, 255}), testCase.mirrorDrawn)
             << testCase.reason;
     }

@@ -1,5 +1,6 @@
-// Splines in the hybrid context: the curve buffer follows the segment count, the curve is
-// regenerated only in frames where its renderer is marked changed, and what is drawn follows.
+// Splines in the hybrid context: the whole curve is drawn at any segment count (the curve
+// buffer follows the count), the curve is regenerated only in frames where its renderer is
+// marked changed, and what is drawn follows.
 #include "HybridTestSupport.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
@@ -8,16 +9,16 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RendererTests
 {
 namespace
 {
-using Vulkan::Hybrid::VulkanSplinePipelineModule;
-
 // An arc over the middle of the view, five units ahead.
 const Engine::Vector3 kLeft{-1.5f, 0.0f, 5.0f};
 const Engine::Vector3 kApex{0.0f, 1.5f, 5.0f};
@@ -28,17 +29,48 @@ class HybridSplineTest : public HybridContextTest
 {
 };
 
-TEST_F(HybridSplineTest, TenSegmentsGetElevenVerticesOf44Bytes)
+// The first and last columns holding a lit pixel.
+std::pair<uint32_t, uint32_t> LitColumnSpan(const Engine::Rendering::FramePixels& frame)
 {
-    const auto renderer = AddSpline(kLeft, kApex, kRight, 10);
-    PrepareAndRender();
+    std::pair<uint32_t, uint32_t> span{frame.width, 0};
+    for (uint32_t x = 0; x < frame.width; ++x)
+    {
+        if (!LitRows(frame, x).empty())
+        {
+            span = {std::min(span.first, x), x};
+        }
+    }
+    return span;
+}
 
-    ASSERT_EQ(context->GetSplineModules().size(), 1u);
-    const VulkanSplinePipelineModule& module = *context->GetSplineModules().front();
-    EXPECT_EQ(module.GetVertexBuffer().GetSize(), 484u);
-    EXPECT_EQ(module.GetVertexCount(), 11u);
-    // The first frame generated the curve and cleared the mark.
-    EXPECT_FALSE(renderer->isChanged);
+// The arc is symmetric about the middle column: drawn whole, its line ends as far left of the
+// middle as right of it (within a pixel), whatever the number of segments.
+::testing::AssertionResult DrawnFromEndToEnd(const Engine::Rendering::FramePixels& frame)
+{
+    const auto [first, last] = LitColumnSpan(frame);
+    if (first > last)
+    {
+        return ::testing::AssertionFailure() << "nothing is drawn";
+    }
+    const int leftReach = static_cast<int>(kMiddleColumn) - static_cast<int>(first);
+    const int rightReach = static_cast<int>(last) - static_cast<int>(kMiddleColumn);
+    if (leftReach < 4 || std::abs(leftReach - rightReach) > 1)
+    {
+        return ::testing::AssertionFailure() << "the line runs from column " << first << " to " << last;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(HybridSplineTest, EverySegmentIsDrawnAndTheFirstFrameClearsTheMark)
+{
+    for (const int32_t segments : {1, 2, 4, 10})
+    {
+        scene->entities.clear();
+        const auto renderer = AddSpline(kLeft, kApex, kRight, segments);
+        EXPECT_TRUE(DrawnFromEndToEnd(PrepareAndRender())) << segments << " segments";
+        // The first frame generated the curve and cleared the mark.
+        EXPECT_FALSE(renderer->isChanged);
+    }
 }
 
 TEST_F(HybridSplineTest, AFrameWithoutAChangedSplineKeepsTheOldCurve)
@@ -63,16 +95,17 @@ TEST_F(HybridSplineTest, ARaisedSegmentCountGrowsTheBufferAndBendsTheLine)
 {
     // One segment draws the straight chord through the middle row.
     const auto renderer = AddSpline(kLeft, kApex, kRight, 1);
-    const std::vector<uint32_t> chord = LitRows(PrepareAndRender(), kMiddleColumn);
-    const VulkanSplinePipelineModule& module = *context->GetSplineModules().front();
-    ASSERT_EQ(module.GetVertexCount(), 2u);
+    const Engine::Rendering::FramePixels chordFrame = PrepareAndRender();
+    const std::vector<uint32_t> chord = LitRows(chordFrame, kMiddleColumn);
+    EXPECT_TRUE(DrawnFromEndToEnd(chordFrame));
 
     renderer->segmentCount = 40;
     renderer->isChanged = true;
-    const std::vector<uint32_t> arc = LitRows(RenderAndRead(*context), kMiddleColumn);
+    const Engine::Rendering::FramePixels arcFrame = RenderAndRead(*context);
+    const std::vector<uint32_t> arc = LitRows(arcFrame, kMiddleColumn);
 
-    EXPECT_EQ(module.GetVertexCount(), 41u);
-    EXPECT_EQ(module.GetVertexBuffer().GetSize(), 41u * VulkanSplinePipelineModule::kVertexSize);
+    // All 41 vertices were written and drawn: the line still reaches the right end.
+    EXPECT_TRUE(DrawnFromEndToEnd(arcFrame));
     ASSERT_FALSE(chord.empty());
     ASSERT_FALSE(arc.empty());
     EXPECT_LT(arc.back(), chord.front()) << "the curve's apex lies above the chord";
@@ -83,21 +116,27 @@ TEST_F(HybridSplineTest, SegmentCountsOutsideTheRangeAreLimitedWithAWarning)
     const struct
     {
         int32_t segments;
-        uint32_t vertices;
-    } cases[] = {{0, 2}, {-5, 2}, {20000, 10001}};
+        int32_t limited;
+    } cases[] = {{0, 1}, {-5, 1}, {20000, 10000}};
     for (const auto& testCase : cases)
     {
         scene->entities.clear();
+        AddSpline(kLeft, kApex, kRight, testCase.limited);
+        const Engine::Rendering::FramePixels expected = PrepareAndRender();
+
+        scene->entities.clear();
         AddSpline(kLeft, kApex, kRight, testCase.segments);
         const size_t logBefore = Engine::Logger::GetCount();
+        const Engine::Rendering::FramePixels frame = PrepareAndRender();
 
-        PrepareAndRender();
-
-        ASSERT_EQ(context->GetSplineModules().size(), 1u);
-        EXPECT_EQ(context->GetSplineModules().front()->GetVertexCount(), testCase.vertices)
-            << testCase.segments;
+        EXPECT_TRUE(DrawnFromEndToEnd(frame)) << testCase.segments;
+        EXPECT_EQ(frame.rgba, expected.rgba)
+            << testCase.segments << " segments are drawn as " << testCase.limited;
         ASSERT_GT(Engine::Logger::GetCount(), logBefore);
-        EXPECT_NE(Engine::Logger::GetEntry(logBefore).message.find("out of the range"), std::string::npos);
+        const std::string& warning = Engine::Logger::GetEntry(logBefore).message;
+        EXPECT_NE(warning.find("out of the range 1 to 10000; drawn with " + std::to_string(testCase.limited)),
+                  std::string::npos)
+            << warning;
     }
 }
 

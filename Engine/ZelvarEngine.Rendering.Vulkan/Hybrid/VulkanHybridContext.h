@@ -51,10 +51,6 @@ public:
 
     const std::vector<OwnedFramebuffer>& GetFramebuffers() const { return m_framebuffers; }
     const VulkanImage& GetDepthImage() const { return m_depth; }
-    const std::vector<std::shared_ptr<VulkanSplinePipelineModule>>& GetSplineModules() const
-    {
-        return m_splineModules;
-    }
     // Null when the scene has no drawable reflective entity.
     const ReflectionPass* GetReflectionPass() const { return m_reflection.get(); }
 

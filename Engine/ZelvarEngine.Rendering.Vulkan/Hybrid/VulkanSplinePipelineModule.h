@@ -64,9 +64,6 @@ public:
     // Inside the main pass (viewport and scissor set).
     void Draw(VkCommandBuffer commandBuffer) const;
 
-    uint32_t GetVertexCount() const { return m_vertexCount; }
-    const VulkanBuffer& GetVertexBuffer() const { return m_vertexBuffer; }
-
 private:
     // Makes the buffer hold the renderer's current (limited) vertex count; false when a new
     // buffer cannot be made (the old one stays).

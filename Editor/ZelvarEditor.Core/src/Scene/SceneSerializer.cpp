@@ -4,7 +4,6 @@
 #include "Scene/BehaviourSerializer.h"
 #include "Scene/SceneValueReader.h"
 
-#include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
 #include <algorithm>
@@ -392,16 +391,11 @@ void ReadBehaviours(const SerializationStream& stream, SceneReferences& referenc
         const std::string context = "behaviour " + std::to_string(i);
         std::string behaviourError;
         auto behaviour =
-            ReadBehaviour(behaviourStreams[i], references, context, behaviourError, loaded.warnings);
+            ReadBehaviour(behaviourStreams[i], scene, references, context, behaviourError, loaded.warnings);
         if (behaviour == nullptr)
         {
             loaded.warnings.push_back(context + ": " + behaviourError + "; it was left out");
             continue;
-        }
-        // A camera navigator flies the camera of the scene it belongs to.
-        if (auto* navigator = dynamic_cast<BasicCameraNavigator*>(behaviour.get()))
-        {
-            navigator->SetCamera(scene.camera);
         }
         scene.behaviours.push_back(std::move(behaviour));
     }
