@@ -3,9 +3,8 @@
 // the hierarchy panel shows it, until the panel's list has laid out its rows. Reported per N:
 // open_s, select_ms (a selection made in the scene view, which the hierarchy follows to the
 // entity's row), rename_ms (a rename and its undo through the hierarchy's model), scroll_ms (one
-// wheel notch in the hierarchy's list, drawn) and
-// per_entity_ratio, the open's time per entity against that of the first (smallest) case of the
-// run (goal: about 1, an open that grows linearly).
+// wheel notch in the hierarchy's list, drawn) and per_entity_ratio, the open's time per entity
+// against that of the first (smallest) case of the run (goal: about 1, an open that grows linearly).
 #include "SceneHierarchyWindow.h"
 #include "SceneUndoStack.h"
 
