@@ -67,6 +67,9 @@ public:
                       const std::function<void(ZelvarEngine::Rendering::GraphicContext&)>& call);
     // Draws one frame when there is a context.
     void RenderFrame();
+    // Makes contexts with `factory` from now on; a context that exists is replaced by a new one
+    // (ContextCreated follows) and drawn.
+    void SetContextFactory(ContextFactory factory);
     // For views drawn on demand: a frame is drawn again after every asset the editor reads again
     // from disk (a texture or material reloaded, a model re-imported).
     void RedrawOnAssetReloads();
@@ -84,6 +87,9 @@ protected:
 
 private:
     void CreateContext();
+    // Releases the context and, when the viewport has a size and a native window, creates and draws a new
+    // one.
+    void RecreateContext();
     void OnNativeWindowChanged();
     void ReleaseContext();
     void ShowProblem(const QString& message);

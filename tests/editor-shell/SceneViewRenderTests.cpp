@@ -7,6 +7,7 @@
 #include "SceneUndoStack.h"
 
 #include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/SceneObjectMarkers.h>
 #include <ZelvarEditor/SceneViewOverlay.h>
 #include <ZelvarEditor/SelectionManager.h>
 
@@ -17,6 +18,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -99,6 +102,40 @@ protected:
     std::unique_ptr<SceneUndoStack> m_undoStack;
     std::unique_ptr<SceneEditorWindow> m_view;
 };
+
+// Share of the pixels that are neither one of `colors` nor a mix of the background (the frame's
+// top-left pixel) with one of them (a line fading out over it).
+double ShareOfOtherPixels(const QImage& frame, const std::vector<QColor>& colors)
+{
+    const QColor background = frame.pixelColor(0, 0);
+    const auto explained = [&](const QColor& pixel)
+    {
+        for (const QColor& color : colors)
+        {
+            // The share of `color` that would give the pixel's red, then all three checked.
+            const double span = color.redF() - background.redF();
+            const double share =
+                std::abs(span) > 0.05 ? std::clamp((pixel.redF() - background.redF()) / span, 0.0, 1.0) : 1.0;
+            const auto mixed = [&](double from, double to) { return from + share * (to - from); };
+            if (std::abs(pixel.redF() - mixed(background.redF(), color.redF())) < 0.04 &&
+                std::abs(pixel.greenF() - mixed(background.greenF(), color.greenF())) < 0.04 &&
+                std::abs(pixel.blueF() - mixed(background.blueF(), color.blueF())) < 0.04)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    size_t other = 0;
+    for (int y = 0; y < frame.height(); ++y)
+    {
+        for (int x = 0; x < frame.width(); ++x)
+        {
+            other += explained(frame.pixelColor(x, y)) ? 0 : 1;
+        }
+    }
+    return static_cast<double>(other) / (static_cast<double>(frame.width()) * frame.height());
+}
 }  // namespace
 
 TEST_F(SceneViewRenderTest, DrawsTheSampleSceneAfterItsFirstResize)
@@ -145,7 +182,8 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
               0.2);
 
     // The default scene has no entities: after the load the view shows only its background, with
-    // the ground grid and the axis indicator over it.
+    // the ground grid (fading out with distance), the axis indicator and the scene camera's and
+    // lights' markers over it.
     const auto sceneManager = m_engine->GetSceneManager();
     ASSERT_TRUE(sceneManager->LoadScene(std::string()));
     const auto scene = sceneManager->GetCurrentScene();
@@ -155,9 +193,10 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
 
     EXPECT_EQ(m_view->GetGraphicContext(), context) << "the context is prepared again, not replaced";
     std::vector<QColor> overlayColors;
-    const auto overlay = ZelvarEditor::Core::SceneViewOverlay(*m_view->GetEditorCamera(), nullptr,
-                                                              ZelvarEditor::Core::GizmoMode::Move,
-                                                              ZelvarEditor::Core::GizmoAxis::None);
+    auto overlay = ZelvarEditor::Core::SceneViewOverlay(*m_view->GetEditorCamera(), nullptr,
+                                                        ZelvarEditor::Core::GizmoMode::Move,
+                                                        ZelvarEditor::Core::GizmoAxis::None);
+    ZelvarEditor::Core::AddSceneObjectLines(overlay, *scene, *m_view->GetEditorCamera(), false, true);
     for (const auto* lines : {&overlay.depthTested, &overlay.onTop})
     {
         for (const auto& line : *lines)
@@ -166,8 +205,8 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
         }
     }
     const QImage empty = FrameOnceItShows([&](const QImage& shown)
-                                          { return ShareOfDrawnPixels(shown, overlayColors) < 0.001; });
-    EXPECT_LT(ShareOfDrawnPixels(empty, overlayColors), 0.001);
+                                          { return ShareOfOtherPixels(shown, overlayColors) < 0.001; });
+    EXPECT_LT(ShareOfOtherPixels(empty, overlayColors), 0.001);
     EXPECT_GT(ShareOfDrawnPixels(empty), 0.0) << "the grid and the axis indicator show";
     EXPECT_EQ(scene->camera, ownCamera);
     EXPECT_EQ(scene->globalRayTracingMaterial, ownMaterial);
