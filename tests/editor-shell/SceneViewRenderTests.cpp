@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -247,4 +248,51 @@ TEST_F(SceneViewRenderTest, AClickOnASpheresPixelsSelectsItAndTheBackgroundClear
     // The top-left corner shows the background.
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, surface->mapTo(m_view.get(), QPoint(2, 2)));
     EXPECT_EQ(selection->GetSelectedObject(), "");
+}
+
+namespace
+{
+// Share of the pixels whose red clearly outweighs their blue and green: the sample's red sphere in
+// its own material, which the grey preview shading never shows.
+double ShareOfRedPixels(const QImage& frame)
+{
+    size_t red = 0;
+    for (int y = 0; y < frame.height(); ++y)
+    {
+        for (int x = 0; x < frame.width(); ++x)
+        {
+            const QColor pixel = frame.pixelColor(x, y);
+            red += pixel.red() > pixel.green() + 50 && pixel.red() > pixel.blue() + 50 ? 1 : 0;
+        }
+    }
+    return static_cast<double>(red) / (static_cast<double>(frame.width()) * frame.height());
+}
+}  // namespace
+
+// Shaded draws the scene's own materials through a new context; Preview goes back to the grey
+// preview; the scenes' own cameras and materials stay theirs.
+TEST_F(SceneViewRenderTest, TheShadedModeDrawsTheScenesOwnMaterialsAndPreviewTheGreyShading)
+{
+    ShowView();
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    const auto ownCamera = scene->camera;
+    const auto previewContext = m_view->GetGraphicContext();
+    const QImage preview =
+        FrameOnceItShows([](const QImage& shown) { return ShareOfDrawnPixels(shown) > 0.2; });
+    EXPECT_LT(ShareOfRedPixels(preview), 0.001);
+
+    m_view->findChild<QToolButton*>(QStringLiteral("shadedToolButton"))->click();
+    EXPECT_EQ(m_view->GetViewMode(), SceneEditorWindow::ViewMode::Shaded);
+    ASSERT_NE(m_view->GetGraphicContext(), nullptr);
+    EXPECT_NE(m_view->GetGraphicContext(), previewContext) << "a context of the shaded kind";
+    m_view->repaint();
+    const QImage shaded =
+        FrameOnceItShows([](const QImage& shown) { return ShareOfRedPixels(shown) > 0.02; });
+    EXPECT_GT(ShareOfRedPixels(shaded), 0.02) << "the red sphere in its own material";
+    EXPECT_EQ(scene->camera, ownCamera);
+
+    m_view->findChild<QToolButton*>(QStringLiteral("previewToolButton"))->click();
+    m_view->repaint();
+    const QImage back = FrameOnceItShows([](const QImage& shown) { return ShareOfRedPixels(shown) < 0.001; });
+    EXPECT_LT(ShareOfRedPixels(back), 0.001);
 }
