@@ -6,6 +6,8 @@
 #include "SceneEditorWindow.h"
 #include "SceneUndoStack.h"
 
+#include <ZelvarEditor/EditorPreview.h>
+#include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/SceneObjectMarkers.h>
 #include <ZelvarEditor/SceneViewOverlay.h>
@@ -295,4 +297,34 @@ TEST_F(SceneViewRenderTest, TheShadedModeDrawsTheScenesOwnMaterialsAndPreviewThe
     m_view->repaint();
     const QImage back = FrameOnceItShows([](const QImage& shown) { return ShareOfRedPixels(shown) < 0.001; });
     EXPECT_LT(ShareOfRedPixels(back), 0.001);
+}
+
+// The shaded view shows what the hybrid renderer draws through the same camera (the sample's
+// textured ground and lit spheres), apart from the overlay lines over it.
+TEST_F(SceneViewRenderTest, TheShadedViewMatchesTheHybridRendererOutsideTheOverlay)
+{
+    ShowView();
+    m_view->findChild<QToolButton*>(QStringLiteral("shadedToolButton"))->click();
+    const auto* surface = m_view->findChild<QWidget*>(QStringLiteral("contextWidget"));
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+
+    ZelvarEngine::Platform::WindowProperties size;
+    size.width = static_cast<uint16_t>(surface->width());
+    size.height = static_cast<uint16_t>(surface->height());
+    const auto hybrid = ZelvarEditor::Core::GetGPUApplication()->CreateHybridContext(
+        std::make_shared<ZelvarEngine::Platform::GraphicWindow>(size));
+    ASSERT_NE(hybrid, nullptr);
+    ASSERT_TRUE(ZelvarEditor::Core::PrepareSceneWithPreview(
+        *hybrid, scene, {m_view->GetEditorCamera(), scene->globalRayTracingMaterial}));
+    ASSERT_EQ(hybrid->Render(), 0);
+    ZelvarEngine::Rendering::FramePixels pixels;
+    ASSERT_TRUE(hybrid->ReadLastFrame(pixels));
+    const QImage expected =
+        QImage(pixels.rgba.data(), int(pixels.width), int(pixels.height), QImage::Format_RGBA8888).copy();
+
+    m_view->repaint();
+    const QImage shaded =
+        FrameOnceItShows([&](const QImage& shown) { return ShareOfChangedPixels(shown, expected) < 0.06; });
+    EXPECT_LT(ShareOfChangedPixels(shaded, expected), 0.06) << "only the overlay lines differ";
+    EXPECT_GT(ShareOfDrawnPixels(expected), 0.3) << "the sample fills the view";
 }
