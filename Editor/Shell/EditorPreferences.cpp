@@ -13,11 +13,21 @@ const QString kRecentScenesKey = QStringLiteral("scene/recentPaths");
 // Position, scale, rotation axis and angle: ten numbers.
 constexpr qsizetype kCameraValueCount = 10;
 
+// One key per scene in `group`; the path's separators would otherwise open nested groups.
+QString SceneKey(const QString& group, const std::string& scenePath)
+{
+    return group + QLatin1Char('/') +
+           QString::fromStdString(scenePath).replace(QLatin1Char('/'), QLatin1Char('|'));
+}
+
 QString CameraKey(const std::string& scenePath)
 {
-    // One key per scene; the path's separators would otherwise open nested groups.
-    return QStringLiteral("editorCamera/") +
-           QString::fromStdString(scenePath).replace(QLatin1Char('/'), QLatin1Char('|'));
+    return SceneKey(QStringLiteral("editorCamera"), scenePath);
+}
+
+QString ViewModeKey(const std::string& scenePath)
+{
+    return SceneKey(QStringLiteral("sceneViewMode"), scenePath);
 }
 }  // namespace
 
@@ -111,5 +121,18 @@ void EditorPreferences::WriteEditorCamera(const std::string& projectPath, const 
     texts << QString::number(camera.GetRotationAngle(), 'g', 9);
     QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
     preferences.setValue(CameraKey(scenePath), texts);
+}
+
+QString EditorPreferences::ReadSceneViewMode(const std::string& projectPath, const std::string& scenePath)
+{
+    const QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    return preferences.value(ViewModeKey(scenePath)).toString();
+}
+
+void EditorPreferences::WriteSceneViewMode(const std::string& projectPath, const std::string& scenePath,
+                                           const QString& mode)
+{
+    QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    preferences.setValue(ViewModeKey(scenePath), mode);
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -1,6 +1,6 @@
 // The per-project preferences file: the project folder's "ZelvarEditorPrefs.ini" (INI format),
-// which remembers the scene that was open when the editor last quit, the recently opened scenes
-// and where the scene view's camera stood in each scene.
+// which remembers the scene that was open when the editor last quit, the recently opened scenes,
+// and where the scene view's camera stood and which view mode it showed in each scene.
 #pragma once
 
 #include <QString>
@@ -36,5 +36,10 @@ public:
                                  ZelvarEngine::Transform& camera);
     static void WriteEditorCamera(const std::string& projectPath, const std::string& scenePath,
                                   const ZelvarEngine::Transform& camera);
+
+    // The name of the scene view's mode remembered for the scene at `scenePath`; empty when none is.
+    static QString ReadSceneViewMode(const std::string& projectPath, const std::string& scenePath);
+    static void WriteSceneViewMode(const std::string& projectPath, const std::string& scenePath,
+                                   const QString& mode);
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -169,10 +169,24 @@ void RenderViewport::CreateContext()
     emit ContextCreated();
 }
 
+void RenderViewport::SetContextFactory(ContextFactory factory)
+{
+    m_factory = std::move(factory);
+    if (m_context)
+    {
+        RecreateContext();
+    }
+}
+
 void RenderViewport::OnNativeWindowChanged()
 {
     // The surface belonged to the old native window. Qt replaces one in two steps (the old one
     // goes, then the new one comes); a window closing for good has only the first.
+    RecreateContext();
+}
+
+void RenderViewport::RecreateContext()
+{
     ReleaseContext();
     if (m_sized && m_surface->internalWinId() != 0 && !size().isEmpty())
     {

@@ -70,6 +70,9 @@ public:
     // Draws one frame once the events waiting now are handled; the requests made until then share
     // it, so a burst of resizes, exposures and repaints costs one frame, not one each.
     void RequestFrame();
+    // Makes contexts with `factory` from now on; a context that exists is replaced by a new one
+    // (ContextCreated follows) and drawn.
+    void SetContextFactory(ContextFactory factory);
     // For views drawn on demand: a frame is drawn again after every asset the editor reads again
     // from disk (a texture or material reloaded, a model re-imported).
     void RedrawOnAssetReloads();
@@ -89,6 +92,9 @@ protected:
 
 private:
     void CreateContext();
+    // Releases the context and, when the viewport has a size and a native window, creates and draws a new
+    // one.
+    void RecreateContext();
     void OnNativeWindowChanged();
     void ReleaseContext();
     void ShowProblem(const QString& message);

@@ -1,5 +1,7 @@
 // The scene view's gizmo and overlay: which handle a pointer grabs, what dragging each handle does
 // to a transform, and the lines drawn over the scene.
+#include "ViewTestCamera.h"
+
 #include <ZelvarEditor/SceneViewOverlay.h>
 #include <ZelvarEditor/TransformGizmo.h>
 
@@ -16,14 +18,6 @@ namespace
 {
 using ZelvarEngine::Transform;
 using ZelvarEngine::Vector3;
-
-constexpr float kViewPixels = 600.0f;
-
-// A camera at the origin looking along +Z with a 90-degree view over a square view.
-ZelvarEngine::PerspectiveCamera StraightCamera()
-{
-    return {std::make_shared<Transform>(), 0.1f, 100.0f, 1.0f, 90.0f};
-}
 
 // The pointer's ray towards a world point, from the camera at the origin.
 Ray RayTowards(const Vector3& point)

@@ -11,8 +11,10 @@
 #include <ZelvarEditor/Behaviours/BasicCameraNavigator.h>
 #include <ZelvarEditor/Behaviours/EntityRotator.h>
 #include <ZelvarEditor/Behaviours/MaterialValueModifier.h>
+#include <ZelvarEditor/EditorPreview.h>
 
 #include <ZelvarEngine/Logging/Logger.h>
+#include <ZelvarEngine/Math/Camera.h>
 #include <ZelvarEngine/Platform/Input.h>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -110,6 +113,43 @@ TEST_F(GameWindowTest, RayTracingModeStartsTheBehavioursOnceAndDrawsEveryTick)
     // A frame slower than a second (a sanitized build on a loaded machine) reads 0 fps.
     EXPECT_GT(match.captured(2).toDouble(), 0.0);
     EXPECT_LE(match.captured(1).toInt(), 70) << "one frame per 16 ms tick at most";
+}
+
+// A square camera in a wide window: the sphere stays round, and the camera keeps its own lens.
+TEST_F(GameWindowTest, TheSceneCameraFitsTheWindowWhileItDrawsAndKeepsItsOwnAspect)
+{
+    auto camera = std::make_shared<ZelvarEngine::PerspectiveCamera>(
+        std::make_shared<ZelvarEngine::Transform>(), 0.1f, 100.0f, 1.0f, 60.0f);
+    scene->camera = camera;
+    auto renderer = std::make_shared<ZelvarEngine::MeshRenderer>();
+    renderer->mesh = Sphere()->rayTracingComponent->mesh;
+    renderer->material = ZelvarEditor::Core::CreatePreviewMaterial(*ZelvarEditor::Core::GetGPUApplication(),
+                                                                   *m_engine->GetShaderRegistry());
+    Sphere()->renderer = renderer;
+
+    const auto window = Run(scene, GameRenderModeHybrid);
+    ASSERT_TRUE(WaitForUpdates(*recorder, 3));
+    const QImage frame = ShownFrameOnceDrawn(*window);
+
+    const QColor background = frame.pixelColor(0, 0);
+    QRect drawn;
+    for (int y = 0; y < frame.height(); ++y)
+    {
+        for (int x = 0; x < frame.width(); ++x)
+        {
+            const QColor pixel = frame.pixelColor(x, y);
+            if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+                    std::abs(pixel.blue() - background.blue()) >
+                24)
+            {
+                drawn |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ASSERT_GT(drawn.height(), 100) << "the sphere shows";
+    EXPECT_NEAR(static_cast<double>(drawn.width()) / drawn.height(), 1.0, 0.08)
+        << "the sphere spans " << drawn.width() << "x" << drawn.height() << " pixels";
+    EXPECT_FLOAT_EQ(camera->GetAspect(), 1.0f) << "the scene's camera keeps the aspect it was saved with";
 }
 
 TEST_F(GameWindowTest, TheFirstUpdateGetsNoTimeAndLaterOnesTheTimeBetweenTicks)

@@ -6,7 +6,10 @@
 #include "SceneEditorWindow.h"
 #include "SceneUndoStack.h"
 
+#include <ZelvarEditor/EditorPreview.h>
+#include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/GuidGenerator.h>
+#include <ZelvarEditor/SceneObjectMarkers.h>
 #include <ZelvarEditor/SceneViewOverlay.h>
 #include <ZelvarEditor/SelectionManager.h>
 
@@ -16,7 +19,10 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -99,6 +105,40 @@ protected:
     std::unique_ptr<SceneUndoStack> m_undoStack;
     std::unique_ptr<SceneEditorWindow> m_view;
 };
+
+// Share of the pixels that are neither one of `colors` nor a mix of the background (the frame's
+// top-left pixel) with one of them (a line fading out over it).
+double ShareOfOtherPixels(const QImage& frame, const std::vector<QColor>& colors)
+{
+    const QColor background = frame.pixelColor(0, 0);
+    const auto explained = [&](const QColor& pixel)
+    {
+        for (const QColor& color : colors)
+        {
+            // The share of `color` that would give the pixel's red, then all three checked.
+            const double span = color.redF() - background.redF();
+            const double share =
+                std::abs(span) > 0.05 ? std::clamp((pixel.redF() - background.redF()) / span, 0.0, 1.0) : 1.0;
+            const auto mixed = [&](double from, double to) { return from + share * (to - from); };
+            if (std::abs(pixel.redF() - mixed(background.redF(), color.redF())) < 0.04 &&
+                std::abs(pixel.greenF() - mixed(background.greenF(), color.greenF())) < 0.04 &&
+                std::abs(pixel.blueF() - mixed(background.blueF(), color.blueF())) < 0.04)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    size_t other = 0;
+    for (int y = 0; y < frame.height(); ++y)
+    {
+        for (int x = 0; x < frame.width(); ++x)
+        {
+            other += explained(frame.pixelColor(x, y)) ? 0 : 1;
+        }
+    }
+    return static_cast<double>(other) / (static_cast<double>(frame.width()) * frame.height());
+}
 }  // namespace
 
 TEST_F(SceneViewRenderTest, DrawsTheSampleSceneAfterItsFirstResize)
@@ -145,7 +185,8 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
               0.2);
 
     // The default scene has no entities: after the load the view shows only its background, with
-    // the ground grid and the axis indicator over it.
+    // the ground grid (fading out with distance), the axis indicator and the scene camera's and
+    // lights' markers over it.
     const auto sceneManager = m_engine->GetSceneManager();
     ASSERT_TRUE(sceneManager->LoadScene(std::string()));
     const auto scene = sceneManager->GetCurrentScene();
@@ -155,9 +196,10 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
 
     EXPECT_EQ(m_view->GetGraphicContext(), context) << "the context is prepared again, not replaced";
     std::vector<QColor> overlayColors;
-    const auto overlay = ZelvarEditor::Core::SceneViewOverlay(*m_view->GetEditorCamera(), nullptr,
-                                                              ZelvarEditor::Core::GizmoMode::Move,
-                                                              ZelvarEditor::Core::GizmoAxis::None);
+    auto overlay = ZelvarEditor::Core::SceneViewOverlay(*m_view->GetEditorCamera(), nullptr,
+                                                        ZelvarEditor::Core::GizmoMode::Move,
+                                                        ZelvarEditor::Core::GizmoAxis::None);
+    ZelvarEditor::Core::AddSceneObjectLines(overlay, *scene, *m_view->GetEditorCamera(), false, true);
     for (const auto* lines : {&overlay.depthTested, &overlay.onTop})
     {
         for (const auto& line : *lines)
@@ -166,8 +208,8 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
         }
     }
     const QImage empty = FrameOnceItShows([&](const QImage& shown)
-                                          { return ShareOfDrawnPixels(shown, overlayColors) < 0.001; });
-    EXPECT_LT(ShareOfDrawnPixels(empty, overlayColors), 0.001);
+                                          { return ShareOfOtherPixels(shown, overlayColors) < 0.001; });
+    EXPECT_LT(ShareOfOtherPixels(empty, overlayColors), 0.001);
     EXPECT_GT(ShareOfDrawnPixels(empty), 0.0) << "the grid and the axis indicator show";
     EXPECT_EQ(scene->camera, ownCamera);
     EXPECT_EQ(scene->globalRayTracingMaterial, ownMaterial);
@@ -208,4 +250,81 @@ TEST_F(SceneViewRenderTest, AClickOnASpheresPixelsSelectsItAndTheBackgroundClear
     // The top-left corner shows the background.
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, surface->mapTo(m_view.get(), QPoint(2, 2)));
     EXPECT_EQ(selection->GetSelectedObject(), "");
+}
+
+namespace
+{
+// Share of the pixels whose red clearly outweighs their blue and green: the sample's red sphere in
+// its own material, which the grey preview shading never shows.
+double ShareOfRedPixels(const QImage& frame)
+{
+    size_t red = 0;
+    for (int y = 0; y < frame.height(); ++y)
+    {
+        for (int x = 0; x < frame.width(); ++x)
+        {
+            const QColor pixel = frame.pixelColor(x, y);
+            red += pixel.red() > pixel.green() + 50 && pixel.red() > pixel.blue() + 50 ? 1 : 0;
+        }
+    }
+    return static_cast<double>(red) / (static_cast<double>(frame.width()) * frame.height());
+}
+}  // namespace
+
+// Shaded draws the scene's own materials through a new context; Preview goes back to the grey
+// preview; the scenes' own cameras and materials stay theirs.
+TEST_F(SceneViewRenderTest, TheShadedModeDrawsTheScenesOwnMaterialsAndPreviewTheGreyShading)
+{
+    ShowView();
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    const auto ownCamera = scene->camera;
+    const auto previewContext = m_view->GetGraphicContext();
+    const QImage preview =
+        FrameOnceItShows([](const QImage& shown) { return ShareOfDrawnPixels(shown) > 0.2; });
+    EXPECT_LT(ShareOfRedPixels(preview), 0.001);
+
+    m_view->findChild<QToolButton*>(QStringLiteral("shadedToolButton"))->click();
+    EXPECT_EQ(m_view->GetViewMode(), SceneEditorWindow::ViewMode::Shaded);
+    ASSERT_NE(m_view->GetGraphicContext(), nullptr);
+    EXPECT_NE(m_view->GetGraphicContext(), previewContext) << "a context of the shaded kind";
+    m_view->repaint();
+    const QImage shaded =
+        FrameOnceItShows([](const QImage& shown) { return ShareOfRedPixels(shown) > 0.02; });
+    EXPECT_GT(ShareOfRedPixels(shaded), 0.02) << "the red sphere in its own material";
+    EXPECT_EQ(scene->camera, ownCamera);
+
+    m_view->findChild<QToolButton*>(QStringLiteral("previewToolButton"))->click();
+    m_view->repaint();
+    const QImage back = FrameOnceItShows([](const QImage& shown) { return ShareOfRedPixels(shown) < 0.001; });
+    EXPECT_LT(ShareOfRedPixels(back), 0.001);
+}
+
+// The shaded view shows what the hybrid renderer draws through the same camera (the sample's
+// textured ground and lit spheres), apart from the overlay lines over it.
+TEST_F(SceneViewRenderTest, TheShadedViewMatchesTheHybridRendererOutsideTheOverlay)
+{
+    ShowView();
+    m_view->findChild<QToolButton*>(QStringLiteral("shadedToolButton"))->click();
+    const auto* surface = m_view->findChild<QWidget*>(QStringLiteral("contextWidget"));
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+
+    ZelvarEngine::Platform::WindowProperties size;
+    size.width = static_cast<uint16_t>(surface->width());
+    size.height = static_cast<uint16_t>(surface->height());
+    const auto hybrid = ZelvarEditor::Core::GetGPUApplication()->CreateHybridContext(
+        std::make_shared<ZelvarEngine::Platform::GraphicWindow>(size));
+    ASSERT_NE(hybrid, nullptr);
+    ASSERT_TRUE(ZelvarEditor::Core::PrepareSceneWithPreview(
+        *hybrid, scene, {m_view->GetEditorCamera(), scene->globalRayTracingMaterial}));
+    ASSERT_EQ(hybrid->Render(), 0);
+    ZelvarEngine::Rendering::FramePixels pixels;
+    ASSERT_TRUE(hybrid->ReadLastFrame(pixels));
+    const QImage expected =
+        QImage(pixels.rgba.data(), int(pixels.width), int(pixels.height), QImage::Format_RGBA8888).copy();
+
+    m_view->repaint();
+    const QImage shaded =
+        FrameOnceItShows([&](const QImage& shown) { return ShareOfChangedPixels(shown, expected) < 0.06; });
+    EXPECT_LT(ShareOfChangedPixels(shaded, expected), 0.06) << "only the overlay lines differ";
+    EXPECT_GT(ShareOfDrawnPixels(expected), 0.3) << "the sample fills the view";
 }

@@ -402,3 +402,77 @@ TEST_F(SceneViewTest, EachSceneKeepsItsOwnCamera)
     ShowAt({400, 300});
     ExpectSameTransform(CameraTransform(), inSecond, "in a new view");
 }
+
+// The view mode starts as Preview, follows the tool bar, and each scene shows the mode it was
+// last shown in, also in a new view (the next run of the editor).
+TEST_F(SceneViewTest, TheToolBarSwitchesTheViewModeWhichEachSceneRemembers)
+{
+    using Mode = SceneEditorWindow::ViewMode;
+    const std::string first = CreateSceneFile("First");
+    const std::string second = CreateSceneFile("Second");
+    const auto scenes = m_engine->GetSceneManager();
+    ASSERT_TRUE(scenes->LoadScene(first));
+    ShowAt({400, 300});
+    auto* preview = m_view->findChild<QToolButton*>(QStringLiteral("previewToolButton"));
+    auto* shaded = m_view->findChild<QToolButton*>(QStringLiteral("shadedToolButton"));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(shaded, nullptr);
+    EXPECT_EQ(preview->text(), "Preview");
+    EXPECT_EQ(shaded->text(), "Shaded");
+    EXPECT_EQ(m_view->GetViewMode(), Mode::Preview);
+    EXPECT_TRUE(preview->isChecked());
+
+    shaded->click();
+    EXPECT_EQ(m_view->GetViewMode(), Mode::Shaded);
+    EXPECT_FALSE(preview->isChecked());
+    // The gizmo's buttons are a group of their own.
+    EXPECT_TRUE(m_view->findChild<QToolButton*>(QStringLiteral("moveToolButton"))->isChecked());
+
+    ASSERT_TRUE(scenes->LoadScene(second));
+    EXPECT_EQ(m_view->GetViewMode(), Mode::Preview) << "a scene never shown shaded starts in Preview";
+    EXPECT_TRUE(preview->isChecked());
+    ASSERT_TRUE(scenes->LoadScene(first));
+    EXPECT_EQ(m_view->GetViewMode(), Mode::Shaded);
+    EXPECT_TRUE(shaded->isChecked());
+    preview->click();
+    shaded->click();
+
+    m_host.reset();
+    m_host = std::make_unique<QWidget>();
+    m_view = new SceneEditorWindow(*new SceneUndoStack(m_host.get()), m_host.get());
+    ShowAt({400, 300});
+    EXPECT_EQ(m_view->GetViewMode(), Mode::Shaded) << "in a new view";
+}
+
+// A click on a light's marker or on the scene camera's frustum selects that scene setting; a
+// click near a spline's curve selects the spline's entity.
+TEST_F(SceneViewTest, AClickOnAMarkerSelectsItsSettingAndOneNearACurveItsSpline)
+{
+    ShowAt({400, 300});
+    const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
+    const ZelvarEngine::Vector3 ahead = m_view->GetEditorCamera()->GetTransform()->GetPosition() +
+                                        m_view->GetEditorCamera()->GetTransform()->Forward() * 6.0f;
+    ZelvarEngine::PointLight light;
+    light.position = ahead + m_view->GetEditorCamera()->GetTransform()->Right() * 1.5f;
+    scene->pointLights.push_back(light);
+    auto spline = std::make_shared<ZelvarEngine::GameEntity>("Road");
+    auto curve = std::make_shared<ZelvarEngine::SplineRenderer>();
+    const ZelvarEngine::Vector3 left = ahead - m_view->GetEditorCamera()->GetTransform()->Right() * 2.0f;
+    const ZelvarEngine::Vector3 up = m_view->GetEditorCamera()->GetTransform()->Up();
+    curve->curve = {left - up, left + up * 0.2f, left + up};
+    spline->renderer = curve;
+    const ZelvarEngine::Guid uuid = m_engine->GetSceneManager()->AddEntity(spline);
+
+    SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPointOf(light.position));
+    SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPointOf(light.position));
+    EXPECT_EQ(Selected(), ZelvarEditor::Core::Selection::kLights);
+
+    SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPointOf(curve->curve.Evaluate(0.5f)));
+    SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPointOf(curve->curve.Evaluate(0.5f)));
+    EXPECT_EQ(Selected(), ZelvarEditor::Core::Selection::OfEntity(uuid));
+
+    const ZelvarEngine::Vector3 empty = ahead - up * 1.5f;
+    SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPointOf(empty));
+    SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPointOf(empty));
+    EXPECT_EQ(Selected(), "");
+}

@@ -2,6 +2,8 @@
 // colours, across scene and size changes, and from a vertex buffer that grows with the lines.
 #include "RendererTestSupport.h"
 
+#include <ZelvarEngine/Assets/ShapeBuilder.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,15 +26,6 @@ constexpr uint16_t kSize = 64;
 const Color kRed{1.0f, 0.0f, 0.0f};
 const Color kBlue{0.0f, 0.0f, 1.0f};
 const Color kGreen{0.0f, 1.0f, 0.0f};
-
-// The world point `depth` ahead of the test camera (60 degrees, square view of `size` pixels)
-// that the view shows at the centre of pixel (x, y).
-Engine::Vector3 PixelCentreAt(float x, float y, float depth, uint16_t size)
-{
-    const float halfExtent = depth * std::tan(std::numbers::pi_v<float> / 6.0f);
-    const float half = static_cast<float>(size) / 2.0f;
-    return {((x + 0.5f) / half - 1.0f) * halfExtent, (1.0f - (y + 0.5f) / half) * halfExtent, depth};
-}
 
 // A line across the whole view through the centres of pixel row `y` (or column `x`), `depth` ahead.
 OverlayLine Row(float y, float depth, Color color, uint16_t size = kSize)
@@ -267,6 +260,125 @@ TEST_F(OverlayLineTest, LinesWithoutASceneDrawNothing)
             ASSERT_TRUE(IsClearColor(PixelAt(frame, x, y)))
                 << "pixel " << x << "," << y << " " << PixelAt(frame, x, y);
         }
+    }
+}
+}  // namespace
+}  // namespace RendererTests
+
+namespace RendererTests
+{
+namespace
+{
+// A ground plane through the world height that pixel row `y` shows `depth` ahead, and lines lying
+// on it along rows: each must show along its whole row, not flicker through the ground in dashes.
+TEST_F(OverlayLineTest, DepthTestedLinesLyingOnAGroundShowAlongTheirWholeLength)
+{
+    const float groundHeight = PixelCentreAt(0.0f, 48.0f, 3.0f, kSize).y;
+    auto ground = std::make_shared<Engine::GameEntity>("Ground");
+    ground->transform->SetPosition({0.0f, groundHeight, 10.0f});
+    auto renderer = std::make_shared<Engine::MeshRenderer>();
+    renderer->mesh = Engine::ShapeBuilder::CreatePlane(40.0f, 20.0f, 4);
+    ground->renderer = renderer;
+    auto flat = MakeScene();
+    flat->entities.push_back(ground);
+    ASSERT_TRUE(context->PrepareScene(flat));
+
+    OverlayLines lines;
+    std::vector<float> rows;
+    for (const float y : {48.0f, 44.0f, 40.0f})
+    {
+        // The depth at which row y meets the ground.
+        const float depth = groundHeight / PixelCentreAt(0.0f, y, 1.0f, kSize).y;
+        lines.depthTested.push_back(Row(y, depth, kGreen));
+        rows.push_back(y);
+    }
+    context->SetOverlayLines(lines);
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+
+    for (const float y : rows)
+    {
+        for (uint32_t x = 2; x < kSize - 2; ++x)
+        {
+            const Rgba pixel = PixelAt(frame, x, static_cast<uint32_t>(y));
+            ASSERT_TRUE(SameColour(pixel, Expected(kGreen)))
+                << "row " << y << ", pixel " << x << " is " << pixel;
+        }
+    }
+}
+
+// Depth-tested lines fade from half the fade distance to the whole; on-top lines never fade.
+TEST_F(OverlayLineTest, DepthTestedLinesFadeOutWithDistanceFromTheCamera)
+{
+    ASSERT_TRUE(context->PrepareScene(MakeScene()));
+    const Engine::Rendering::FramePixels plain = RenderAndRead(*context);
+    OverlayLines lines{{Row(8, 3, kGreen), Row(16, 7.5f, kGreen), Row(24, 20, kGreen)}, {Row(40, 20, kRed)}};
+    lines.fadeDistance = 10.0f;
+    context->SetOverlayLines(lines);
+    const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+
+    EXPECT_TRUE(SameColour(PixelAt(frame, 32, 8), Expected(kGreen))) << PixelAt(frame, 32, 8);
+    EXPECT_TRUE(SameColour(PixelAt(frame, 32, 24), PixelAt(plain, 32, 24))) << PixelAt(frame, 32, 24);
+    EXPECT_TRUE(SameColour(PixelAt(frame, 32, 40), Expected(kRed))) << PixelAt(frame, 32, 40);
+    // Half way through the fade: between the background and the line's colour.
+    const Rgba between = PixelAt(frame, 32, 16);
+    const Rgba background = PixelAt(plain, 32, 16);
+    EXPECT_GT(between.g, background.g + 40) << between;
+    EXPECT_LT(between.g, 255 - 40) << between;
+}
+
+// The scene view's grid under its camera: lines run behind the camera and meet the horizon. In a
+// scene without entities every frame, while the camera turns and moves, shows the background and
+// thin lines only, never filled blocks of the lines' colour (only the faded far lines crowd).
+TEST_F(OverlayLineTest, AGridRunningBehindTheCameraDrawsOnlyLinesFrameAfterFrame)
+{
+    constexpr uint16_t kWidth = 200;
+    constexpr uint16_t kHeight = 120;
+    window->SetSize(kWidth, kHeight);
+    context->Resize(kWidth, kHeight);
+    auto empty = MakeScene();
+    empty->camera = std::make_shared<Engine::PerspectiveCamera>(
+        std::make_shared<Engine::Transform>(Engine::Vector3{-5.2f, 1.9f, -1.1f},
+                                            Engine::Vector3{1.0f, 1.0f, 1.0f},
+                                            Engine::Vector3{-0.17f, -0.95f, 0.17f}, 84.0f),
+        0.1f, 1000.0f, static_cast<float>(kWidth) / kHeight, 45.0f);
+    ASSERT_TRUE(context->PrepareScene(empty));
+    OverlayLines grid;
+    for (int i = -40; i <= 40; ++i)
+    {
+        const float x = -5.0f + static_cast<float>(i);
+        const float z = -1.0f + static_cast<float>(i);
+        grid.depthTested.push_back({{x, 0.0f, -41.0f}, {x, 0.0f, 39.0f}, {0.62f, 0.62f, 0.62f}});
+        grid.depthTested.push_back({{-45.0f, 0.0f, z}, {35.0f, 0.0f, z}, {0.62f, 0.62f, 0.62f}});
+    }
+    grid.fadeDistance = 16.0f;
+    context->SetOverlayLines(grid);
+    // Red above this is more grid than background (51 and 158).
+    constexpr int kMostlyGrid = 120;
+
+    for (int step = 0; step < 4; ++step)
+    {
+        const Engine::Rendering::FramePixels frame = RenderAndRead(*context);
+        size_t drawn = 0;
+        for (uint32_t y = 0; y + 3 < kHeight; ++y)
+        {
+            for (uint32_t x = 0; x + 3 < kWidth; ++x)
+            {
+                drawn += IsClearColor(PixelAt(frame, x, y)) ? 0 : 1;
+                bool block = true;
+                for (uint32_t dy = 0; dy < 3 && block; ++dy)
+                {
+                    for (uint32_t dx = 0; dx < 3 && block; ++dx)
+                    {
+                        block = PixelAt(frame, x + dx, y + dy).r > kMostlyGrid;
+                    }
+                }
+                ASSERT_FALSE(block) << "frame " << step << ": a filled block at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(drawn, 200u) << "frame " << step << " shows the grid";
+        Engine::Transform& eye = *empty->camera->GetTransform();
+        eye.RotateAround({0.0f, 1.0f, 0.0f}, 25.0f);
+        eye.MoveForward(-1.5f);
     }
 }
 }  // namespace

@@ -6,10 +6,12 @@
 #include <ZelvarEngine/Assets/ShapeBuilder.h>
 #include <ZelvarEngine/Platform/Application.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <stdexcept>
 
 namespace RendererTests
@@ -82,6 +84,13 @@ std::shared_ptr<Engine::Scene> MakeScene(float aspect)
                                                                 100.0f, aspect, 60.0f);
     scene->globalRayTracingMaterial = MakePreviewMaterial();
     return scene;
+}
+
+Engine::Vector3 PixelCentreAt(float x, float y, float depth, uint16_t size)
+{
+    const float halfExtent = depth * std::tan(std::numbers::pi_v<float> / 6.0f);
+    const float half = static_cast<float>(size) / 2.0f;
+    return {((x + 0.5f) / half - 1.0f) * halfExtent, (1.0f - (y + 0.5f) / half) * halfExtent, depth};
 }
 
 std::shared_ptr<Engine::GameEntity> AddSphere(Engine::Scene& scene, const Engine::Vector3& position,

@@ -56,6 +56,9 @@ std::shared_ptr<Engine::Rendering::Material> MakePreviewMaterial();
 
 // An empty scene with a 60-degree camera at the origin looking along +Z and the preview material.
 std::shared_ptr<Engine::Scene> MakeScene(float aspect = 1.0f);
+// The world point `depth` ahead of MakeScene's camera (over a square view of `size` pixels) that
+// the view shows at the centre of pixel (x, y).
+Engine::Vector3 PixelCentreAt(float x, float y, float depth, uint16_t size);
 std::shared_ptr<Engine::GameEntity> AddSphere(Engine::Scene& scene, const Engine::Vector3& position,
                                               float radius = 0.5f);
 

@@ -2,7 +2,9 @@
 
 #include "ui_GameWindow.h"
 
+#include "CameraAspectFit.h"
 #include "GameInputFeed.h"
+#include "RenderSurfaceWidget.h"
 #include "RenderViewport.h"
 
 #include <ZelvarEditor/EngineApplication.h>
@@ -95,6 +97,7 @@ void GameWindow::StartGame()
         m_viewport->CallRenderer(tr("prepare the scene"),
                                  [this](GraphicContext& context)
                                  {
+                                     const CameraAspectFit fit(m_scene->camera, ViewAspect());
                                      if (!context.PrepareScene(m_scene))
                                      {
                                          throw std::runtime_error("the renderer cannot draw it in this mode");
@@ -168,14 +171,20 @@ void GameWindow::DrawFrame()
 {
     m_viewport->CallRenderer(
         tr("draw the game"),
-        [](GraphicContext& context)
+        [this](GraphicContext& context)
         {
+            const CameraAspectFit fit(m_scene->camera, ViewAspect());
             const int result = context.Render();
             if (IsRenderError(result))
             {
                 throw std::runtime_error("the renderer failed with result " + std::to_string(result));
             }
         });
+}
+
+float GameWindow::ViewAspect() const
+{
+    return RenderViewport::AspectOf(m_viewport->GetSurface()->size());
 }
 
 void GameWindow::closeEvent(QCloseEvent* event)

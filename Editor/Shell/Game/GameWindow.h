@@ -2,7 +2,8 @@
 // 16 ms while the scene's behaviours are started once and then updated with the time between
 // frames. A renderer fault ends the run and closes the window (after a message box when the scene
 // could not be prepared), and so does opening another scene in the editor. The title shows the
-// frame rate and the time a frame takes. Several may run at once on one scene. The window deletes
+// frame rate and the time a frame takes. The scene's camera takes the window's shape while it draws, so
+// the picture is never stretched. Several may run at once on one scene. The window deletes
 // itself, with its context, once closed.
 #pragma once
 
@@ -60,6 +61,8 @@ private:
     void StartGame();
     void OnRendererFailed();
     void DrawFrame();
+    // The shape of the drawing, which the scene's camera takes while it is drawn.
+    float ViewAspect() const;
 
     std::unique_ptr<Ui::GameWindowClass> m_ui;
     // The title without the frame rate that follows it once the game runs.

@@ -10,6 +10,7 @@
 
 #include <ZelvarEditor/EditorPreview.h>
 #include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEditor/SceneObjectMarkers.h>
 #include <ZelvarEditor/ScenePicking.h>
 #include <ZelvarEditor/SelectionManager.h>
 
@@ -19,6 +20,7 @@
 #include <QWheelEvent>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace ZelvarEditor::GUI::QT
@@ -26,6 +28,36 @@ namespace ZelvarEditor::GUI::QT
 namespace
 {
 constexpr float kDegreesPerWheelNotch = 15.0f;
+// The modes' names in the preferences.
+const QString kPreviewModeName = QStringLiteral("Preview");
+const QString kShadedModeName = QStringLiteral("Shaded");
+
+// Each tool button chooses its value when it becomes checked; the view keeps the keyboard focus
+// for W/A/S/D.
+template <typename Value, size_t Count>
+void ConnectChoices(QObject* receiver, const std::array<std::pair<QToolButton*, Value>, Count>& buttons,
+                    const std::function<void(Value)>& choose)
+{
+    for (const auto& [button, value] : buttons)
+    {
+        QObject::connect(button, &QToolButton::toggled, receiver,
+                         [choose, value = value](bool checked)
+                         {
+                             if (checked)
+                             {
+                                 choose(value);
+                             }
+                         });
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+RenderViewport::ContextFactory FactoryFor(SceneEditorWindow::ViewMode mode)
+{
+    return RenderViewport::FactoryFor(mode == SceneEditorWindow::ViewMode::Shaded
+                                          ? RenderViewport::ContextKind::Hybrid
+                                          : RenderViewport::ContextKind::Editor);
+}
 }  // namespace
 
 SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
@@ -43,23 +75,14 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
     m_viewport->setMouseTracking(true);
     m_viewport->GetSurface()->setMouseTracking(true);
     m_ui->gridLayout->addWidget(m_viewport, 1, 0);
-    const std::array<std::pair<QToolButton*, Core::GizmoMode>, 3> modeButtons{
-        {{m_ui->moveToolButton, Core::GizmoMode::Move},
-         {m_ui->rotateToolButton, Core::GizmoMode::Rotate},
-         {m_ui->scaleToolButton, Core::GizmoMode::Scale}}};
-    for (const auto& [button, mode] : modeButtons)
-    {
-        connect(button, &QToolButton::toggled, this,
-                [this, mode = mode](bool checked)
-                {
-                    if (checked)
-                    {
-                        SetGizmoMode(mode);
-                    }
-                });
-        // The view keeps the keyboard focus for W/A/S/D.
-        button->setFocusPolicy(Qt::NoFocus);
-    }
+    ConnectChoices<Core::GizmoMode, 3>(this,
+                                       {{{m_ui->moveToolButton, Core::GizmoMode::Move},
+                                         {m_ui->rotateToolButton, Core::GizmoMode::Rotate},
+                                         {m_ui->scaleToolButton, Core::GizmoMode::Scale}}},
+                                       [this](Core::GizmoMode mode) { SetGizmoMode(mode); });
+    ConnectChoices<ViewMode, 2>(
+        this, {{{m_ui->previewToolButton, ViewMode::Preview}, {m_ui->shadedToolButton, ViewMode::Shaded}}},
+        [this](ViewMode mode) { SetViewMode(mode); });
     connect(m_viewport, &RenderViewport::Resized, this, &SceneEditorWindow::FitCamera);
     connect(m_viewport, &RenderViewport::ContextCreated, this, &SceneEditorWindow::OnContextCreated);
 
@@ -97,10 +120,55 @@ void SceneEditorWindow::paintEvent(QPaintEvent* /*event*/)
     {
         if (const auto context = m_viewport->GetGraphicContext())
         {
-            context->SetOverlayLines(m_gizmo.Overlay(*m_camera));
+            ZelvarEngine::Rendering::OverlayLines overlay = m_gizmo.Overlay(*m_camera);
+            if (m_scene)
+            {
+                const bool lightsSelected =
+                    Core::GetSelectionManager()->GetSelectedObject() == Core::Selection::kLights;
+                // The shaded view draws the splines as the game does.
+                Core::AddSceneObjectLines(overlay, *m_scene, *m_camera, lightsSelected,
+                                          m_viewMode == ViewMode::Preview);
+            }
+            context->SetOverlayLines(std::move(overlay));
         }
     }
     m_viewport->RequestFrame();
+}
+
+void SceneEditorWindow::SetViewMode(ViewMode mode)
+{
+    if (!m_cameraScenePath.empty() && Core::EngineApplication::m_appInstance != nullptr)
+    {
+        EditorPreferences::WriteSceneViewMode(Core::GetProjectPath(), m_cameraScenePath,
+                                              mode == ViewMode::Shaded ? kShadedModeName : kPreviewModeName);
+    }
+    if (mode != m_viewMode)
+    {
+        ShowViewMode(mode);
+        m_viewport->SetContextFactory(FactoryFor(mode));
+        update();
+    }
+}
+
+void SceneEditorWindow::ShowViewMode(ViewMode mode)
+{
+    m_viewMode = mode;
+    (mode == ViewMode::Shaded ? m_ui->shadedToolButton : m_ui->previewToolButton)->setChecked(true);
+}
+
+bool SceneEditorWindow::RecallViewMode()
+{
+    const QString remembered = m_cameraScenePath.empty() ? QString()
+                                                         : EditorPreferences::ReadSceneViewMode(
+                                                               Core::GetProjectPath(), m_cameraScenePath);
+    const ViewMode mode = remembered == kShadedModeName ? ViewMode::Shaded : ViewMode::Preview;
+    if (mode == m_viewMode)
+    {
+        return false;
+    }
+    ShowViewMode(mode);
+    m_viewport->SetContextFactory(FactoryFor(mode));
+    return true;
 }
 
 void SceneEditorWindow::SetGizmoMode(Core::GizmoMode mode)
@@ -124,6 +192,8 @@ void SceneEditorWindow::FitCamera(QSize size)
     {
         m_camera = Core::CreateEditorCamera(RenderViewport::AspectOf(size));
         RecallCamera();
+        // Before the first context is made, so that it is of the scene's mode.
+        RecallViewMode();
     }
 }
 
@@ -154,14 +224,22 @@ void SceneEditorWindow::OnContextCreated()
 
 void SceneEditorWindow::PrepareContextForScene()
 {
-    m_viewport->CallRenderer(tr("prepare the scene"),
-                             [&](ZelvarEngine::Rendering::GraphicContext& context)
-                             {
-                                 Core::PrepareSceneWithPreview(
-                                     context, m_scene,
-                                     {m_camera, Core::CreatePreviewMaterial(*Core::GetGPUApplication(),
-                                                                            *Core::GetShaderRegistry())});
-                             });
+    m_viewport->CallRenderer(
+        tr("prepare the scene"),
+        [&](ZelvarEngine::Rendering::GraphicContext& context)
+        {
+            if (m_viewMode == ViewMode::Shaded)
+            {
+                // The scene's own materials, seen through the view's camera.
+                Core::PrepareSceneWithPreview(
+                    context, m_scene, {m_camera, m_scene ? m_scene->globalRayTracingMaterial : nullptr});
+                return;
+            }
+            Core::PrepareSceneWithPreview(
+                context, m_scene,
+                {m_camera,
+                 Core::CreatePreviewMaterial(*Core::GetGPUApplication(), *Core::GetShaderRegistry())});
+        });
 }
 
 void SceneEditorWindow::OnSceneLoaded(const std::shared_ptr<ZelvarEngine::Scene>& scene)
@@ -171,11 +249,12 @@ void SceneEditorWindow::OnSceneLoaded(const std::shared_ptr<ZelvarEngine::Scene>
     RememberCamera();
     RecallCamera();
     m_scene = scene;
-    if (m_viewport->GetGraphicContext())
+    // A new context of the scene's mode prepares the scene when it is created.
+    if (!RecallViewMode() && m_viewport->GetGraphicContext())
     {
         PrepareContextForScene();
-        update();
     }
+    update();
 }
 
 std::optional<Core::ViewPoint> SceneEditorWindow::ViewPointAt(const QPointF& globalPosition) const
@@ -222,8 +301,19 @@ void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
 void SceneEditorWindow::PickAt(const Core::ViewPoint& point)
 {
     const auto sceneManager = Core::GetSceneManager();
-    const auto picked =
-        Core::PickEntity(*sceneManager->GetCurrentScene(), Core::RayThroughView(*m_camera, point.x, point.y));
+    const ZelvarEngine::Scene& scene = *sceneManager->GetCurrentScene();
+    if (const auto marker = Core::PickMarker(scene, *m_camera, point))
+    {
+        Core::GetSelectionManager()->SetSelectedObject(std::string(
+            *marker == Core::SceneMarker::Lights ? Core::Selection::kLights : Core::Selection::kCamera));
+        return;
+    }
+    // A curve is thin: a click near it picks it before whatever lies behind.
+    auto picked = Core::PickSpline(scene, *m_camera, point);
+    if (!picked)
+    {
+        picked = Core::PickEntity(scene, Core::RayThroughView(*m_camera, point.x, point.y));
+    }
     const ZelvarEngine::Guid uuid =
         picked ? sceneManager->GetEntityGUIDFromTransform(picked->transform) : ZelvarEngine::Guid();
     // A click on the background (or on what the open scene does not hold) clears the selection.

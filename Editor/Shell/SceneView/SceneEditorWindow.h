@@ -2,9 +2,12 @@
 // own fly camera (right button to look around, W/A/S/D to move, middle button to pan, the wheel
 // to dolly, F to frame the selected entity), on demand. A left click selects the entity under the
 // cursor, or nothing on the background. Each scene's camera is kept in the project's preferences.
-// Over the scene it draws a ground grid, an axis indicator, a box around the selected entity and
-// the transform gizmo, whose mode the panel's tool bar (or 1, 2 and 3) switches; Escape cancels
-// a gizmo drag.
+// Over the scene it draws a ground grid, an axis indicator, a box around the selected entity,
+// the transform gizmo, whose mode the panel's tool bar (or 1, 2 and 3) switches (Escape cancels
+// a gizmo drag), the scene camera's frustum and the lights' markers, which a click selects in the
+// scene settings. The tool bar also switches the view mode, remembered per scene: "Preview" draws
+// every entity in the grey preview shading (splines as curves over it), "Shaded" draws what the
+// game's hybrid renderer draws.
 #pragma once
 
 #include "SceneViewGizmo.h"
@@ -45,6 +48,16 @@ public:
     // Created by the first resize.
     std::shared_ptr<ZelvarEngine::PerspectiveCamera> GetEditorCamera() const { return m_camera; }
 
+    enum class ViewMode
+    {
+        Preview,
+        Shaded,
+    };
+    ViewMode GetViewMode() const { return m_viewMode; }
+    // Draws in `mode` from now on (through a new context when it changes) and remembers it for
+    // the open scene.
+    void SetViewMode(ViewMode mode);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -66,6 +79,9 @@ private:
     void RememberCamera() const;
     // Puts the camera where it stood in the open scene, when the preferences remember that.
     void RecallCamera();
+    // Shows the mode remembered for the open scene (Preview when none is); true when it changed.
+    bool RecallViewMode();
+    void ShowViewMode(ViewMode mode);
 
     enum class Drag
     {
@@ -79,6 +95,7 @@ private:
     std::shared_ptr<ZelvarEngine::Scene> m_scene;
     std::shared_ptr<ZelvarEngine::PerspectiveCamera> m_camera;
     SceneViewGizmo m_gizmo;
+    ViewMode m_viewMode = ViewMode::Preview;
     Drag m_drag = Drag::None;
     // The scene whose camera m_camera is, as the preferences name it.
     std::string m_cameraScenePath;

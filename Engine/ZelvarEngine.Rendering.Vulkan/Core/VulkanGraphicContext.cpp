@@ -171,7 +171,12 @@ bool VulkanGraphicContext::CreateRenderFinishedSemaphores()
 
 bool VulkanGraphicContext::SetCamera(const Scene& scene)
 {
-    return m_sceneBlocks.SetCamera(*m_contextDevice.bufferFactory, scene.camera);
+    return SetCamera(scene.camera);
+}
+
+bool VulkanGraphicContext::SetCamera(std::shared_ptr<Camera> camera)
+{
+    return m_sceneBlocks.SetCamera(*m_contextDevice.bufferFactory, std::move(camera));
 }
 
 void VulkanGraphicContext::UpdateCamera()
@@ -193,6 +198,12 @@ bool VulkanGraphicContext::CreateLightBuffer(const std::vector<DirectionalLight>
                                              const std::vector<PointLight>& pointLights)
 {
     return m_sceneBlocks.SetLights(*m_contextDevice.bufferFactory, directionalLights, pointLights);
+}
+
+void VulkanGraphicContext::UpdateLights(const std::vector<DirectionalLight>& directionalLights,
+                                        const std::vector<PointLight>& pointLights)
+{
+    m_sceneBlocks.UpdateLights(directionalLights, pointLights);
 }
 
 int VulkanGraphicContext::RunFrame(const std::function<void(VkCommandBuffer, uint32_t)>& record)

@@ -88,9 +88,13 @@ protected:
     // The camera and light blocks: created while preparing a scene, the camera block rewritten
     // before each frame.
     bool SetCamera(const Scene& scene);
+    bool SetCamera(std::shared_ptr<Camera> camera);
     void UpdateCamera();
     bool CreateLightBuffer(const std::vector<DirectionalLight>& directionalLights,
                            const std::vector<PointLight>& pointLights);
+    // Rewrites the light block CreateLightBuffer made, so that a frame shows the lights as they are.
+    void UpdateLights(const std::vector<DirectionalLight>& directionalLights,
+                      const std::vector<PointLight>& pointLights);
     const Matrix4& GetCameraView() const { return m_sceneBlocks.GetCameraData().view; }
     // The camera's frustum to cull with; none when culling is off or there is no camera.
     std::optional<ViewFrustum> GetCullingFrustum() const;

@@ -25,7 +25,9 @@ void LogNotDrawn(const GameEntity& entity, const std::string& reason)
 
 VulkanHybridContext::VulkanHybridContext(const ContextDevice& device,
                                          std::shared_ptr<Platform::GraphicWindow> window)
-    : VulkanGraphicContext(device, std::move(window)), m_materials(device.device)
+    : VulkanGraphicContext(device, std::move(window)),
+      m_materials(device.device),
+      m_overlay(device.device, m_pipelineCache)
 {
     m_imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
     m_clearValues[1].depthStencil = {1.0f, 0};
@@ -93,7 +95,20 @@ void VulkanHybridContext::Resize(uint32_t /*width*/, uint32_t /*height*/)
     }
 }
 
+void VulkanHybridContext::SetOverlayLines(OverlayLines lines)
+{
+    m_overlay.SetLines(std::move(lines));
+}
+
 bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
+{
+    // A view that lent the scene its own camera for this call keeps drawing through that camera
+    // when the scene is prepared again.
+    m_camera = scene ? scene->camera : nullptr;
+    return Prepare(scene);
+}
+
+bool VulkanHybridContext::Prepare(const std::shared_ptr<Scene>& scene)
 {
     WaitIdle();
     m_prepared = false;
@@ -112,11 +127,10 @@ bool VulkanHybridContext::PrepareScene(const std::shared_ptr<Scene>& scene)
     }
     UploadSceneMeshes(*GetAssetManager(), m_scene->entities);
     m_preparedAssets.Capture(*m_scene, *GetAssetManager());
-    if (!SetCamera(*m_scene) || !CreateLightBuffer(m_scene->directionalLights, m_scene->pointLights))
+    if (!SetCamera(m_camera) || !CreateLightBuffer(m_scene->directionalLights, m_scene->pointLights))
     {
         return false;
     }
-    std::memcpy(m_clearValues[0].color.float32, m_scene->color.GetColorArray(), sizeof(Color));
     m_trackedEntities.Reset(m_scene->entities);
     if (!m_transforms.Resize(*GetContextDevice().bufferFactory, m_trackedEntities.Count()))
     {
@@ -350,8 +364,15 @@ void VulkanHybridContext::AddSplineModule(const TrackedEntity& tracked,
 
 bool VulkanHybridContext::IsSceneOutdated()
 {
-    return m_preparedAssets.AnyReplaced(*m_scene, *GetAssetManager()) || m_materials.AnyStale() ||
-           (m_reflection && m_reflection->GetRayTracingModule().IsStale());
+    return !DrawsEntityList() || m_preparedAssets.AnyReplaced(*m_scene, *GetAssetManager()) ||
+           m_materials.AnyStale() || (m_reflection && m_reflection->GetRayTracingModule().IsStale());
+}
+
+bool VulkanHybridContext::DrawsEntityList() const
+{
+    return std::ranges::equal(m_trackedEntities.Get(), m_scene->entities,
+                              [](const TrackedEntity& tracked, const std::shared_ptr<GameEntity>& entity)
+                              { return tracked.entity == entity; });
 }
 
 int VulkanHybridContext::Render()
@@ -360,12 +381,15 @@ int VulkanHybridContext::Render()
     FinishFrame();
     if (m_scene && GetAssetManager() && IsSceneOutdated())
     {
-        PrepareScene(m_scene);
+        Prepare(m_scene);
     }
     if (!m_prepared)
     {
         return VK_NOT_READY;
     }
+    // The lights and the background as they are now, edited or not.
+    UpdateLights(m_scene->directionalLights, m_scene->pointLights);
+    std::memcpy(m_clearValues[0].color.float32, m_scene->color.GetColorArray(), sizeof(Color));
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
     if (m_reflection)
@@ -373,6 +397,8 @@ int VulkanHybridContext::Render()
         m_reflection->UpdateTransforms(m_trackedEntities, GetCameraView());
     }
     m_materials.UpdateTextures();
+    m_overlay.Prepare(*GetContextDevice().bufferFactory, m_renderPass.Get(),
+                      GetSceneBlocks().HasCamera() ? &GetSceneBlocks().GetCameraData() : nullptr);
     return RunFrame([this](VkCommandBuffer commandBuffer, uint32_t imageIndex)
                     { RecordFrame(commandBuffer, imageIndex); });
 }
@@ -418,6 +444,10 @@ void VulkanHybridContext::RecordMainPass(VkCommandBuffer commandBuffer, uint32_t
     bound = {};
     drawn += Rasterization::DrawInView(commandBuffer, m_reflectionModules, culling, bound);
     SetDrawnMeshCount(drawn);
+    if (GetSceneBlocks().HasCamera())
+    {
+        m_overlay.Record(commandBuffer, GetSceneBlocks().GetCameraData());
+    }
     vkCmdEndRenderPass(commandBuffer);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Hybrid

@@ -2,11 +2,12 @@
 // splines from curves a compute pass regenerates when they change, and adds ray-traced
 // reflections to the entities that ask for them. Each frame: the curve passes, the reflection
 // pass (G-buffer of the reflective entities, then one trace over it), then the main pass of the
-// mesh, spline and reflection modules. In a scene that traces nothing the materials reading the
-// reflections see them all miss, from images filled once instead of traced. Unlike the editor
-// context it draws the entity list it was prepared with; it prepares that list again when one of
-// its meshes is re-imported, an entity takes another component or material, or a material another
-// program.
+// mesh, spline and reflection modules, and any overlay lines a view hands it (as the editor
+// context draws them). In a scene that traces nothing the materials reading the reflections see
+// them all miss, from images filled once instead of traced. Each frame reads the scene's lights
+// and colour as they are; it prepares the scene again when its entity list changed, one of its
+// meshes is re-imported, an entity takes another component or material, or a material another
+// program, always through the camera it was first prepared with.
 #pragma once
 
 #include "Core/Resources/VulkanImage.h"
@@ -18,6 +19,7 @@
 #include "Hybrid/ReflectionPass.h"
 #include "Hybrid/SceneMaterialWrappers.h"
 #include "Hybrid/VulkanSplinePipelineModule.h"
+#include "Rasterization/OverlayLinePass.h"
 #include "Rasterization/VulkanRasterizationPipelineModule.h"
 
 #include <array>
@@ -44,6 +46,8 @@ public:
     bool PrepareScene(const std::shared_ptr<Scene>& scene) override;
     // Rebuilds every target at the surface's size (the arguments are not used).
     void Resize(uint32_t width, uint32_t height) override;
+    // Drawn at the end of the main pass from the next frame on, as the editor context draws them.
+    void SetOverlayLines(OverlayLines lines) override;
 
     // The set-up after the context is made: surface, swapchain, depth, main render pass and
     // framebuffers, command buffer and synchronisation.
@@ -58,6 +62,7 @@ protected:
     bool HasFrameTargets() const override;
 
 private:
+    bool Prepare(const std::shared_ptr<Scene>& scene);
     bool CreateDepthAndFramebuffers();
     void CollectMaterials();
     bool CreateDescriptorPool();
@@ -74,10 +79,12 @@ private:
     // A mesh got a new GPU copy, an entity another component or material, or a material another
     // program since the scene was prepared.
     bool IsSceneOutdated();
+    bool DrawsEntityList() const;
     void RecordFrame(VkCommandBuffer commandBuffer, uint32_t imageIndex);
     void RecordMainPass(VkCommandBuffer commandBuffer, uint32_t imageIndex, const ViewFrustum* culling);
 
     std::shared_ptr<Scene> m_scene;
+    std::shared_ptr<Camera> m_camera;
     ObjectTransformBuffer m_transforms;
     OwnedRenderPass m_renderPass;
     std::vector<OwnedFramebuffer> m_framebuffers;
@@ -94,6 +101,7 @@ private:
     SceneMaterialWrappers m_materials;
     OwnedDescriptorPool m_descriptorPool;
     std::array<VkClearValue, 2> m_clearValues{};
+    Rasterization::OverlayLinePass m_overlay;
     bool m_prepared = false;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan::Hybrid

@@ -1,7 +1,8 @@
 // The opaque graphics pipeline the rasterizing modules draw with: depth test and write with
 // "less", no culling, no blending, dynamic viewport and scissor, one sample. What differs
 // between the modules is the shape: the vertex layout, the topology, how many colour
-// attachments the render pass writes and whether the depth test and write are on.
+// attachments the render pass writes, whether the depth test and write are on, and whether the
+// colour is laid over what is there by its alpha (fading overlay lines).
 #pragma once
 
 #include "Core/Resources/VulkanHandle.h"
@@ -23,6 +24,7 @@ struct OpaquePipelineShape
     // Overlays test against the scene's depth without changing it, or ignore it.
     bool depthTest = true;
     bool depthWrite = true;
+    bool blendByAlpha = false;
 };
 
 // Empty when the device refuses the pipeline.

@@ -1,7 +1,6 @@
 #include "Rasterization/OverlayLinePass.h"
 
 #include "Rasterization/OpaquePipeline.h"
-#include "Rasterization/OverlayLineProgram.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
@@ -18,27 +17,39 @@ constexpr std::array<VkVertexInputAttributeDescription, 2> kVertexAttributes{{
     {0, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(OverlayVertex, position)},
     {1, 0, VK_FORMAT_R32G32B32A32_SFLOAT, offsetof(OverlayVertex, color)},
 }};
-constexpr const char* kDepthTestedRecipe = "overlay vertices, line list, depth test less-than without write";
+constexpr const char* kDepthTestedRecipe =
+    "overlay vertices, line list, depth test less-than without write, blended by alpha";
 constexpr const char* kOnTopRecipe = "overlay vertices, line list, no depth test";
 }  // namespace
 
 void OverlayLinePass::SetLines(OverlayLines lines)
 {
-    m_pendingLines = std::move(lines);
+    m_lines = std::move(lines);
+    m_linesChanged = true;
 }
 
-void OverlayLinePass::Prepare(const VulkanBufferFactory& factory, VkRenderPass renderPass)
+void OverlayLinePass::WriteVertices(const VulkanBufferFactory& factory, const Matrix4& viewProjection)
 {
-    if (m_pendingLines)
+    if (!m_vertices.Write(factory, m_lines, viewProjection) && m_linesChanged)
     {
-        if (!m_vertices.Write(factory, *m_pendingLines))
+        Logger::LogError("Scene view: no memory for " +
+                         std::to_string(m_lines.depthTested.size() + m_lines.onTop.size()) +
+                         " overlay lines, so none is drawn");
+    }
+    m_writtenViewProjection = viewProjection;
+    m_linesChanged = false;
+}
+
+void OverlayLinePass::Prepare(const VulkanBufferFactory& factory, VkRenderPass renderPass,
+                              const CameraBlock* camera)
+{
+    if (camera != nullptr)
+    {
+        const Matrix4 viewProjection = camera->projection * camera->view;
+        if (m_linesChanged || m_writtenViewProjection != viewProjection)
         {
-            Logger::LogError(
-                "Scene view: no memory for " +
-                std::to_string(m_pendingLines->depthTested.size() + m_pendingLines->onTop.size()) +
-                " overlay lines, so none is drawn");
+            WriteVertices(factory, viewProjection);
         }
-        m_pendingLines.reset();
     }
     if (m_vertices.GetDepthTestedCount() + m_vertices.GetOnTopCount() == 0 || m_programFailed ||
         renderPass == m_pipelineRenderPass)
@@ -67,6 +78,7 @@ void OverlayLinePass::Prepare(const VulkanBufferFactory& factory, VkRenderPass r
 
 bool OverlayLinePass::CreatePipelines(VkRenderPass renderPass)
 {
+    // The depth-tested lines may fade; the on-top ones are opaque.
     const auto create = [&](const char* recipe, bool depthTest)
     {
         const OpaquePipelineShape shape{
@@ -76,6 +88,7 @@ bool OverlayLinePass::CreatePipelines(VkRenderPass renderPass)
             .colorAttachmentCount = 1,
             .depthTest = depthTest,
             .depthWrite = false,
+            .blendByAlpha = depthTest,
         };
         return m_pipelines->GetOrCreate(
             {m_program, recipe, renderPass, 0},
@@ -86,7 +99,7 @@ bool OverlayLinePass::CreatePipelines(VkRenderPass renderPass)
     return m_depthTested && m_onTop;
 }
 
-void OverlayLinePass::Record(VkCommandBuffer commandBuffer, const Matrix4& viewProjection) const
+void OverlayLinePass::Record(VkCommandBuffer commandBuffer, const CameraBlock& camera) const
 {
     const uint32_t depthTestedCount = m_vertices.GetDepthTestedCount();
     const uint32_t onTopCount = m_vertices.GetOnTopCount();
@@ -94,24 +107,26 @@ void OverlayLinePass::Record(VkCommandBuffer commandBuffer, const Matrix4& viewP
     {
         return;
     }
-    const OverlayPushBlock push{viewProjection};
-    vkCmdPushConstants(commandBuffer, m_program->GetPipelineLayout(), kOverlayPushStages, 0, sizeof push,
-                       &push);
     const VkBuffer buffer = m_vertices.Get();
     const VkDeviceSize offset = 0;
     vkCmdBindVertexBuffers(commandBuffer, 0, 1, &buffer, &offset);
-    DrawRange(commandBuffer, m_depthTested, 0, depthTestedCount);
-    DrawRange(commandBuffer, m_onTop, depthTestedCount, onTopCount);
+    OverlayPushBlock push{camera.projection * camera.view, camera.position, m_lines.fadeDistance};
+    DrawRange(commandBuffer, m_depthTested, push, 0, depthTestedCount);
+    push.fadeDistance = 0.0f;
+    DrawRange(commandBuffer, m_onTop, push, depthTestedCount, onTopCount);
 }
 
 void OverlayLinePass::DrawRange(VkCommandBuffer commandBuffer, const PipelineCache::SharedPipeline& pipeline,
-                                uint32_t firstVertex, uint32_t vertexCount) const
+                                const OverlayPushBlock& push, uint32_t firstVertex,
+                                uint32_t vertexCount) const
 {
     if (vertexCount == 0)
     {
         return;
     }
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline->Get());
+    vkCmdPushConstants(commandBuffer, m_program->GetPipelineLayout(), kOverlayPushStages, 0, sizeof push,
+                       &push);
     vkCmdDraw(commandBuffer, vertexCount, 1, firstVertex, 0);
 }
 }  // namespace ZelvarEngine::Rendering::Vulkan::Rasterization

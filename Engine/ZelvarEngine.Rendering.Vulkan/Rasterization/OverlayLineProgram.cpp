@@ -15,22 +15,35 @@ constexpr std::string_view kSource = R"(#version 460
 layout(push_constant) uniform OverlayCamera
 {
     layout(row_major) mat4 viewProjection;
+    vec3 eye;
+    float fadeDistance;
 }
 camera;
+// Lines are drawn this share of their distance from the eye: a line lying on a surface shows on
+// it instead of flickering through it, and stays where it is on the screen.
+const float kPull = 0.98;
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
 layout(location = 0) out vec4 lineColor;
+layout(location = 1) out vec3 fromEye;
+layout(location = 2) flat out float fadeDistance;
 void main()
 {
-    gl_Position = camera.viewProjection * vec4(position, 1.0);
+    fromEye = position - camera.eye;
+    gl_Position = camera.viewProjection * vec4(camera.eye + fromEye * kPull, 1.0);
     lineColor = color;
+    fadeDistance = camera.fadeDistance;
 }
 #elif defined(ZELVAR_PIXEL)
 layout(location = 0) in vec4 lineColor;
+layout(location = 1) in vec3 fromEye;
+layout(location = 2) flat in float fadeDistance;
 layout(location = 0) out vec4 outColor;
 void main()
 {
-    outColor = lineColor;
+    // Fading lines go from opaque at half the distance to nothing at the whole.
+    float alpha = fadeDistance > 0.0 ? 1.0 - smoothstep(0.5 * fadeDistance, fadeDistance, length(fromEye)) : 1.0;
+    outColor = vec4(lineColor.rgb, alpha);
 }
 #endif
 )";

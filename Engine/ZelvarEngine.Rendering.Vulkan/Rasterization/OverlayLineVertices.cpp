@@ -1,5 +1,6 @@
 #include "Rasterization/OverlayLineVertices.h"
 
+#include "Rasterization/OverlayLineClipping.h"
 #include "Rasterization/OverlayLineProgram.h"
 
 #include <algorithm>
@@ -9,24 +10,32 @@ namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 {
 namespace
 {
-void AppendVertices(std::vector<OverlayVertex>& vertices, const std::vector<OverlayLine>& lines)
+// Appends the visible part of each line; returns how many vertices were appended.
+uint32_t AppendVertices(std::vector<OverlayVertex>& vertices, const std::vector<OverlayLine>& lines,
+                        const Matrix4& viewProjection)
 {
+    const size_t before = vertices.size();
     for (const OverlayLine& line : lines)
     {
-        vertices.push_back({line.from, line.color});
-        vertices.push_back({line.to, line.color});
+        if (const std::optional<OverlayLine> visible = ClipToView(line, viewProjection))
+        {
+            vertices.push_back({visible->from, visible->color});
+            vertices.push_back({visible->to, visible->color});
+        }
     }
+    return static_cast<uint32_t>(vertices.size() - before);
 }
 }  // namespace
 
-bool OverlayLineVertices::Write(const VulkanBufferFactory& factory, const OverlayLines& lines)
+bool OverlayLineVertices::Write(const VulkanBufferFactory& factory, const OverlayLines& lines,
+                                const Matrix4& viewProjection)
 {
     m_depthTestedCount = 0;
     m_onTopCount = 0;
     std::vector<OverlayVertex> vertices;
     vertices.reserve(2 * (lines.depthTested.size() + lines.onTop.size()));
-    AppendVertices(vertices, lines.depthTested);
-    AppendVertices(vertices, lines.onTop);
+    const uint32_t depthTested = AppendVertices(vertices, lines.depthTested, viewProjection);
+    const uint32_t onTop = AppendVertices(vertices, lines.onTop, viewProjection);
     if (vertices.empty())
     {
         return true;
@@ -36,8 +45,8 @@ bool OverlayLineVertices::Write(const VulkanBufferFactory& factory, const Overla
     {
         return false;
     }
-    m_depthTestedCount = static_cast<uint32_t>(2 * lines.depthTested.size());
-    m_onTopCount = static_cast<uint32_t>(2 * lines.onTop.size());
+    m_depthTestedCount = depthTested;
+    m_onTopCount = onTop;
     return true;
 }
 

@@ -1,12 +1,14 @@
 // The vertices of an editor view's overlay lines in one host-visible vertex buffer: the
-// depth-tested lines first, then the on-top ones. The buffer is reused while the lines fit and
-// replaced by a larger one only when more arrive; no lines need no buffer. A context's frames are
-// complete when its Render returns, so the buffer is rewritten between frames without waiting.
+// depth-tested lines first, then the on-top ones, each cut to what the camera can show. The buffer is reused
+// while the lines fit and replaced by a larger one only when more arrive; no lines need no buffer. A
+// context's frames are complete when its Render returns, so the buffer is rewritten between frames without
+// waiting.
 #pragma once
 
 #include "Core/Resources/VulkanBuffer.h"
 #include "Core/Resources/VulkanBufferFactory.h"
 
+#include <ZelvarEngine/Math/Matrix4.h>
 #include <ZelvarEngine/Rendering/OverlayLines.h>
 
 #include <cstdint>
@@ -16,9 +18,10 @@ namespace ZelvarEngine::Rendering::Vulkan::Rasterization
 class OverlayLineVertices
 {
 public:
-    // Replaces the vertices with those of `lines`. False when a larger buffer cannot be created
-    // or the buffer cannot be mapped; no vertices are left to draw then.
-    bool Write(const VulkanBufferFactory& factory, const OverlayLines& lines);
+    // Replaces the vertices with those of the parts of `lines` that `viewProjection` shows. False
+    // when a larger buffer cannot be created or the buffer cannot be mapped; no vertices are left
+    // to draw then.
+    bool Write(const VulkanBufferFactory& factory, const OverlayLines& lines, const Matrix4& viewProjection);
 
     VkBuffer Get() const { return m_buffer.Get(); }
     // How many vertices the buffer has room for.

@@ -208,7 +208,8 @@ int VulkanEditorGraphicContext::Render()
     }
     UpdateCamera();
     m_transforms.Update(m_trackedEntities, GetCameraView());
-    m_overlay.Prepare(*GetContextDevice().bufferFactory, m_renderPass.Get());
+    m_overlay.Prepare(*GetContextDevice().bufferFactory, m_renderPass.Get(),
+                      GetSceneBlocks().HasCamera() ? &GetSceneBlocks().GetCameraData() : nullptr);
     if (m_rasterizationMaterial)
     {
         m_rasterizationMaterial->UpdateTextures();
@@ -254,8 +255,7 @@ void VulkanEditorGraphicContext::RecordScenePass(VkCommandBuffer commandBuffer, 
     SetDrawnMeshCount(drawn);
     if (GetSceneBlocks().HasCamera())
     {
-        const CameraBlock& camera = GetSceneBlocks().GetCameraData();
-        m_overlay.Record(commandBuffer, camera.projection * camera.view);
+        m_overlay.Record(commandBuffer, GetSceneBlocks().GetCameraData());
     }
     vkCmdEndRenderPass(commandBuffer);
 }

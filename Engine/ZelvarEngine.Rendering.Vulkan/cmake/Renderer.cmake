@@ -57,6 +57,7 @@ add_library(ZelvarEngine.Rendering.Vulkan.Objects OBJECT
   ${renderer_dir}/Rasterization/DrawOrder.cpp
   ${renderer_dir}/Rasterization/ForwardRenderPass.cpp
   ${renderer_dir}/Rasterization/OpaquePipeline.cpp
+  ${renderer_dir}/Rasterization/OverlayLineClipping.cpp
   ${renderer_dir}/Rasterization/OverlayLinePass.cpp
   ${renderer_dir}/Rasterization/OverlayLineProgram.cpp
   ${renderer_dir}/Rasterization/OverlayLineVertices.cpp

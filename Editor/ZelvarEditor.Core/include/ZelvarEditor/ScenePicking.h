@@ -26,6 +26,13 @@ Ray RayThroughView(const ZelvarEngine::Camera& camera, float x, float y);
 std::optional<ZelvarEngine::Vector3> ViewPosition(const ZelvarEngine::PerspectiveCamera& camera,
                                                   const ZelvarEngine::Vector3& point);
 
+// How far, in pixels of a view `width` x `height`, the view point at (x, y) in normalised device
+// coordinates lies from the world segment `from`-`to` as the camera shows it; empty when an end
+// lies behind the near plane.
+std::optional<float> PixelDistanceToSegment(const ZelvarEngine::PerspectiveCamera& camera, float x, float y,
+                                            float width, float height, const ZelvarEngine::Vector3& from,
+                                            const ZelvarEngine::Vector3& to);
+
 // The world height the view spans at the depth of `point` (at least the near plane's).
 float ViewHeightAt(const ZelvarEngine::PerspectiveCamera& camera, const ZelvarEngine::Vector3& point);
 

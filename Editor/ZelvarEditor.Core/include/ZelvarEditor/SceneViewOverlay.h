@@ -1,6 +1,6 @@
-// What the scene view draws over the scene: a ground grid just above the world's y = 0 plane around
-// the camera, a box around the selected entity's mesh, the transform gizmo on the selected entity and
-// an axis indicator in the view's lower-left corner.
+// What the scene view draws over the scene: a ground grid on the world's y = 0 plane around the
+// camera, fading out with distance, a box around the selected entity's mesh, the transform gizmo on the
+// selected entity and an axis indicator in the view's lower-left corner.
 #pragma once
 
 #include <ZelvarEditor/TransformGizmo.h>
@@ -19,6 +19,9 @@ inline constexpr ZelvarEngine::Color kSelectionColor{1.0f, 0.55f, 0.1f};
 // Grid lines one unit apart (ten once the camera is high above the ground), with the world's X and
 // Z axes drawn in their colours where they cross the grid.
 std::vector<ZelvarEngine::Rendering::OverlayLine> GroundGridLines(const ZelvarEngine::Camera& camera);
+// How far from the camera the grid has faded out: where its lines would come too close together
+// on the screen (farther for a higher camera), within the grid's reach.
+float GroundGridFadeDistance(const ZelvarEngine::Camera& camera);
 
 // The twelve edges of the box around the entity's mesh, placed with its transform; none without a mesh.
 std::vector<ZelvarEngine::Rendering::OverlayLine> SelectionOutline(const ZelvarEngine::GameEntity& entity);

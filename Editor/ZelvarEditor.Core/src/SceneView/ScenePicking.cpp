@@ -1,6 +1,7 @@
 #include <ZelvarEditor/ScenePicking.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -75,6 +76,31 @@ std::optional<Vector3> ViewPosition(const ZelvarEngine::PerspectiveCamera& camer
     }
     const Vector3 clip = camera.GetProjectionMatrix().TransformPoint(inView);
     return Vector3{clip.x, clip.y, inView.z};
+}
+
+std::optional<float> PixelDistanceToSegment(const ZelvarEngine::PerspectiveCamera& camera, float x, float y,
+                                            float width, float height, const Vector3& from, const Vector3& to)
+{
+    const auto a = ViewPosition(camera, from);
+    const auto b = ViewPosition(camera, to);
+    if (!a || !b)
+    {
+        return std::nullopt;
+    }
+    // Measured in pixels, with y down as on screen.
+    const auto toPixels = [&](float ndcX, float ndcY) {
+        return std::array<float, 2>{(ndcX + 1.0f) * 0.5f * width, (1.0f - ndcY) * 0.5f * height};
+    };
+    const auto [px, py] = toPixels(x, y);
+    const auto [ax, ay] = toPixels(a->x, a->y);
+    const auto [bx, by] = toPixels(b->x, b->y);
+    const float dx = bx - ax;
+    const float dy = by - ay;
+    const float lengthSquared = dx * dx + dy * dy;
+    const float t = lengthSquared > 0.0f
+                        ? std::clamp(((px - ax) * dx + (py - ay) * dy) / lengthSquared, 0.0f, 1.0f)
+                        : 0.0f;
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
 float ViewHeightAt(const ZelvarEngine::PerspectiveCamera& camera, const Vector3& point)

@@ -1,5 +1,6 @@
 #include <ZelvarEditor/SceneViewOverlay.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -15,8 +16,10 @@ namespace
 constexpr int kGridHalfCount = 40;
 // Above this height the grid's lines are ten units apart.
 constexpr float kCoarseGridHeight = 25.0f;
-// Just above a ground at y = 0, so that the two do not flicker through each other.
-constexpr float kGridHeight = 0.01f;
+// How far off the grid's lines stay clear of each other on the screen grows with the square root
+// of the camera's height times the spacing; this scale puts it where lines of a typical view come
+// a few pixels apart.
+constexpr float kFadeScale = 150.0f;
 constexpr Color kGridColor{0.62f, 0.62f, 0.62f};
 constexpr Color kXAxisColor{0.75f, 0.25f, 0.25f};
 constexpr Color kZAxisColor{0.25f, 0.4f, 0.8f};
@@ -29,10 +32,27 @@ constexpr float kIndicatorDistance = 1.0f;
 constexpr float kIndicatorShare = 0.1f;
 }  // namespace
 
+namespace
+{
+float GridSpacing(const Vector3& eye)
+{
+    return std::fabs(eye.y) > kCoarseGridHeight ? 10.0f : 1.0f;
+}
+}  // namespace
+
+float GroundGridFadeDistance(const ZelvarEngine::Camera& camera)
+{
+    const Vector3& eye = camera.GetTransform()->GetPosition();
+    const float spacing = GridSpacing(eye);
+    const float reach = kGridHalfCount * spacing;
+    return std::clamp(std::sqrt(kFadeScale * std::max(std::fabs(eye.y), 1.0f) * spacing), 8.0f * spacing,
+                      reach);
+}
+
 std::vector<OverlayLine> GroundGridLines(const ZelvarEngine::Camera& camera)
 {
     const Vector3& eye = camera.GetTransform()->GetPosition();
-    const float spacing = std::fabs(eye.y) > kCoarseGridHeight ? 10.0f : 1.0f;
+    const float spacing = GridSpacing(eye);
     const float centreX = std::round(eye.x / spacing) * spacing;
     const float centreZ = std::round(eye.z / spacing) * spacing;
     const float reach = kGridHalfCount * spacing;
@@ -100,6 +120,7 @@ ZelvarEngine::Rendering::OverlayLines SceneViewOverlay(const ZelvarEngine::Persp
 {
     ZelvarEngine::Rendering::OverlayLines overlay;
     overlay.depthTested = GroundGridLines(camera);
+    overlay.fadeDistance = GroundGridFadeDistance(camera);
     if (selected != nullptr && selected->transform)
     {
         overlay.onTop = SelectionOutline(*selected);

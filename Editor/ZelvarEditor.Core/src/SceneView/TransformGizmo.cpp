@@ -117,16 +117,6 @@ std::vector<Segment> HandleSegments(GizmoMode mode, const ZelvarEngine::Transfor
     return segments;
 }
 
-float DistanceToSegment(float px, float py, float ax, float ay, float bx, float by)
-{
-    const float dx = bx - ax;
-    const float dy = by - ay;
-    const float lengthSquared = dx * dx + dy * dy;
-    const float t = lengthSquared > 0.0f
-                        ? std::clamp(((px - ax) * dx + (py - ay) * dy) / lengthSquared, 0.0f, 1.0f)
-                        : 0.0f;
-    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
-}
 }  // namespace
 
 float GizmoSize(const ZelvarEngine::PerspectiveCamera& camera, const Vector3& position)
@@ -151,31 +141,18 @@ std::vector<OverlayLine> GizmoLines(GizmoMode mode, const ZelvarEngine::Transfor
 GizmoAxis GizmoAxisAt(GizmoMode mode, const ZelvarEngine::PerspectiveCamera& camera,
                       const ZelvarEngine::Transform& transform, float size, const ViewPoint& point)
 {
-    // Distances are measured in pixels, with y down as on screen.
-    const auto toPixels = [&](const Vector3& ndc) {
-        return std::array<float, 2>{(ndc.x + 1.0f) * 0.5f * point.width,
-                                    (1.0f - ndc.y) * 0.5f * point.height};
-    };
-    const auto [px, py] = toPixels({point.x, point.y, 0.0f});
     GizmoAxis nearest = GizmoAxis::None;
     float nearestDistance = kGrabPixels;
     for (const GizmoAxis axis : kAxes)
     {
         for (const Segment& segment : HandleSegments(mode, transform, size, axis))
         {
-            const auto from = ViewPosition(camera, segment.from);
-            const auto to = ViewPosition(camera, segment.to);
-            if (!from || !to)
-            {
-                continue;
-            }
-            const auto [ax, ay] = toPixels(*from);
-            const auto [bx, by] = toPixels(*to);
-            const float distance = DistanceToSegment(px, py, ax, ay, bx, by);
-            if (distance <= nearestDistance)
+            const auto distance = PixelDistanceToSegment(camera, point.x, point.y, point.width, point.height,
+                                                         segment.from, segment.to);
+            if (distance && *distance <= nearestDistance)
             {
                 nearest = axis;
-                nearestDistance = distance;
+                nearestDistance = *distance;
             }
         }
     }

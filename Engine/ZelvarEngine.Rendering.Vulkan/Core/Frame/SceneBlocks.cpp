@@ -50,6 +50,16 @@ bool SceneBlocks::SetLights(const VulkanBufferFactory& factory,
         return false;
     }
     m_lightBlockSize = static_cast<uint32_t>(factory.AlignedSize(sizeof(LightBlock), kBlockUsage));
+    return UpdateLights(directionalLights, pointLights);
+}
+
+bool SceneBlocks::UpdateLights(const std::vector<DirectionalLight>& directionalLights,
+                               const std::vector<PointLight>& pointLights)
+{
+    if (!m_lightBuffer)
+    {
+        return false;
+    }
     const LightBlock block = MakeLightBlock(directionalLights, pointLights);
     return m_lightBuffer.Write(0, &block, sizeof block);
 }

@@ -42,6 +42,10 @@ public:
     bool SetLights(const VulkanBufferFactory& factory, const std::vector<DirectionalLight>& directionalLights,
                    const std::vector<PointLight>& pointLights);
 
+    // Rewrites the light block SetLights made (between frames); false without one.
+    bool UpdateLights(const std::vector<DirectionalLight>& directionalLights,
+                      const std::vector<PointLight>& pointLights);
+
     // Whether the camera block holds a camera's view (a scene without a camera leaves it empty).
     bool HasCamera() const { return m_camera && m_cameraBuffer; }
     const CameraBlock& GetCameraData() const { return m_cameraData; }

@@ -25,6 +25,9 @@ struct OverlayLines
     std::vector<OverlayLine> depthTested;
     // Drawn over everything, in order (the selection's outline, the gizmo, the axis indicator).
     std::vector<OverlayLine> onTop;
+    // The depth-tested lines fade out from half this distance from the camera to the whole
+    // (the grid's far lines would alias into stripes); 0: they do not fade.
+    float fadeDistance = 0.0f;
 
     bool operator==(const OverlayLines&) const = default;
 };
