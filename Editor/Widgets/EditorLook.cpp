@@ -46,6 +46,8 @@ QPalette CreateDarkPalette()
         palette.setColor(QPalette::Disabled, role, disabledText);
     }
     palette.setColor(QPalette::Disabled, QPalette::Light, dark);
+    // Hints in empty fields ("Filter messages") read as hints, yet readably on the dark fields.
+    palette.setColor(QPalette::PlaceholderText, disabledText);
     return palette;
 }
 

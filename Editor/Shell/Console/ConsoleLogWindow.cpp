@@ -87,8 +87,9 @@ void ConsoleLogWindow::AddSearchField()
     field->setObjectName(QStringLiteral("logSearchField"));
     field->setPlaceholderText(QStringLiteral("Filter messages"));
     field->setClearButtonEnabled(true);
-    field->setMinimumWidth(80);
-    m_ui->uiPanel->insertWidget(m_ui->uiPanel->indexOf(m_ui->errorFilterCheckBox) + 1, field, 1);
+    field->setMinimumWidth(120);
+    // The field takes most of the room the stretch before "Clear" leaves.
+    m_ui->uiPanel->insertWidget(m_ui->uiPanel->indexOf(m_ui->errorFilterCheckBox) + 1, field, 4);
     connect(field, &QLineEdit::textChanged, m_filter, &LogFilter::SetSearchText);
 }
 

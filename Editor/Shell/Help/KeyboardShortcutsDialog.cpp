@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QStringList>
@@ -60,7 +59,7 @@ KeyboardShortcutsDialog::KeyboardShortcutsDialog(const QWidget& root, QWidget* p
 {
     setObjectName(QStringLiteral("keyboardShortcutsDialog"));
     setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
-    resize(560, 420);
+    resize(720, 440);
     auto* layout = new QVBoxLayout(this);
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("shortcutSearchField"));
@@ -78,8 +77,9 @@ KeyboardShortcutsDialog::KeyboardShortcutsDialog(const QWidget& root, QWidget* p
         auto* item = new QTreeWidgetItem(m_list, {entry.name, entry.keys, entry.description});
         item->setToolTip(2, entry.description);
     }
-    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // Sized once for every row, so that narrowing the list by a search keeps the columns.
+    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
