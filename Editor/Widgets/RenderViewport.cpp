@@ -116,9 +116,10 @@ void RenderViewport::RedrawOnAssetReloads()
 
 void RenderViewport::RenderFrame()
 {
-    if (m_context)
+    if (m_context &&
+        CallRenderer(tr("draw %1").arg(m_names.content), [](GraphicContext& context) { context.Render(); }))
     {
-        CallRenderer(tr("draw %1").arg(m_names.content), [](GraphicContext& context) { context.Render(); });
+        emit FrameDrawn();
     }
 }
 

@@ -81,6 +81,8 @@ signals:
     void ContextCreated();
     // Drawing stopped: no device, no context, or a renderer fault; `message` is the one shown.
     void RendererFailed(const QString& message);
+    // The context drew a frame.
+    void FrameDrawn();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,9 +2,9 @@
 // offscreen platform. EditorPanelsOpenScene/N writes a scene of N entities, then opens it while
 // the hierarchy panel shows it, until the panel's list has laid out its rows. Reported per N:
 // open_s, select_ms (a selection made in the scene view, which the hierarchy follows to the
-// entity's row), rename_ms (a rename and its undo through the hierarchy's model) and
-// per_entity_ratio, the open's time per entity against that of the first (smallest) case of the
-// run (goal: about 1, an open that grows linearly).
+// entity's row), rename_ms (a rename and its undo through the hierarchy's model), scroll_ms (one
+// wheel notch in the hierarchy's list, drawn) and per_entity_ratio, the open's time per entity
+// against that of the first (smallest) case of the run (goal: about 1, an open that grows linearly).
 #include "SceneHierarchyWindow.h"
 #include "SceneUndoStack.h"
 
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +106,7 @@ void EditorPanelsOpenScene(benchmark::State& state)
     double openSeconds = 0.0;
     double selectSeconds = 0.0;
     double renameSeconds = 0.0;
+    double scrollSeconds = 0.0;
     for (auto _ : state)
     {
         openSeconds += Seconds(
@@ -131,6 +133,15 @@ void EditorPanelsOpenScene(benchmark::State& state)
                 undoStack.undo();
                 QApplication::processEvents();
             });
+        scrollSeconds += Seconds(
+            [&]
+            {
+                // One notch down the list, drawn.
+                QWheelEvent wheel(QPointF(20, 20), list->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                                  QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(list->viewport(), &wheel);
+                list->viewport()->repaint();
+            });
         state.PauseTiming();
         scenes->LoadScene(std::string());
         undoStack.clear();
@@ -146,6 +157,7 @@ void EditorPanelsOpenScene(benchmark::State& state)
     state.counters["open_s"] = openSeconds / iterations;
     state.counters["select_ms"] = selectSeconds / iterations * 1000.0;
     state.counters["rename_ms"] = renameSeconds / iterations * 1000.0;
+    state.counters["scroll_ms"] = scrollSeconds / iterations * 1000.0;
     state.counters["per_entity_ratio"] = secondsPerEntity / firstSecondsPerEntity;
 }
 BENCHMARK(EditorPanelsOpenScene)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kSecond)->Iterations(2);

@@ -1,6 +1,7 @@
 // The whole editor on a copy of the sample project, from accepting the launcher to the scene view's
-// first frame (drawn as soon as the view has its prepared context). A program to run under an X server, one case per process so that the
-// process's peak resident size (VmHWM) belongs to that case alone:
+// first frame (the view's own, drawn as soon as it has its prepared context). A program to run
+// under an X server, one case per process so that the process's peak resident size (VmHWM)
+// belongs to that case alone:
 //   xvfb-run -a bin/ZelvarEditorStartup entities <N>   a scene of N copies of the sample's blue
 //       sphere, all in the editor camera's view, reopened as the last opened scene
 //   xvfb-run -a bin/ZelvarEditorStartup textures <N>   the sample scene with N extra textures of
@@ -11,6 +12,7 @@
 #include "EditorPreferences.h"
 #include "ModalWindows.h"
 #include "PeakMemory.h"
+#include "RenderViewport.h"
 #include "SceneEditorWindow.h"
 #include "ZelvarEditorWindow.h"
 #include "ZelvarStartWindow.h"
@@ -24,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,7 +47,6 @@ using ZelvarEngine::SerializationStream;
 
 constexpr float kSpacing = 1.2f;
 constexpr int kTimedFrames = 3;
-// A case that has not drawn by then is reported as such.
 constexpr int kTimeoutMs = 15 * 60 * 1000;
 
 // Writes "Assets/Scenes/Scale_<count>.zscene": the sample scene's settings and camera with `count`
@@ -140,41 +142,100 @@ struct Measures
     double frameMs = -1.0;
 };
 
-// Polls the main window's scene view until it has a prepared context, draws its first frame
-// there, times a few more, and closes the editor.
-void MeasureOnceShown(ZelvarEditor::GUI::QT::ZelvarEditorWindow& window, const QElapsedTimer& clock,
-                      Measures& measures)
+// Watches the editor from the launcher on: the main window's showing, then the scene view's first
+// frame (the view's own, drawn once it has its prepared context); then times a few more frames and
+// closes the editor. The watch starts before the windows show, so no first frame is missed.
+class StartupWatch : public QObject
 {
-    measures.mainWindowSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    auto* poll = new QTimer(&window);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, &window,
-                     [&window, &clock, &measures, poll]
-                     {
-                         auto* view = window.findChild<ZelvarEditor::GUI::QT::SceneEditorWindow*>();
-                         const auto context = view != nullptr ? view->GetGraphicContext() : nullptr;
-                         if (!context && clock.elapsed() < kTimeoutMs)
-                         {
-                             return;
-                         }
-                         poll->stop();
-                         if (context)
-                         {
-                             context->Render();
-                             measures.firstFrameSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-                             QElapsedTimer frames;
-                             frames.start();
-                             for (int i = 0; i < kTimedFrames; ++i)
-                             {
-                                 context->Render();
-                             }
-                             measures.frameMs =
-                                 static_cast<double>(frames.nsecsElapsed()) / 1e6 / kTimedFrames;
-                         }
-                         window.findChild<QAction*>(QStringLiteral("closeMenuItem"))->trigger();
-                     });
-    poll->start();
-}
+public:
+    StartupWatch(const QElapsedTimer& clock, Measures& measures) : m_clock(clock), m_measures(measures)
+    {
+        qApp->installEventFilter(this);
+        // A case that has not drawn by then is reported as such.
+        QTimer::singleShot(kTimeoutMs, this, [this] { CloseEditor(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+        {
+            return false;
+        }
+        if (auto* window = qobject_cast<ZelvarEditor::GUI::QT::ZelvarEditorWindow*>(watched);
+            window != nullptr && m_measures.mainWindowSeconds < 0.0)
+        {
+            m_measures.mainWindowSeconds = Seconds();
+            m_window = window;
+        }
+        auto* viewport = qobject_cast<ZelvarEditor::GUI::QT::RenderViewport*>(watched);
+        if (viewport != nullptr && !m_viewportWatched && InSceneView(*viewport))
+        {
+            m_viewportWatched = true;
+            connect(
+                viewport, &ZelvarEditor::GUI::QT::RenderViewport::FrameDrawn, this,
+                [this, viewport] { OnFirstFrame(*viewport); }, Qt::SingleShotConnection);
+        }
+        if (m_viewportWatched && m_window != nullptr)
+        {
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    static bool InSceneView(const QWidget& widget)
+    {
+        for (const QWidget* ancestor = widget.parentWidget(); ancestor != nullptr;
+             ancestor = ancestor->parentWidget())
+        {
+            if (qobject_cast<const ZelvarEditor::GUI::QT::SceneEditorWindow*>(ancestor) != nullptr)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    double Seconds() const { return static_cast<double>(m_clock.nsecsElapsed()) / 1e9; }
+
+    void OnFirstFrame(ZelvarEditor::GUI::QT::RenderViewport& viewport)
+    {
+        m_measures.firstFrameSeconds = Seconds();
+        // Out of the viewport's own drawing before closing what holds it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, &viewport]
+            {
+                QElapsedTimer frames;
+                frames.start();
+                for (int i = 0; i < kTimedFrames; ++i)
+                {
+                    viewport.GetGraphicContext()->Render();
+                }
+                m_measures.frameMs = static_cast<double>(frames.nsecsElapsed()) / 1e6 / kTimedFrames;
+                CloseEditor();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void CloseEditor()
+    {
+        if (m_window != nullptr)
+        {
+            m_window->findChild<QAction*>(QStringLiteral("closeMenuItem"))->trigger();
+        }
+        else
+        {
+            QCoreApplication::quit();
+        }
+    }
+
+    const QElapsedTimer& m_clock;
+    Measures& m_measures;
+    QPointer<ZelvarEditor::GUI::QT::ZelvarEditorWindow> m_window;
+    bool m_viewportWatched = false;
+};
 }  // namespace
 
 int main(int argc, char** argv)
@@ -209,11 +270,9 @@ int main(int argc, char** argv)
             launcher.findChild<QPushButton*>(QStringLiteral("openButton"))->click();
         });
     WhenShown<ZelvarEditor::GUI::QT::ZelvarEditorWindow>(
-        [&](ZelvarEditor::GUI::QT::ZelvarEditorWindow& window)
-        {
-            pixelMegabytes = TexturePixelMegabytes();
-            MeasureOnceShown(window, clock, measures);
-        });
+        [&](ZelvarEditor::GUI::QT::ZelvarEditorWindow& /*window*/)
+        { pixelMegabytes = TexturePixelMegabytes(); });
+    StartupWatch watch(clock, measures);
     const int exitCode = ZelvarEditor::GUI::QT::RunEditor(application);
     std::printf(
         "%s %d: main window %.2f s, first frame %.2f s, frame %.1f ms; decoded texture pixels held "

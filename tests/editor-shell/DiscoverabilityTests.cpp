@@ -106,6 +106,11 @@ TEST_F(DiscoverabilityTest, ToolButtonsNameTheirShortcutsAndTheShortcutsClickThe
             QSignalSpy clicked(button, &QAbstractButton::clicked);
             QTest::keySequence(m_window.get(), QKeySequence(entry->keys));
             EXPECT_EQ(clicked.count(), 1) << c.button;
+            // A new entity opens its name for editing; leave it as named.
+            if (QWidget* editing = QApplication::focusWidget(); editing && editing->inherits("QLineEdit"))
+            {
+                QTest::keyClick(editing, Qt::Key_Escape);
+            }
         }
     }
     auto* modes = Child<QComboBox>("renderModeBox");

@@ -5,7 +5,9 @@
 #include "GameEntityModel.h"
 #include "SceneHierarchyWindow.h"
 #include "SceneUndoStack.h"
+#include "WindowFocus.h"
 
+#include <ZelvarEditor/Behaviours/EntityRotator.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -154,17 +157,121 @@ TEST_F(HierarchyTest, ChoosingAnEntryPublishesItsSelectionString)
     }
 }
 
-TEST_F(HierarchyTest, PlusAddsUnselectedEntitiesNamedNewEntity)
+TEST_F(HierarchyTest, PlusAddsAnEntityNamedNewEntityChosenWithItsNameOpenForTyping)
 {
     const QStringList before = ListedNames();
     auto* add = m_panel->findChild<QPushButton*>(QStringLiteral("addEntityButton"));
-    QTest::mouseClick(add, Qt::LeftButton);
-    QTest::mouseClick(add, Qt::LeftButton);
-
+    for (int added = 1; added <= 2; ++added)
+    {
+        QTest::mouseClick(add, Qt::LeftButton);
+        const int row = before.size() + added - 1;
+        EXPECT_EQ(Entities()->currentIndex().row(), row);
+        ASSERT_FALSE(PublishedSelections().empty());
+        EXPECT_EQ(PublishedSelections().back(),
+                  "GameEntity:" +
+                      Entities()->currentIndex().data(GameEntityModel::UuidRole).toString().toStdString());
+        auto* editor = Entities()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << "the new entity's name is open for typing";
+        EXPECT_EQ(editor->text(), QStringLiteral("new entity"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_EQ(ListedNames(), before + QStringList({"new entity", "new entity"}));
     EXPECT_EQ(SceneNames(), ListedNames());
-    EXPECT_TRUE(PublishedSelections().empty());
-    EXPECT_FALSE(Entities()->currentIndex().isValid());
+}
+
+// Each edit is one step named after what it did; copies get fresh UUIDs, the first free name
+// ("Crate (1)") and copies of the behaviours that drive them, and go where the clipboard is read.
+TEST_F(HierarchyTest, DuplicateCopyCutAndPasteCopyEntitiesWithTheirBehavioursInOneStepEach)
+{
+    auto crate = std::make_shared<ZelvarEngine::GameEntity>("Crate");
+    m_sceneManager->AddEntity(crate);
+    auto rotator = std::make_shared<ZelvarEditor::Core::EntityRotator>();
+    rotator->SetTransform(crate->transform);
+    rotator->SetSpeed(42.0f);
+    m_sceneManager->GetCurrentScene()->behaviours.push_back(rotator);
+    const QStringList before = ListedNames();
+    const size_t behavioursBefore = m_sceneManager->GetCurrentScene()->behaviours.size();
+    const int crateRow = before.size() - 1;
+    ASSERT_TRUE(ActivateWindow(*m_panel));
+
+    const auto press = [&](QKeySequence keys)
+    {
+        Entities()->setFocus();
+        QTest::keySequence(Entities(), keys);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> edit;
+        QStringList added;
+        QString undoText;
+    } cases[] = {
+        {"Ctrl+D", [&] { press(QKeySequence(Qt::CTRL | Qt::Key_D)); }, {"Crate (1)"}, "Duplicate Crate"},
+        {"Ctrl+C, Ctrl+V",
+         [&]
+         {
+             press(QKeySequence::Copy);
+             press(QKeySequence::Paste);
+         },
+         {"Crate (1)"},
+         "Paste Crate (1)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClickEntity(crateRow);
+        c.edit();
+        ASSERT_EQ(ListedNames(), before + c.added);
+        EXPECT_EQ(m_undoStack->undoText(), c.undoText);
+        const auto entries = m_sceneManager->GetEntityList();
+        const auto& copy = entries.back();
+        EXPECT_NE(copy.uuid, entries[static_cast<size_t>(crateRow)].uuid);
+        EXPECT_EQ(PublishedSelections().back(),
+                  "GameEntity:" + ZelvarEditor::Core::GuidGenerator::GUIDToString(copy.uuid))
+            << "the copy is chosen";
+        const auto& behaviours = m_sceneManager->GetCurrentScene()->behaviours;
+        ASSERT_EQ(behaviours.size(), behavioursBefore + 1);
+        const auto copiedRotator =
+            std::dynamic_pointer_cast<ZelvarEditor::Core::EntityRotator>(behaviours.back());
+        ASSERT_NE(copiedRotator, nullptr);
+        EXPECT_NE(copiedRotator, rotator);
+        EXPECT_EQ(copiedRotator->GetTransform(), copy.entity->transform)
+            << "the copy's behaviour drives the copy";
+        EXPECT_EQ(copiedRotator->GetSpeed(), 42.0f);
+
+        m_undoStack->undo();
+        EXPECT_EQ(ListedNames(), before);
+        EXPECT_EQ(m_sceneManager->GetCurrentScene()->behaviours.size(), behavioursBefore);
+    }
+
+    // Cut takes the entity and its behaviour out in one step; pasting gives both back, and a
+    // second paste the next free name.
+    ClickEntity(crateRow);
+    press(QKeySequence::Cut);
+    EXPECT_EQ(m_undoStack->undoText(), QStringLiteral("Cut Crate"));
+    EXPECT_EQ(ListedNames(), before.mid(0, crateRow));
+    EXPECT_EQ(m_sceneManager->GetCurrentScene()->behaviours.size(), behavioursBefore - 1);
+    press(QKeySequence::Paste);
+    press(QKeySequence::Paste);
+    EXPECT_EQ(ListedNames(), before.mid(0, crateRow) + QStringList({"Crate", "Crate (1)"}));
+    EXPECT_EQ(m_sceneManager->GetCurrentScene()->behaviours.size(), behavioursBefore + 1);
+}
+
+// The clipboard carries entities into another scene of the project.
+TEST_F(HierarchyTest, EntitiesCopiedInOneScenePasteIntoAnother)
+{
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crate"));
+    ASSERT_TRUE(ActivateWindow(*m_panel));
+    ClickEntity(Entities()->model()->rowCount() - 1);
+    QTest::keySequence(Entities(), QKeySequence::Copy);
+    ASSERT_TRUE(m_sceneManager->CreateScene("Other", "Assets/Other.zscene", true));
+    const QStringList before = ListedNames();
+
+    Entities()->setFocus();
+    QTest::keySequence(Entities(), QKeySequence::Paste);
+    EXPECT_EQ(ListedNames(), before + QStringList({"Crate"}));
+    EXPECT_EQ(m_undoStack->undoText(), QStringLiteral("Paste Crate"));
 }
 
 TEST_F(HierarchyTest, RenamingInPlaceTrimsAndRefusesBlankNames)

@@ -117,6 +117,33 @@ TEST_F(RenderViewportTest, TheFirstNonEmptySizeCreatesTheContextOnce)
     EXPECT_EQ(resized.last().at(0).toSize(), viewport->size());
 }
 
+// A burst of resizes, exposures and frame requests (a window being laid out or dragged larger)
+// costs one frame, drawn once the burst has been handled: a frame of a large scene takes long.
+TEST_F(RenderViewportTest, ABurstOfResizesAndRequestsDrawsOneFrame)
+{
+    RenderViewport* viewport = MakeViewport();
+    Show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(viewport->GetGraphicContext(), nullptr);
+    QSignalSpy frames(viewport, &RenderViewport::FrameDrawn);
+
+    QSignalSpy resized(viewport, &RenderViewport::Resized);
+    for (const int width : {500, 520, 540})
+    {
+        m_window->resize(width, 400);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        viewport->RequestFrame();
+    }
+    EXPECT_EQ(resized.count(), 3);
+    EXPECT_EQ(frames.count(), 0) << "nothing drawn while the events of the burst are handled";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames.count(), 1);
+
+    viewport->RequestFrame();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames.count(), 2) << "a request after the frame draws again";
+}
+
 TEST_F(RenderViewportTest, ANewNativeWindowGetsANewContext)
 {
     RenderViewport* viewport = MakeViewport();

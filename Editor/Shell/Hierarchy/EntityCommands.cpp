@@ -61,8 +61,9 @@ void AddEntityCommand::Revert()
     Core::GetSceneManager()->RemoveEntity(m_uuid);
 }
 
-DeleteEntityCommand::DeleteEntityCommand(SceneUndoStack& stack, const ZelvarEngine::Guid& uuid)
-    : SceneCommand(stack, QStringLiteral("Delete %1").arg(EntityName(uuid))), m_uuid(uuid)
+DeleteEntityCommand::DeleteEntityCommand(SceneUndoStack& stack, const ZelvarEngine::Guid& uuid,
+                                         const QString& verb)
+    : SceneCommand(stack, QStringLiteral("%1 %2").arg(verb, EntityName(uuid))), m_uuid(uuid)
 {
 }
 

@@ -20,6 +20,9 @@ class AddEntityCommand : public SceneCommand
 public:
     AddEntityCommand(SceneUndoStack& stack, std::shared_ptr<ZelvarEngine::GameEntity> entity);
 
+    // The entity's UUID once the command was pushed.
+    const ZelvarEngine::Guid& GetUuid() const { return m_uuid; }
+
 protected:
     void Apply() override;
     void Revert() override;
@@ -35,7 +38,9 @@ private:
 class DeleteEntityCommand : public SceneCommand
 {
 public:
-    DeleteEntityCommand(SceneUndoStack& stack, const ZelvarEngine::Guid& uuid);
+    // `verb` names the step: "Delete", or "Cut" when the entity went to the clipboard first.
+    DeleteEntityCommand(SceneUndoStack& stack, const ZelvarEngine::Guid& uuid,
+                        const QString& verb = QStringLiteral("Delete"));
 
     // A behaviour taken out of the scene with the place it had in the scene's list.
     struct PlacedBehaviour

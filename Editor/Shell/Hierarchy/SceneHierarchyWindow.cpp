@@ -3,15 +3,21 @@
 #include "ui_SceneHierarchyWindow.h"
 
 #include "ButtonShortcut.h"
+#include "EntityClipboard.h"
 #include "EntityCommands.h"
 #include "GameEntityItemDelegate.h"
 #include "GameEntityModel.h"
 #include "OpenSceneSaving.h"
+#include "PasteEntitiesCommand.h"
 
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/GuidGenerator.h>
 
+#include <ZelvarEngine/Logging/Logger.h>
+
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace ZelvarEditor::GUI::QT
@@ -52,6 +58,7 @@ SceneHierarchyWindow::SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* p
     AddButtonShortcut(*m_ui->addEntityButton, *this, QStringLiteral("Add an entity to the scene"),
                       QKeySequence(QStringLiteral("Ctrl+Shift+N")))
         ->setText(QStringLiteral("Add Entity"));
+    AddEntityActions();
 
     m_sceneLoadedSubscription = {
         sceneManager,
@@ -164,9 +171,148 @@ void SceneHierarchyWindow::OnSettingsEntryChosen(QListWidgetItem* current)
 
 void SceneHierarchyWindow::OnAddEntityRequested()
 {
-    // The list shows the new entity through the entity-list-changed callback; it is not selected.
-    m_undoStack.push(
-        new AddEntityCommand(m_undoStack, std::make_shared<ZelvarEngine::GameEntity>("new entity")));
+    // The new entity is chosen with its name open for typing, as the user names it next.
+    auto* command =
+        new AddEntityCommand(m_undoStack, std::make_shared<ZelvarEngine::GameEntity>("new entity"));
+    m_undoStack.push(command);
+    Choose(command->GetUuid());
+    m_ui->gameEntityList->setFocus();
+    m_ui->gameEntityList->edit(m_ui->gameEntityList->currentIndex());
+}
+
+void SceneHierarchyWindow::AddEntityActions()
+{
+    const struct
+    {
+        const char* objectName;
+        QString text;
+        QKeySequence keys;
+        void (SceneHierarchyWindow::*run)();
+    } actions[] = {
+        {"duplicateEntityAction", tr("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D),
+         &SceneHierarchyWindow::DuplicateChosenEntity},
+        {"copyEntityAction", tr("Copy"), QKeySequence::Copy, &SceneHierarchyWindow::CopyChosenEntity},
+        {"cutEntityAction", tr("Cut"), QKeySequence::Cut, &SceneHierarchyWindow::CutChosenEntity},
+        {"pasteEntityAction", tr("Paste"), QKeySequence::Paste, &SceneHierarchyWindow::PasteEntities},
+    };
+    for (const auto& entry : actions)
+    {
+        auto* action = new QAction(entry.text, this);
+        action->setObjectName(QString::fromLatin1(entry.objectName));
+        action->setShortcut(entry.keys);
+        // Only while the panel has the focus: in a text field the keys edit the text.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, entry.run);
+        addAction(action);
+    }
+    m_ui->gameEntityList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->gameEntityList, &QWidget::customContextMenuRequested, this,
+            &SceneHierarchyWindow::ShowEntityMenu);
+}
+
+void SceneHierarchyWindow::ShowEntityMenu(const QPoint& position)
+{
+    QListView* entityList = m_ui->gameEntityList;
+    const QModelIndex row = entityList->indexAt(position);
+    if (row.isValid())
+    {
+        entityList->setCurrentIndex(row);
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("entityMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool chosen = row.isValid();
+    menu->addAction(tr("Rename"), this, [entityList, row] { entityList->edit(row); })->setEnabled(chosen);
+    for (QAction* action : actions())
+    {
+        const bool paste = action->objectName() == QStringLiteral("pasteEntityAction");
+        action->setEnabled(paste ? EntityClipboard::HoldsEntities() : chosen);
+        menu->addAction(action);
+    }
+    menu->addSeparator();
+    QAction* remove = menu->addAction(tr("Delete"), this, &SceneHierarchyWindow::DeleteCurrentEntity);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setEnabled(chosen);
+    // The panel's keys work whatever the menu showed.
+    connect(menu, &QMenu::aboutToHide, this,
+            [this]
+            {
+                for (QAction* action : actions())
+                {
+                    action->setEnabled(true);
+                }
+            });
+    menu->popup(entityList->viewport()->mapToGlobal(position));
+}
+
+std::optional<ZelvarEngine::Guid> SceneHierarchyWindow::ChosenEntity() const
+{
+    const QModelIndex current = m_ui->gameEntityList->currentIndex();
+    if (!current.isValid())
+    {
+        return std::nullopt;
+    }
+    return Core::GuidGenerator::GenerateGUIDFromString(
+        current.data(GameEntityModel::UuidRole).toString().toStdString());
+}
+
+void SceneHierarchyWindow::DuplicateChosenEntity()
+{
+    const auto uuid = ChosenEntity();
+    if (!uuid)
+    {
+        return;
+    }
+    const auto scenes = Core::GetSceneManager();
+    Core::EntityCopies copies;
+    std::string error;
+    if (!scenes->ReadEntityCopies(scenes->CopyEntities({*uuid}), copies, error))
+    {
+        ZelvarEngine::Logger::LogError("Cannot duplicate the entity: " + error);
+        return;
+    }
+    const QString text = tr("Duplicate %1").arg(m_ui->gameEntityList->currentIndex().data().toString());
+    PushPaste(new PasteEntitiesCommand(m_undoStack, text, std::move(copies)));
+}
+
+void SceneHierarchyWindow::CopyChosenEntity()
+{
+    if (const auto uuid = ChosenEntity())
+    {
+        EntityClipboard::Copy({*uuid});
+    }
+}
+
+void SceneHierarchyWindow::CutChosenEntity()
+{
+    if (const auto uuid = ChosenEntity())
+    {
+        EntityClipboard::Copy({*uuid});
+        m_undoStack.push(new DeleteEntityCommand(m_undoStack, *uuid, tr("Cut")));
+        m_ui->gameEntityList->clearSelection();
+        Publish(std::string());
+    }
+}
+
+void SceneHierarchyWindow::PasteEntities()
+{
+    if (auto copies = EntityClipboard::Read())
+    {
+        const QString text = tr("Paste %1").arg(PasteEntitiesCommand::Names(*copies));
+        PushPaste(new PasteEntitiesCommand(m_undoStack, text, std::move(*copies)));
+    }
+}
+
+void SceneHierarchyWindow::PushPaste(PasteEntitiesCommand* command)
+{
+    m_undoStack.push(command);
+    Choose(command->GetUuids().front());
+}
+
+void SceneHierarchyWindow::Choose(const ZelvarEngine::Guid& uuid)
+{
+    // The list follows the published selection to the entity's row.
+    Publish(std::string(Core::Selection::kEntityPrefix) + Core::GuidGenerator::GUIDToString(uuid));
 }
 
 bool SceneHierarchyWindow::eventFilter(QObject* watched, QEvent* event)

@@ -1,13 +1,17 @@
 // The "Hierarchy" panel: the open scene's name, its four settings entries and its entities.
-// Choosing an entry publishes a selection string; entities are added, renamed and deleted here.
+// Choosing an entry publishes a selection string; entities are added, renamed, duplicated, copied,
+// cut, pasted and deleted here.
 #pragma once
 
 #include <ZelvarEditor/CallbackSubscription.h>
+
+#include <ZelvarEngine/Core/Guid.h>
 
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +25,7 @@ class SceneHierarchyWindowClass;
 namespace ZelvarEditor::GUI::QT
 {
 class GameEntityModel;
+class PasteEntitiesCommand;
 class SceneUndoStack;
 
 class SceneHierarchyWindow : public QWidget
@@ -46,6 +51,18 @@ private:
     void OnEntityChosen(const QModelIndex& current);
     void OnSettingsEntryChosen(QListWidgetItem* current);
     void DeleteCurrentEntity();
+    // The entity edits of the context menu, with their keys while the panel has the focus.
+    void AddEntityActions();
+    void ShowEntityMenu(const QPoint& position);
+    // The chosen entity's UUID, when an entity is chosen.
+    std::optional<ZelvarEngine::Guid> ChosenEntity() const;
+    void DuplicateChosenEntity();
+    void CopyChosenEntity();
+    void CutChosenEntity();
+    void PasteEntities();
+    // Pushes `command`, then chooses the first entity it added.
+    void PushPaste(PasteEntitiesCommand* command);
+    void Choose(const ZelvarEngine::Guid& uuid);
 
     std::unique_ptr<Ui::SceneHierarchyWindowClass> m_ui;
     SceneUndoStack& m_undoStack;

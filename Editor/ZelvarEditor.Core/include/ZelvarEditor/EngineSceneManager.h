@@ -31,6 +31,13 @@ struct EntityEntry
     std::shared_ptr<ZelvarEngine::GameEntity> entity;
 };
 
+// Copies of entities with the behaviours that drive them, ready to go into the open scene.
+struct EntityCopies
+{
+    std::vector<std::shared_ptr<ZelvarEngine::GameEntity>> entities;
+    std::vector<std::shared_ptr<ZelvarEngine::Behaviour>> behaviours;
+};
+
 class EngineSceneManager
 {
 public:
@@ -102,6 +109,16 @@ public:
     ZelvarEngine::Guid GetEntityGUIDFromTransform(const std::shared_ptr<ZelvarEngine::Transform>& transform);
 
     void RemoveBehaviour(const std::shared_ptr<ZelvarEngine::Behaviour>& behaviour);
+
+    // The entities with these UUIDs (in scene order) and the behaviours that drive them, written
+    // as a scene that ReadEntityCopies reads back, in this scene or another of the project.
+    ZelvarEngine::SerializationStream CopyEntities(const std::vector<ZelvarEngine::Guid>& uuids);
+    // New objects from a CopyEntities stream, not yet in the scene: each entity named apart from
+    // the open scene's entities and from each other ("Red Sphere" becomes "Red Sphere (1)"), its
+    // behaviours driving it. False, with `error` set, when the stream holds no readable entities.
+    bool ReadEntityCopies(const ZelvarEngine::SerializationStream& stream, EntityCopies& copies,
+                          std::string& error);
+
     // Both fire the render-settings-changed callbacks.
     void SetRayTracingSupportEnabled(bool enabled);
     void SetHybridSupportEnabled(bool enabled);

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 namespace ZelvarEngine::Rendering::Vulkan
@@ -260,6 +261,28 @@ std::vector<uint32_t> CompileLibrary(std::string_view source, const CompileDescr
         return {};
     return linked;
 }
+// glslang builds the symbols of its built-in functions once per process and source language and
+// keeps them; that is most of a small compile's work. Compiles run in child processes, which start
+// with a copy of this process's memory: building the symbols here once, on a fixed empty shader,
+// spares every child that work.
+void PrepareBuiltInSymbols(ShaderLanguage language)
+{
+    static std::array<std::once_flag, 2> prepared;
+    const bool hlsl = language == ShaderLanguage::Hlsl;
+    std::call_once(prepared[hlsl ? 1 : 0],
+                   [&]
+                   {
+                       const std::string text = hlsl ? "void main() {}" : "#version 460\nvoid main() {}";
+                       const SourceStrings strings{text.c_str(), static_cast<int>(text.size()), "built-ins"};
+                       glslang::TShader shader(EShLangVertex);
+                       SetUpShader(shader, strings, language, std::string(), "main");
+                       ShaderIncluder includer{std::filesystem::path()};
+                       const auto messages = static_cast<EShMessages>(
+                           EShMsgSpvRules | EShMsgVulkanRules | (hlsl ? EShMsgReadHlsl : EShMsgDefault));
+                       shader.parse(GetDefaultResources(), 460, false, messages, includer);
+                   });
+}
+
 std::vector<uint32_t> CompileToSpirv(std::string_view source, const CompileDescription& description,
                                      ShaderLanguage language, std::span<const LibraryEntry> libraryEntries,
                                      std::string& error)
@@ -324,6 +347,7 @@ std::vector<uint32_t> GlslangCompiler::Compile(std::string_view source, const st
     if (!description || !CheckBracketNesting(source, sourceName, error))
         return {};
     description->sourceName = sourceName;
+    PrepareBuiltInSymbols(language);
     // A hostile source may still crash the compiler or keep it busy for ever: it runs in a child
     // process with a bounded processor time, so that neither takes the caller down.
     const Platform::IsolatedResult result = Platform::RunIsolated(
