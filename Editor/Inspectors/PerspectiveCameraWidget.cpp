@@ -28,6 +28,19 @@ PerspectiveCameraWidget::PerspectiveCameraWidget(QWidget* parent,
     ConnectField(m_ui->nearZField, &PerspectiveCamera::GetNearZ, &PerspectiveCamera::SetNearZ);
     ConnectField(m_ui->farZField, &PerspectiveCamera::GetFarZ, &PerspectiveCamera::SetFarZ);
     ConnectField(m_ui->fovAngleField, &PerspectiveCamera::GetFovAngle, &PerspectiveCamera::SetFovAngle);
+    AddRangeRules();
+}
+
+void PerspectiveCameraWidget::AddRangeRules()
+{
+    // A projection needs a positive near plane before the far one and an opening below a half
+    // turn; other values are refused at the field, which keeps the camera's value.
+    m_ui->nearZField->SetValueRule(
+        [this](double value)
+        { return value > 0.0 && (!m_camera || static_cast<float>(value) < m_camera->GetFarZ()); });
+    m_ui->farZField->SetValueRule([this](double value)
+                                  { return !m_camera || static_cast<float>(value) > m_camera->GetNearZ(); });
+    m_ui->fovAngleField->SetValueRule([](double value) { return value > 0.0 && value < 180.0; });
 }
 
 PerspectiveCameraWidget::~PerspectiveCameraWidget() = default;
@@ -61,7 +74,7 @@ void PerspectiveCameraWidget::SetCamera(std::shared_ptr<PerspectiveCamera> camer
         return;
     }
     m_transformBinding->Show({m_undoStack, QString::fromLatin1(CameraName)}, m_camera->GetTransform());
-    // The fields show six significant digits; announcing them would round the camera.
+    // Showing the camera is no edit of it.
     const QSignalBlocker nearZ(m_ui->nearZField);
     const QSignalBlocker farZ(m_ui->farZField);
     const QSignalBlocker fovAngle(m_ui->fovAngleField);

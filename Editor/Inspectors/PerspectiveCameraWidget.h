@@ -41,6 +41,7 @@ signals:
 private:
     void ConnectField(QFloatField* field, float (ZelvarEngine::PerspectiveCamera::*getter)() const,
                       void (ZelvarEngine::PerspectiveCamera::*setter)(float));
+    void AddRangeRules();
 
     std::unique_ptr<Ui::PerspectiveCameraWidgetClass> m_ui;
     ZelvarEditor::GUI::QT::SceneUndoStack* m_undoStack;

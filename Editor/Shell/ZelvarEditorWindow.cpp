@@ -2,8 +2,10 @@
 
 #include "ui_ZelvarEditorWindow.h"
 
+#include "AboutText.h"
 #include "AssetBrowserWindow.h"
 #include "AssetWatcher.h"
+#include "ButtonShortcut.h"
 #include "ConsoleLogWindow.h"
 #include "CreateSceneWindow.h"
 #include "DockLayout.h"
@@ -12,6 +14,7 @@
 #include "EditorPreferences.h"
 #include "GameWindow.h"
 #include "InspecterWindow.h"
+#include "KeyboardShortcutsDialog.h"
 #include "MaterialCreationWindow.h"
 #include "MaterialInspectors.h"
 #include "ModelInspectors.h"
@@ -23,12 +26,14 @@
 #include "SceneUndoStack.h"
 #include "ShaderCreationWindow.h"
 #include "ShaderInspectors.h"
+#include "StatusMessages.h"
 #include "TextureInspectors.h"
 
 #include <ZelvarEditor/EngineApplication.h>
 
+#include <QAction>
 #include <QCloseEvent>
-#include <QShortcut>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <array>
@@ -43,6 +48,7 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
     m_ui->setupUi(this);
     m_editorTitle = windowTitle();
     m_undoStack = new SceneUndoStack(this);
+    m_statusMessages = new StatusMessages(*statusBar());
     ConnectActions();
     AddUndoActions();
 
@@ -88,12 +94,22 @@ ZelvarEditorWindow::~ZelvarEditorWindow() = default;
 
 void ZelvarEditorWindow::ConnectActions()
 {
-    connect(m_ui->saveMenuItem, &QAction::triggered, this, [this] { SaveOpenScene(this); });
+    connect(m_ui->saveMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                if (SaveOpenScene(this))
+                {
+                    m_statusMessages->Show(QStringLiteral("Saved %1").arg(OpenSceneName()));
+                }
+            });
     connect(m_ui->saveAsMenuItem, &QAction::triggered, this,
             [this]
             {
                 CreateSceneWindow dialog(this, CreateSceneWindow::Purpose::SaveAs);
-                dialog.exec();
+                if (dialog.exec() == QDialog::Accepted)
+                {
+                    m_statusMessages->Show(QStringLiteral("Saved %1").arg(OpenSceneName()));
+                }
             });
     connect(m_ui->openSceneMenuItem, &QAction::triggered, this, [this] { ChooseSceneToOpen(this); });
     // Closing the window first gives unsaved changes their question; "Cancel" keeps the editor.
@@ -125,9 +141,28 @@ void ZelvarEditorWindow::ConnectActions()
             });
     connect(m_ui->runButton, &QPushButton::clicked, this, &ZelvarEditorWindow::RunGame);
     // The button's own shortcut would click it only after its pressed look has shown.
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this), &QShortcut::activated,
-            m_ui->runButton, &QPushButton::click);
-    m_ui->runButton->setToolTip(QStringLiteral("Run the scene in a game window (Ctrl+P)"));
+    m_runAction = AddButtonShortcut(*m_ui->runButton, *this, QStringLiteral("Run the scene in a game window"),
+                                    QKeySequence(QStringLiteral("Ctrl+P")));
+    m_nextRenderModeAction = new QAction(QStringLiteral("Next Render Mode"), this);
+    m_nextRenderModeAction->setToolTip(
+        QStringLiteral("How the game window that Run opens renders the scene"));
+    m_nextRenderModeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    connect(m_nextRenderModeAction, &QAction::triggered, this,
+            [box = m_ui->renderModeBox]
+            {
+                if (box->count() > 0)
+                {
+                    box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+                }
+            });
+    addAction(m_nextRenderModeAction);
+    connect(m_ui->keyboardShortcutsMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                KeyboardShortcutsDialog dialog(*this, this);
+                dialog.exec();
+            });
+    connect(m_ui->aboutMenuItem, &QAction::triggered, this, [this] { ShowAboutBox(this); });
 }
 
 void ZelvarEditorWindow::RunGame()
@@ -206,7 +241,16 @@ void ZelvarEditorWindow::RefreshRenderModes()
         box->addItem(QStringLiteral("Ray Tracing"), GameRenderModeRayTracing);
     }
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-    m_ui->runButton->setEnabled(box->count() > 0);
+    const bool runnable = box->count() > 0;
+    m_ui->runButton->setEnabled(runnable);
+    // A disabled Run says what would enable it.
+    const QString enableHint =
+        QStringLiteral("Enable Ray Tracing Support or Hybrid Support in Render Settings");
+    m_ui->runButton->setToolTip(
+        runnable ? ToolTipWithShortcut(m_runAction->toolTip(), m_runAction->shortcut()) : enableHint);
+    box->setToolTip(
+        runnable ? ToolTipWithShortcut(m_nextRenderModeAction->toolTip(), m_nextRenderModeAction->shortcut())
+                 : enableHint);
 }
 
 void ZelvarEditorWindow::CenterRunBar()

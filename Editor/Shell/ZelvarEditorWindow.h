@@ -22,6 +22,7 @@ class ZelvarEditorWindowClass;
 namespace ZelvarEditor::GUI::QT
 {
 class SceneUndoStack;
+class StatusMessages;
 
 class ZelvarEditorWindow : public QMainWindow
 {
@@ -59,6 +60,9 @@ private:
     std::unique_ptr<Ui::ZelvarEditorWindowClass> m_ui;
     QString m_editorTitle;
     SceneUndoStack* m_undoStack = nullptr;
+    StatusMessages* m_statusMessages = nullptr;
+    QAction* m_runAction = nullptr;
+    QAction* m_nextRenderModeAction = nullptr;
     QMainWindow* m_dockManager = nullptr;
     EditorDocks m_docks;
     Core::CallbackSubscription m_sceneLoadedSubscription;

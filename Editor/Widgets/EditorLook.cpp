@@ -29,7 +29,8 @@ QPalette CreateDarkPalette()
     palette.setColor(QPalette::WindowText, Qt::white);
     palette.setColor(QPalette::Base, QColor(25, 25, 25));
     palette.setColor(QPalette::AlternateBase, dark);
-    palette.setColor(QPalette::ToolTipBase, Qt::white);
+    // Tooltips: light text on a darker panel than the windows, so they stand out from them.
+    palette.setColor(QPalette::ToolTipBase, QColor(32, 32, 32));
     palette.setColor(QPalette::ToolTipText, Qt::white);
     palette.setColor(QPalette::Text, Qt::white);
     palette.setColor(QPalette::Button, dark);
@@ -45,6 +46,8 @@ QPalette CreateDarkPalette()
         palette.setColor(QPalette::Disabled, role, disabledText);
     }
     palette.setColor(QPalette::Disabled, QPalette::Light, dark);
+    // Hints in empty fields ("Filter messages") read as hints, yet readably on the dark fields.
+    palette.setColor(QPalette::PlaceholderText, disabledText);
     return palette;
 }
 
@@ -62,7 +65,8 @@ QString EditorStyleSheet()
         "border-radius: 4px; padding: 4px 4px; }"
         "QPushButton:hover { background-color: #606060; border-color: #2a82da; }"
         "QPushButton:pressed { background-color: #2a82da; border-color: #2a82da; }"
-        "QPushButton:disabled { background-color: #404040; color: #808080; border-color: #505050; }");
+        "QPushButton:disabled { background-color: #404040; color: #808080; border-color: #505050; }"
+        "QToolTip { background-color: #202020; color: white; border: 1px solid #2a82da; padding: 2px; }");
 }
 
 void ApplyEditorLook(QApplication& application)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -237,3 +238,33 @@ INSTANTIATE_TEST_SUITE_P(Names, AssetBrowserRenameTest,
                                            RenameCase{"Existing", "Taken", "Brick.zmat"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 }  // namespace
+
+TEST(PathItemNameTest, NamesTooWideForTheItemAreShortenedInTheMiddle)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const int width = metrics.horizontalAdvance(QStringLiteral("Reflective"));
+    struct Case
+    {
+        QString name;
+        bool shortened;
+    };
+    const Case cases[]{
+        {"Gold", false},
+        {"Gold Reflective", false},  // each word fits a line of its own
+        {"GoldReflective", true},
+        {"Gold ReflectiveSurface", true},
+    };
+    for (const Case& c : cases)
+    {
+        const QString shown = PathItemStyle::ShownName(c.name, metrics, width);
+        if (!c.shortened)
+        {
+            EXPECT_EQ(shown, c.name);
+            continue;
+        }
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(c.name.left(2))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(c.name.right(2))) << shown.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString();
+    }
+}

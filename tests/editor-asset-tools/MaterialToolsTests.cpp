@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 #include <memory>
@@ -116,6 +117,25 @@ protected:
     ZelvarEngine::SerializationStream metadata;
 };
 
+TEST_F(MaterialToolsTest, TheProgramListHoldsTheProjectsShadersOnly)
+{
+    MaterialCreationWindow dialog;
+    auto* box = Child<QComboBox>(dialog, "programBox");
+    QStringList listed;
+    for (int i = 0; i < box->count(); ++i)
+    {
+        listed << box->itemText(i);
+    }
+    for (const auto& entry : m_engine->GetShaderRegistry()->GetAllShaderEntries())
+    {
+        const bool inProject =
+            entry.path.lexically_normal().string().starts_with(Assets().lexically_normal().string());
+        EXPECT_EQ(listed.contains(QString::fromStdString(entry.name)), inProject) << entry.path;
+    }
+    EXPECT_TRUE(listed.contains(QStringLiteral("lit.hlsl")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("preview.hlsl"))) << "the editor's own preview shader";
+}
+
 TEST_F(MaterialToolsTest, CreateWritesTheMaterialAndItsMetadataAndRegistersIt)
 {
     MaterialCreationWindow dialog;
@@ -142,6 +162,21 @@ TEST_F(MaterialToolsTest, CreateWritesTheMaterialAndItsMetadataAndRegistersIt)
     ASSERT_TRUE(shader);
     EXPECT_EQ(shader->name, "lit.hlsl");
     EXPECT_EQ(material->program.get(), shader->program);
+
+    // A new lit material is white and lit, not black: the starting values reach the file too.
+    float diffuse = 0.0f;
+    float ambient = 0.0f;
+    ZelvarEngine::Color color;
+    ASSERT_TRUE(material->GetFloat("diffuse", diffuse));
+    ASSERT_TRUE(material->GetFloat("ambient", ambient));
+    ASSERT_TRUE(material->GetColor("color", color));
+    EXPECT_EQ(diffuse, 0.8f);
+    EXPECT_EQ(ambient, 0.2f);
+    EXPECT_EQ(color.r, 1.0f);
+    EXPECT_EQ(color.a, 1.0f);
+    std::ifstream file(Assets() / "Copper.zmat");
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("0.8"), std::string::npos) << text;
 }
 
 TEST_F(MaterialToolsTest, TakenOrBadNamesAndFoldersOutsideAssetsAreRefused)

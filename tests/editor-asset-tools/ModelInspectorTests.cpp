@@ -115,6 +115,29 @@ TEST_F(ModelInspectorTest, NamesAndTransformSurviveAReimportWithTheSameMeshUuids
     EXPECT_EQ(entry->name, "Gem");
 }
 
+TEST_F(ModelInspectorTest, AZeroImportScaleIsRefusedAtTheFieldAndNeverImported)
+{
+    const std::filesystem::path model = ProjectPath() / "Assets" / "Models" / "Sphere.obj";
+    const auto inspector = Inspect(model);
+    auto* scale = inspector->findChild<QVector3Field*>(QStringLiteral("scaleField"));
+    auto* y = scale->findChild<QFloatField*>(QStringLiteral("yField"))
+                  ->findChild<QLineEdit*>(QStringLiteral("inputText"));
+    ASSERT_NE(y, nullptr);
+    const float kept = scale->GetValue().y;
+    for (const QString& text : {QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("0.0")})
+    {
+        y->setText(text);
+        EXPECT_EQ(y->styleSheet(), QStringLiteral("border: 1px solid red;")) << text.toStdString();
+        EXPECT_EQ(scale->GetValue().y, kept) << text.toStdString();
+    }
+    inspector->findChild<QPushButton*>(QStringLiteral("importButton"))->click();
+    ZelvarEngine::SerializationStream saved;
+    ASSERT_TRUE(saved.LoadFromFile(model.string() + ".json"));
+    ZelvarEngine::Vector3 savedScale;
+    EXPECT_TRUE(saved.Object("transform").GetVector3("scale", savedScale));
+    EXPECT_EQ(savedScale.y, kept);
+}
+
 TEST_F(ModelInspectorTest, RevertReturnsToTheSettingsLastReimported)
 {
     const auto inspector = Inspect(ProjectPath() / "Assets" / "Models" / "Sphere.obj");

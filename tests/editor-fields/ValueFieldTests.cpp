@@ -152,12 +152,59 @@ TEST(FloatFieldTest, ALabelDragSkipsRefusedValues)
     EXPECT_FLOAT_EQ(changed.last().at(0).toFloat(), -0.5f);
 }
 
-TEST(FloatFieldTest, KeepsTheValueItShows)
+TEST(FloatFieldTest, ShowsTheShortestTextOfTheFloatWithAtMostFourDecimalsUntilEdited)
+{
+    struct Case
+    {
+        double value;
+        QString shown;
+        QString editing;  // reads back to the same float
+    };
+    const Case cases[]{
+        {0.1, "0.1", "0.1"},
+        {1.0 / 3.0, "0.3333", "0.33333334"},
+        {2.0 / 3.0, "0.6667", "0.6666667"},
+        {12.5, "12.5", "12.5"},
+        {-0.00012345, "-0.0001", "-0.00012345"},
+        {0.99999, "1", "0.99999"},
+        {1234567.0, "1234567", "1234567"},
+        {0.000001, "1e-06", "1e-06"},
+        {3.0e12, "3e+12", "3e+12"},
+        {-0.0, "0", "0"},
+        {45.0, "45", "45"},
+    };
+    QFloatField field;
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    for (const Case& c : cases)
+    {
+        const std::string name = std::to_string(c.value);
+        field.setValue(c.value);
+        EXPECT_EQ(Input(field)->text(), c.shown) << name;
+        EXPECT_EQ(field.value(), c.value) << name << ": the rounding is only shown";
+
+        QFocusEvent enter(QEvent::FocusIn);
+        QApplication::sendEvent(Input(field), &enter);
+        EXPECT_EQ(Input(field)->text(), c.editing) << name;
+        EXPECT_EQ(Input(field)->text().toFloat(), static_cast<float>(c.value)) << name;
+        QFocusEvent leave(QEvent::FocusOut);
+        QApplication::sendEvent(Input(field), &leave);
+        EXPECT_EQ(Input(field)->text(), c.shown) << name;
+        EXPECT_EQ(field.value(), c.value) << name << ": entering and leaving changes nothing";
+    }
+}
+
+TEST(FloatFieldTest, ShowingAndLeavingAFieldAnnouncesNoRoundedValue)
 {
     QFloatField field;
-    field.setValue(1234567.0);
-    EXPECT_EQ(Input(field)->text(), QStringLiteral("1.23457e+06"));
-    EXPECT_DOUBLE_EQ(field.value(), 1.23457e6);
+    field.setValue(1.0 / 3.0);
+    QSignalSpy changed(&field, &QFloatField::ValueChanged);
+    QFocusEvent enter(QEvent::FocusIn);
+    QApplication::sendEvent(Input(field), &enter);
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(Input(field), &leave);
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_EQ(field.value(), 1.0 / 3.0);
 }
 
 TEST(Vector3FieldTest, ATypedComponentAnnouncesTheWholeVector)

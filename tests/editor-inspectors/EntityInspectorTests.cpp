@@ -58,7 +58,7 @@ TEST_F(EntityInspectorTest, ShowingAnEntityDoesNotChangeIt)
     EXPECT_EQ(m_renderRequests, 0);
     auto* position = inspector.findChild<QVector3Field*>(QStringLiteral("positionField"));
     EXPECT_EQ(Input(position->findChild<QFloatField*>(QStringLiteral("xField")))->text(),
-              QStringLiteral("1.23457"));
+              QStringLiteral("1.2346"));
 }
 
 TEST_F(EntityInspectorTest, TransformEditsReachTheEntityAndTheView)
@@ -114,7 +114,7 @@ TEST_F(EntityInspectorTest, ALabelDragIsOneStepAndUndoShowsTheTransformBeforeIt)
 
     stack.undo();
     EXPECT_EQ(m_entity->transform->GetPosition(), before);
-    EXPECT_EQ(Input(x)->text(), QStringLiteral("1.23457")) << "the fields show the undone value";
+    EXPECT_EQ(Input(x)->text(), QStringLiteral("1.2346")) << "the fields show the undone value";
     EXPECT_FALSE(m_engine->GetSceneManager()->HasUnsavedChanges());
     stack.redo();
     EXPECT_EQ(m_entity->transform->GetPosition(), dragged);

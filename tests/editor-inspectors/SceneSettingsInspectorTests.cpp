@@ -265,24 +265,73 @@ TEST_F(SceneSettingsInspectorTest, CameraIsShownUnchangedAndEditedInPlace)
     EXPECT_EQ(camera->GetNearZ(), 0.12345678f) << "showing the camera does not round it";
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(Input(FieldOf<QFloatField>(&inspector, QStringLiteral("Near Z")))->text(),
-              QStringLiteral("0.123457"));
+              QStringLiteral("0.1235"));
 
     struct Edit
     {
         const char* label;
         float (ZelvarEngine::PerspectiveCamera::*get)() const;
+        float value;
     };
-    for (const Edit& edit : {Edit{"Near Z", &ZelvarEngine::PerspectiveCamera::GetNearZ},
-                             Edit{"Far Z", &ZelvarEngine::PerspectiveCamera::GetFarZ},
-                             Edit{"FOV Angle", &ZelvarEngine::PerspectiveCamera::GetFovAngle}})
+    for (const Edit& edit : {Edit{"Near Z", &ZelvarEngine::PerspectiveCamera::GetNearZ, 0.5f},
+                             Edit{"Far Z", &ZelvarEngine::PerspectiveCamera::GetFarZ, 50.0f},
+                             Edit{"FOV Angle", &ZelvarEngine::PerspectiveCamera::GetFovAngle, 50.0f}})
     {
         const int before = changes;
-        Type(FieldOf<QFloatField>(&inspector, QString::fromLatin1(edit.label)), QStringLiteral("50"));
-        EXPECT_EQ(((*camera).*edit.get)(), 50.0f) << edit.label;
+        Type(FieldOf<QFloatField>(&inspector, QString::fromLatin1(edit.label)), QString::number(edit.value));
+        EXPECT_EQ(((*camera).*edit.get)(), edit.value) << edit.label;
         EXPECT_GT(changes, before) << edit.label;
     }
     Type(inspector.findChild<QWidget*>(QStringLiteral("positionField")), QStringLiteral("4"));
     EXPECT_EQ(camera->GetTransform()->GetPosition().x, 4.0f);
+}
+
+TEST_F(SceneSettingsInspectorTest, TheCameraFieldsRefuseValuesWithoutAProjection)
+{
+    auto camera = std::dynamic_pointer_cast<ZelvarEngine::PerspectiveCamera>(m_scene->camera);
+    ASSERT_NE(camera, nullptr);
+    camera->SetNearZ(1.0f);
+    camera->SetFarZ(100.0f);
+    camera->SetFovAngle(60.0f);
+    PerspectiveCameraWidget inspector;
+    inspector.SetCamera(camera);
+    inspector.show();
+
+    struct Case
+    {
+        const char* label;
+        const char* text;
+        bool accepted;
+        float (ZelvarEngine::PerspectiveCamera::*get)() const;
+    };
+    using Camera = ZelvarEngine::PerspectiveCamera;
+    const Case cases[]{
+        {"Near Z", "0", false, &Camera::GetNearZ},         {"Near Z", "-0.5", false, &Camera::GetNearZ},
+        {"Near Z", "100", false, &Camera::GetNearZ},       {"Near Z", "150", false, &Camera::GetNearZ},
+        {"Near Z", "0.01", true, &Camera::GetNearZ},       {"Far Z", "0.01", false, &Camera::GetFarZ},
+        {"Far Z", "0.005", false, &Camera::GetFarZ},       {"Far Z", "0.02", true, &Camera::GetFarZ},
+        {"FOV Angle", "0", false, &Camera::GetFovAngle},   {"FOV Angle", "-10", false, &Camera::GetFovAngle},
+        {"FOV Angle", "180", false, &Camera::GetFovAngle}, {"FOV Angle", "200", false, &Camera::GetFovAngle},
+        {"FOV Angle", "179", true, &Camera::GetFovAngle},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = std::string(c.label) + " " + c.text;
+        auto* field = FieldOf<QFloatField>(&inspector, QString::fromLatin1(c.label));
+        const float before = ((*camera).*c.get)();
+        // The whole text at once: typing would pass through accepted values on the way.
+        Input(field)->setText(QString::fromLatin1(c.text));
+        if (c.accepted)
+        {
+            EXPECT_EQ(((*camera).*c.get)(), QString::fromLatin1(c.text).toFloat()) << name;
+            EXPECT_EQ(Input(field)->styleSheet(), QStringLiteral("border: none;")) << name;
+        }
+        else
+        {
+            EXPECT_EQ(((*camera).*c.get)(), before) << name << ": the camera keeps its value";
+            EXPECT_EQ(Input(field)->styleSheet(), QStringLiteral("border: 1px solid red;")) << name;
+        }
+    }
 }
 
 TEST_F(SceneSettingsInspectorTest, ACameraFieldDragIsOneStepThatUndoRevertsOnTheCamera)

@@ -1,11 +1,18 @@
 // The console panel over the real engine logger: level filters, clearing, rows and threads.
 #include "ConsoleLogWindow.h"
+#include "LogItemStyle.h"
+#include "LogModel.h"
 
 #include <ZelvarEngine/Logging/Logger.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +21,8 @@
 #include <thread>
 
 using ZelvarEditor::GUI::QT::ConsoleLogWindow;
+using ZelvarEditor::GUI::QT::LogItemStyle;
+using ZelvarEditor::GUI::QT::ProjectRelativeText;
 using ZelvarEngine::Logger;
 
 namespace
@@ -190,4 +199,103 @@ TEST_F(ConsoleTest, FollowsNewEntriesUnlessScrolledUp)
     List()->verticalScrollBar()->setValue(List()->verticalScrollBar()->maximum());
     Logger::LogError("error 30");
     EXPECT_TRUE(rowVisible(30));
+}
+
+TEST(ConsoleWrapTest, MessagesWrapAtWordBoundariesAndOverlongWordsWhereTheLineEnds)
+{
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
+    const QString words =
+        QStringLiteral("Failed to load material because the shader named in it was not compiled yet");
+    const int width = metrics.horizontalAdvance(QStringLiteral("Failed to load material"));
+    const QStringList lines = LogItemStyle::WrappedLines(words, font, width);
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), words) << "nothing is lost";
+    for (const QString& line : lines)
+    {
+        // Every line holds whole words: it ends with the space it broke at, or the message's end.
+        EXPECT_TRUE(line.endsWith(QLatin1Char(' ')) || words.endsWith(line)) << line.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), width) << line.toStdString();
+    }
+
+    const QString path = QStringLiteral("Assets/") + QString(200, QLatin1Char('x')) + QStringLiteral(".zmat");
+    const QStringList pathLines = LogItemStyle::WrappedLines(path, font, width);
+    EXPECT_GT(pathLines.size(), 1) << "a word longer than the line still wraps";
+    for (const QString& line : pathLines)
+    {
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+    }
+}
+
+TEST(ConsolePathTest, PathsInTheProjectAreShownRelativeToIt)
+{
+    struct Case
+    {
+        QString message;
+        QString project;
+        QString shown;
+    };
+    const Case cases[]{
+        {"Failed to load /home/me/game/Assets/Red.zmat: missing key", "/home/me/game",
+         "Failed to load Assets/Red.zmat: missing key"},
+        {"Failed to load /home/me/game/Assets/Red.zmat", "/home/me/game/", "Failed to load Assets/Red.zmat"},
+        {"Copied /home/me/game/a.png to /home/me/game/Assets/a.png", "/home/me/game",
+         "Copied a.png to Assets/a.png"},
+        {"Outside: /home/me/gamer/Assets/a.png", "/home/me/game", "Outside: /home/me/gamer/Assets/a.png"},
+        {"No project: /home/me/game/a.png", "", "No project: /home/me/game/a.png"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ProjectRelativeText(c.message, c.project), c.shown) << c.message.toStdString();
+    }
+}
+
+TEST_F(ConsoleTest, TheLevelBoxesCountTheirEntries)
+{
+    EXPECT_EQ(Box("errorFilterCheckBox")->text(), QStringLiteral("Error 0"));
+    Logger::Log("log");
+    Logger::LogError("error 1");
+    Logger::LogError("error 2");
+    Logger::LogWarning("warning");
+    Logger::LogError("error 3");
+    EXPECT_EQ(Box("logFilterCheckBox")->text(), QStringLiteral("Log 1"));
+    EXPECT_EQ(Box("warningFilterCheckBox")->text(), QStringLiteral("Warning 1"));
+    EXPECT_EQ(Box("errorFilterCheckBox")->text(), QStringLiteral("Error 3"));
+    // Hidden entries still count: the count says what unchecking hides.
+    QTest::mouseClick(Box("errorFilterCheckBox"), Qt::LeftButton);
+    EXPECT_EQ(Box("errorFilterCheckBox")->text(), QStringLiteral("Error 3"));
+    Logger::ClearLogs();
+    EXPECT_EQ(Box("errorFilterCheckBox")->text(), QStringLiteral("Error 0"));
+}
+
+TEST_F(ConsoleTest, TheFilterFieldShowsMatchingMessagesInAnyCase)
+{
+    Logger::Log("Compiled lit.hlsl");
+    Logger::LogError("Failed to compile Water.hlsl");
+    Logger::LogWarning("Texture brick.png is large");
+    auto* field = m_console.findChild<QLineEdit*>(QStringLiteral("logSearchField"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("HLSL"));
+    EXPECT_EQ(Shown(), QStringList({"Compiled lit.hlsl", "Failed to compile Water.hlsl"}));
+    QTest::mouseClick(Box("errorFilterCheckBox"), Qt::LeftButton);
+    EXPECT_EQ(Shown(), QStringList({"Compiled lit.hlsl"})) << "the level boxes still apply";
+    field->clear();
+    EXPECT_EQ(Shown(), QStringList({"Compiled lit.hlsl", "Texture brick.png is large"}));
+}
+
+TEST_F(ConsoleTest, CtrlCCopiesTheSelectedEntriesInLoggingOrder)
+{
+    Logger::Log("first");
+    Logger::LogWarning("second");
+    Logger::LogError("third");
+    QListView* list = List();
+    QApplication::setActiveWindow(&m_console);
+    list->setFocus();
+    QItemSelectionModel* selection = list->selectionModel();
+    selection->select(list->model()->index(2, 0), QItemSelectionModel::Select);
+    selection->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+    QGuiApplication::clipboard()->clear();
+
+    QTest::keySequence(list, QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first\nthird"));
 }

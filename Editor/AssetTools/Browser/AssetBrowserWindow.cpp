@@ -2,6 +2,7 @@
 
 #include "AddressBarButton.h"
 #include "AssetDrops.h"
+#include "ButtonShortcut.h"
 #include "GridDragAndDrop.h"
 #include "ImportQueue.h"
 #include "PathFilter.h"
@@ -91,6 +92,11 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     connect(view, &QListView::customContextMenuRequested, this, &AssetBrowserWindow::ShowContextMenu);
     connect(m_ui->newFolderButton, &QPushButton::clicked, this, &AssetBrowserWindow::NewFolder);
     connect(m_ui->importButton, &QPushButton::clicked, this, &AssetBrowserWindow::Import);
+    AddButtonShortcut(*m_ui->newFolderButton, *this, QStringLiteral("Create a folder in the shown folder"),
+                      QKeySequence(QStringLiteral("Ctrl+Alt+N")));
+    AddButtonShortcut(*m_ui->importButton, *this,
+                      QStringLiteral("Copy a file from outside into the shown folder"),
+                      QKeySequence(QStringLiteral("Ctrl+I")));
     // While an import runs the window handles events, but no other file operation may start.
     const auto enableFileOperations = [this](bool enabled)
     {

@@ -5,10 +5,16 @@
 #include <ZelvarEditor/AssetRegistry.h>
 #include <ZelvarEngine/Logging/Logger.h>
 
+#include <QAbstractItemView>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSortFilterProxyModel>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -53,7 +59,8 @@ QImage PathItemStyle::GridIcon(const QModelIndex& sourceIndex, int side) const
         return m_icons[Folder];
     }
     const QString suffix = m_files->fileInfo(sourceIndex).suffix().toLower();
-    if (suffix == QLatin1String("hlsl") || suffix == QLatin1String("hlsli"))
+    if (suffix == QLatin1String("hlsl") || suffix == QLatin1String("hlsli") ||
+        suffix == QLatin1String("glsl"))
     {
         return m_icons[Hlsl];
     }
@@ -61,7 +68,7 @@ QImage PathItemStyle::GridIcon(const QModelIndex& sourceIndex, int side) const
     {
         return m_thumbnails.Thumbnail(m_files->filePath(sourceIndex), side);
     }
-    if (suffix == QLatin1String("fbx"))
+    if (suffix == QLatin1String("fbx") || suffix == QLatin1String("gltf") || suffix == QLatin1String("glb"))
     {
         return m_icons[Model3D];
     }
@@ -74,6 +81,28 @@ QImage PathItemStyle::GridIcon(const QModelIndex& sourceIndex, int side) const
         return m_icons[Scene];
     }
     return m_icons[File];
+}
+
+QString PathItemStyle::ShownName(const QString& name, const QFontMetrics& metrics, int width)
+{
+    // Words wrap onto the lines below; a word wider than the item keeps its start and its end.
+    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool fits =
+        std::all_of(words.begin(), words.end(),
+                    [&](const QString& word) { return metrics.horizontalAdvance(word) <= width; });
+    return fits ? name : metrics.elidedText(name, Qt::ElideMiddle, width);
+}
+
+bool PathItemStyle::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                              const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+    {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    // The whole name, which the item may show shortened.
+    QToolTip::showText(event->globalPos(), m_files->fileName(m_filter->mapToSource(index)), view);
+    return true;
 }
 
 QImage PathItemStyle::DragImage(const QModelIndex& index) const
@@ -110,8 +139,9 @@ void PathItemStyle::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
     const QModelIndex sourceIndex = m_filter->mapToSource(index);
     painter->setPen(textColour);
-    painter->drawText(textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                      EditableName(m_files->fileInfo(sourceIndex)));
+    painter->drawText(
+        textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+        ShownName(EditableName(m_files->fileInfo(sourceIndex)), painter->fontMetrics(), textArea.width()));
     const QImage icon = GridIcon(sourceIndex, iconSquare.width());
     if (!icon.isNull())
     {

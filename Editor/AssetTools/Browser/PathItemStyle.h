@@ -1,5 +1,6 @@
 // Draws the asset browser's grid items (icon or texture thumbnail above the name, selection and
-// hover fills) and renames an item in place.
+// hover fills; a name too wide for the item shortened in the middle, whole in its tooltip) and
+// renames an item in place.
 #pragma once
 
 #include "ThumbnailCache.h"
@@ -10,6 +11,7 @@
 #include <array>
 
 class QFileSystemModel;
+class QFontMetrics;
 class QSortFilterProxyModel;
 
 namespace ZelvarEditor::GUI::QT
@@ -30,6 +32,14 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+
+    // Shows the entry's file name as its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // `name` as an item `width` pixels wide shows it: whole when each word fits a line, else
+    // shortened in the middle ("Gold…ective").
+    static QString ShownName(const QString& name, const QFontMetrics& metrics, int width);
 
     // The image a drag of the entry shows; null when there is none.
     QImage DragImage(const QModelIndex& index) const;

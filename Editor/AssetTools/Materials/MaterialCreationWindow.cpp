@@ -14,6 +14,8 @@
 
 #include <QMessageBox>
 
+#include <filesystem>
+
 namespace ZelvarEditor::GUI::QT
 {
 namespace
@@ -23,6 +25,15 @@ const char* const MaterialExtension = ".zmat";
 QString ToText(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
+}
+
+// A new material starts lit rather than black: its colour white and opaque, mostly lit by the
+// scene's lights with some ambient light, where the program has values of those names.
+void SetStartingValues(ZelvarEngine::Rendering::Material& material)
+{
+    material.SetColor("color", ZelvarEngine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    material.SetFloat("diffuse", 0.8f);
+    material.SetFloat("ambient", 0.2f);
 }
 }  // namespace
 
@@ -40,8 +51,17 @@ MaterialCreationWindow::MaterialCreationWindow(QWidget* parent)
     m_ui->errorLabel->setStyleSheet(m_ui->errorLabel->styleSheet() + QStringLiteral("padding: 6px;"));
     if (const auto shaders = Core::GetShaderRegistry())
     {
+        // The project's own shaders: the engine's built-in ones (previews, splines) make no
+        // material of the user's.
+        const std::filesystem::path assets =
+            std::filesystem::path(Core::GetProjectPath()).lexically_normal() / "Assets";
         for (const Core::ShaderEntry& entry : shaders->GetAllShaderEntries())
         {
+            const std::filesystem::path inAssets = entry.path.lexically_normal().lexically_relative(assets);
+            if (inAssets.empty() || *inAssets.begin() == "..")
+            {
+                continue;
+            }
             m_ui->programBox->addItem(QString::fromStdString(entry.name),
                                       QString::fromStdString(Core::GuidGenerator::GUIDToString(entry.uuid)));
         }
@@ -157,6 +177,7 @@ void MaterialCreationWindow::OnCreateButtonClicked()
         return;
     }
     material->shaderUUID = m_shaderUUID;
+    SetStartingValues(*material);
     const QString name = QString::fromUtf8(m_ui->nameField->GetValue());
     const ZelvarEngine::SerializationStream metadata = Core::MaterialImporter::CreateDefaultMetaData();
     if (!WriteFiles(*material, MaterialFile(name), metadata))

@@ -42,6 +42,9 @@ Model3DInspecterWidget::Model3DInspecterWidget(QWidget* parent,
     m_ui->setupUi(this);
     // The inspector window centres its inspector; this one takes the panel's whole width.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // A zero import scale flattens every mesh of the model; the field refuses it as the
+    // transform's scale does.
+    m_ui->scaleField->SetValueRule([](double value) { return static_cast<float>(value) != 0.0f; });
     ShowTransform();
     m_ui->meshListLayout->addStretch(1);
     ShowMeshes();

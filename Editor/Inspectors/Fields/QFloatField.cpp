@@ -1,5 +1,6 @@
 #include "QFloatField.h"
 
+#include "NumberText.h"
 #include "TextValidator.h"
 #include "ui_QFloatField.h"
 
@@ -23,7 +24,9 @@ QFloatField::QFloatField(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     m_ui->label->setCursor(Qt::SizeHorCursor);
     m_ui->label->installEventFilter(this);
     m_ui->inputText->installEventFilter(this);
-    connect(m_ui->inputText, &QLineEdit::editingFinished, this, &QFloatField::ShowKeptValue);
+    connect(m_ui->inputText, &QLineEdit::editingFinished, this,
+            [this]
+            { ShowKeptValue(m_ui->inputText->hasFocus() ? NumberTextUse::Editing : NumberTextUse::Shown); });
     connect(m_ui->inputText, &QLineEdit::editingFinished, this, &QFloatField::EditFinished);
 }
 
@@ -47,8 +50,21 @@ void QFloatField::setLabelText(const QString& text)
 
 void QFloatField::setValue(double value)
 {
+    const bool changed = value != m_value;
     m_value = value;
-    m_ui->inputText->setText(QString::number(value, 'g', 6));
+    ShowValue(m_ui->inputText->hasFocus() ? NumberTextUse::Editing : NumberTextUse::Shown);
+    if (changed)
+    {
+        emit ValueChanged(static_cast<float>(m_value));
+    }
+}
+
+void QFloatField::ShowValue(NumberTextUse use)
+{
+    // The text may be rounded for showing; the kept value stays as it is.
+    const QSignalBlocker blocker(m_ui->inputText);
+    m_ui->inputText->setText(NumberText(m_value, use));
+    ShowTextValidity(*m_ui->inputText, true);
 }
 
 void QFloatField::SetValueRule(std::function<bool(double)> accepts)
@@ -62,21 +78,21 @@ bool QFloatField::Accepts(double value) const
     return std::isfinite(value) && (!m_accepts || m_accepts(value));
 }
 
-void QFloatField::ShowKeptValue()
+void QFloatField::ShowKeptValue(NumberTextUse use)
 {
     const QString text = m_ui->inputText->text();
     bool parsed = false;
     const double number = text.toDouble(&parsed);
-    if (text.isEmpty() || (parsed && Accepts(number)))
+    if (text.isEmpty() && use == NumberTextUse::Editing)
     {
         return;
     }
+    if (parsed && Accepts(number) && use == NumberTextUse::Editing)
     {
-        // The kept value is already announced; showing it again changes nothing.
-        const QSignalBlocker blocker(m_ui->inputText);
-        m_ui->inputText->setText(QString::number(m_value, 'g', 6));
+        return;
     }
-    ShowTextValidity(*m_ui->inputText, true);
+    // The kept value is already announced; showing it again changes nothing.
+    ShowValue(use);
 }
 
 void QFloatField::OnTextChanged(const QString& text)
@@ -102,7 +118,12 @@ bool QFloatField::eventFilter(QObject* watched, QEvent* event)
     // Text the validator finds incomplete ("-") ends no editing, so leaving the field is caught here.
     if (watched == m_ui->inputText && event->type() == QEvent::FocusOut)
     {
-        ShowKeptValue();
+        ShowKeptValue(NumberTextUse::Shown);
+    }
+    // Editing starts from every digit of the value, so that leaving it untouched loses nothing.
+    if (watched == m_ui->inputText && event->type() == QEvent::FocusIn)
+    {
+        ShowValue(NumberTextUse::Editing);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -137,7 +158,8 @@ bool QFloatField::HandleLabelMouse(QEvent* event)
             {
                 return true;
             }
-            setValue(dragged);
+            m_value = dragged;
+            ShowValue(NumberTextUse::Shown);
             emit ValueChanged(static_cast<float>(m_value));
             return true;
         }

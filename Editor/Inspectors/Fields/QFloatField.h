@@ -1,6 +1,8 @@
 // One number with a label; dragging the label sideways changes the number.
 #pragma once
 
+#include "NumberText.h"
+
 #include <QDoubleValidator>
 #include <QWidget>
 
@@ -25,8 +27,9 @@ public:
     QString labelText() const;
     void setLabelText(const QString& text);
     double value() const { return m_value; }
-    // Stores the value and shows it with six significant digits; the shown text is parsed
-    // back, so the kept value is the one displayed.
+    // Stores the value and announces it when it changed. The field shows the shortest text that
+    // reads back to the same float, rounded to four decimals unless it is being edited; the
+    // rounding is only shown, the kept value stays.
     void setValue(double value);
     // Values `accepts` refuses are treated as text that is no number: the field shows the red
     // border and keeps its value, and leaving the field shows the kept value again.
@@ -44,8 +47,10 @@ private:
     void OnTextChanged(const QString& text);
     bool HandleLabelMouse(QEvent* event);
     bool Accepts(double value) const;
-    // Puts the kept value back in place of refused text.
-    void ShowKeptValue();
+    // Puts the kept value back in place of refused text, and once the field is left in place of
+    // any text.
+    void ShowKeptValue(NumberTextUse use);
+    void ShowValue(NumberTextUse use);
 
     std::unique_ptr<Ui::FloatFieldClass> m_ui;
     QDoubleValidator m_validator;

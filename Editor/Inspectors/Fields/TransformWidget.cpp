@@ -30,7 +30,7 @@ void TransformWidget::SetTransform(std::shared_ptr<ZelvarEngine::Transform> tran
     {
         return;
     }
-    // The fields show six significant digits; announcing them would round the transform.
+    // Showing the transform is no edit of it.
     const QSignalBlocker position(m_ui->positionField);
     const QSignalBlocker axis(m_ui->rotationAxisField);
     const QSignalBlocker angle(m_ui->rotationAngleField);

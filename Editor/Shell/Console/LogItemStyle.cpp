@@ -7,8 +7,10 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -20,7 +22,6 @@ constexpr int kTextLeft = 35;
 constexpr int kTextWidthReserve = 36;
 constexpr int kMinimumRowHeight = 28;
 constexpr int kTextPadding = 8;
-constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
 // The width a row gets: the view's visible width when known, so wrapped text is never cut.
 int RowWidth(const QStyleOptionViewItem& option)
@@ -31,7 +32,38 @@ int RowWidth(const QStyleOptionViewItem& option)
     }
     return option.rect.width();
 }
+// Lays `message` out in lines of `width` pixels, breaking at word boundaries where a line has one,
+// and returns the height of the lines.
+qreal LayOutMessage(QTextLayout& layout, int width)
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        line.setLineWidth(std::max(width, 1));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
 }  // namespace
+
+QStringList LogItemStyle::WrappedLines(const QString& message, const QFont& font, int width)
+{
+    QTextLayout layout(message, font);
+    LayOutMessage(layout, width);
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i)
+    {
+        const QTextLine line = layout.lineAt(i);
+        lines << message.mid(line.textStart(), line.textLength());
+    }
+    return lines;
+}
 
 LogItemStyle::LogItemStyle(QObject* parent) : QStyledItemDelegate(parent)
 {
@@ -74,17 +106,18 @@ void LogItemStyle::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     const QRect textRect(row.left() + kTextLeft, row.top(), row.width() - kTextWidthReserve, row.height());
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->setFont(option.font);
-    painter->drawText(textRect, kTextFlags, index.data(LogModel::MessageRole).toString());
+    QTextLayout layout(index.data(LogModel::MessageRole).toString(), option.font, painter->device());
+    LayOutMessage(layout, textRect.width());
+    painter->setClipRect(textRect);
+    layout.draw(painter, textRect.topLeft());
     painter->restore();
 }
 
 QSize LogItemStyle::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int width = RowWidth(option);
-    const QRect bounds = QFontMetrics(option.font)
-                             .boundingRect(QRect(0, 0, width - kTextWidthReserve, 10000), kTextFlags,
-                                           index.data(LogModel::MessageRole).toString());
-    return {width, std::max(kMinimumRowHeight, bounds.height() + kTextPadding)};
+    QTextLayout layout(index.data(LogModel::MessageRole).toString(), option.font);
+    const int textHeight = static_cast<int>(std::ceil(LayOutMessage(layout, width - kTextWidthReserve)));
+    return {width, std::max(kMinimumRowHeight, textHeight + kTextPadding)};
 }
 }  // namespace ZelvarEditor::GUI::QT

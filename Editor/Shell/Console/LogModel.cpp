@@ -6,11 +6,28 @@
 #include <QPointer>
 #include <QThread>
 
+#include <utility>
+
 namespace ZelvarEditor::GUI::QT
 {
 using ZelvarEngine::Logger;
 
-LogModel::LogModel(QObject* parent) : QAbstractListModel(parent)
+QString ProjectRelativeText(QString message, const QString& projectFolder)
+{
+    if (projectFolder.isEmpty())
+    {
+        return message;
+    }
+    QString prefix = projectFolder;
+    if (!prefix.endsWith(QLatin1Char('/')))
+    {
+        prefix += QLatin1Char('/');
+    }
+    return message.replace(prefix, QString());
+}
+
+LogModel::LogModel(QString projectFolder, QObject* parent)
+    : QAbstractListModel(parent), m_projectPrefix(std::move(projectFolder))
 {
     m_rowCount = static_cast<int>(Logger::GetCount());
     // The logger calls back on whichever thread logged; views may only change on the GUI thread.
@@ -70,7 +87,9 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
     switch (role)
     {
         case MessageRole:
-            return QString::fromStdString(Logger::GetEntry(static_cast<size_t>(index.row())).message);
+            return ProjectRelativeText(
+                QString::fromStdString(Logger::GetEntry(static_cast<size_t>(index.row())).message),
+                m_projectPrefix);
         case LevelRole:
             return Logger::GetEntry(static_cast<size_t>(index.row())).level;
         default:

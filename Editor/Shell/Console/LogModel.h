@@ -3,10 +3,15 @@
 
 #include <QAbstractListModel>
 
+#include <QString>
+
 #include <cstdint>
 
 namespace ZelvarEditor::GUI::QT
 {
+// `message` with every path that starts in `projectFolder` written relative to it.
+QString ProjectRelativeText(QString message, const QString& projectFolder);
+
 class LogModel : public QAbstractListModel
 {
 public:
@@ -14,7 +19,8 @@ public:
     static constexpr int MessageRole = 1;
     static constexpr int LevelRole = 2;
 
-    explicit LogModel(QObject* parent = nullptr);
+    // Paths under `projectFolder` are shown relative to it ("Assets/Materials/Red.zmat").
+    explicit LogModel(QString projectFolder, QObject* parent = nullptr);
     ~LogModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -24,6 +30,7 @@ public:
     void Reset();
 
 private:
+    QString m_projectPrefix;
     uint64_t m_callbackId = 0;
     // The row count announced to the views at the last reset. The logger may already hold
     // more entries (appended on another thread); they appear with the next reset.

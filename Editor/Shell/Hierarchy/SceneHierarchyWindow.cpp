@@ -2,6 +2,7 @@
 
 #include "ui_SceneHierarchyWindow.h"
 
+#include "ButtonShortcut.h"
 #include "EntityClipboard.h"
 #include "EntityCommands.h"
 #include "GameEntityItemDelegate.h"
@@ -54,6 +55,9 @@ SceneHierarchyWindow::SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* p
     connect(m_ui->otherComponents, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* current) { OnSettingsEntryChosen(current); });
     connect(m_ui->addEntityButton, &QPushButton::clicked, this, &SceneHierarchyWindow::OnAddEntityRequested);
+    AddButtonShortcut(*m_ui->addEntityButton, *this, QStringLiteral("Add an entity to the scene"),
+                      QKeySequence(QStringLiteral("Ctrl+Shift+N")))
+        ->setText(QStringLiteral("Add Entity"));
     AddEntityActions();
 
     m_sceneLoadedSubscription = {
