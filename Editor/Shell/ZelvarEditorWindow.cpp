@@ -90,7 +90,14 @@ ZelvarEditorWindow::ZelvarEditorWindow(QWidget* parent)
     WatchAssetChanges();
 }
 
-ZelvarEditorWindow::~ZelvarEditorWindow() = default;
+ZelvarEditorWindow::~ZelvarEditorWindow()
+{
+    // A name still being typed would be stored while the panels that follow it go away.
+    if (auto* hierarchy = findChild<SceneHierarchyWindow*>())
+    {
+        hierarchy->DropRename();
+    }
+}
 
 void ZelvarEditorWindow::ConnectActions()
 {

@@ -4,6 +4,7 @@
 #include "EditorDockWidget.h"
 #include "ModalWindows.h"
 #include "TextureInspecterWidget.h"
+#include "WindowFocus.h"
 #include "ZelvarEditorWindow.h"
 
 #include <QAction>
@@ -11,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -432,4 +435,22 @@ TEST_F(MainWindowTest, ASelectedTextureIsShownByTheTextureInspectorInTheInspecte
         5000));
     ASSERT_NE(inspector, nullptr);
     EXPECT_TRUE(inspector->HasPreview());
+}
+
+// A name being typed when the editor goes away (the user quits while renaming) must not reach
+// panels that are already gone.
+TEST_F(MainWindowTest, ClosingTheEditorWhileANewEntityIsBeingNamedLeavesNothingBehind)
+{
+    Open();
+    ASSERT_TRUE(ActivateWindow(*m_window));
+    const auto scenes = m_engine->GetSceneManager();
+    const size_t before = scenes->GetEntityList().size();
+    m_window->findChild<QPushButton*>(QStringLiteral("addEntityButton"))->click();
+    auto* list = m_window->findChild<QListView*>(QStringLiteral("gameEntityList"));
+    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Half Typed"));
+
+    m_window.reset();
+    EXPECT_EQ(scenes->GetEntityList().size(), before + 1);
 }

@@ -75,7 +75,19 @@ SceneHierarchyWindow::SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* p
         &Core::EngineSceneManager::UnregisterSceneStatusChangedCallback};
 }
 
-SceneHierarchyWindow::~SceneHierarchyWindow() = default;
+SceneHierarchyWindow::~SceneHierarchyWindow()
+{
+    DropRename();
+}
+
+void SceneHierarchyWindow::DropRename()
+{
+    QListView* entityList = m_ui->gameEntityList;
+    if (QWidget* editor = entityList->indexWidget(entityList->currentIndex()))
+    {
+        emit entityList->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
 
 void SceneHierarchyWindow::AddSettingsEntries()
 {

@@ -37,6 +37,9 @@ public:
     explicit SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* parent = nullptr);
     ~SceneHierarchyWindow() override;
 
+    // Closes a rename in place without storing the typed name.
+    void DropRename();
+
 public slots:
     void OnAddEntityRequested();
 
