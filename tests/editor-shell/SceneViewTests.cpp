@@ -364,6 +364,7 @@ TEST_F(SceneViewTest, DigitsAndTheToolBarSwitchTheGizmoBetweenMoveRotateAndScale
     EXPECT_NEAR(entity->transform->GetScale().x, 2.0f, 0.1f) << "the handle's length doubled";
     EXPECT_EQ(entity->transform->GetScale().y, 1.0f);
     EXPECT_EQ(entity->transform->GetPosition(), start);
+    EXPECT_EQ(m_undoStack->undoText(), "Scale Sphere");
 
     rotateButton->click();
     // The Z circle faces the camera: a quarter of the way round it turns the sphere a quarter.
@@ -372,6 +373,7 @@ TEST_F(SceneViewTest, DigitsAndTheToolBarSwitchTheGizmoBetweenMoveRotateAndScale
                 start + ZelvarEngine::Vector3{-diagonal, diagonal, 0.0f});
     EXPECT_NEAR(std::fabs(entity->transform->GetRotationAngle()), 90.0f, 3.0f);
     EXPECT_EQ(m_undoStack->count(), 2);
+    EXPECT_EQ(m_undoStack->undoText(), "Rotate Sphere");
     QTest::keyClick(m_view, Qt::Key_1);
     EXPECT_TRUE(moveButton->isChecked());
 }

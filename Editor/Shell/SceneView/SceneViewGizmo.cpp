@@ -85,6 +85,9 @@ void SceneViewGizmo::Release()
     }
     const ZelvarEngine::Transform before = m_drag->GetStart();
     const ZelvarEngine::Transform after = m_drag->GetCurrent();
+    const QString verb = m_drag->GetMode() == Core::GizmoMode::Rotate  ? QStringLiteral("Rotate")
+                         : m_drag->GetMode() == Core::GizmoMode::Scale ? QStringLiteral("Scale")
+                                                                       : QStringLiteral("Move");
     const auto entity = std::move(m_entity);
     m_drag.reset();
     m_highlighted = Core::GizmoAxis::None;
@@ -94,7 +97,7 @@ void SceneViewGizmo::Release()
         return;
     }
     m_undoStack.push(ValueEditCommand::Create<ZelvarEngine::Transform>(
-        m_undoStack, QStringLiteral("Move %1").arg(QString::fromStdString(entity->name)), before, after,
+        m_undoStack, QStringLiteral("%1 %2").arg(verb, QString::fromStdString(entity->name)), before, after,
         [transform = entity->transform](const ZelvarEngine::Transform& value) { *transform = value; },
         ValueEditCommand::NewEdit()));
 }
