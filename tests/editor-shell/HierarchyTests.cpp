@@ -274,6 +274,32 @@ TEST_F(HierarchyTest, EntitiesCopiedInOneScenePasteIntoAnother)
     EXPECT_EQ(m_undoStack->undoText(), QStringLiteral("Paste Crate"));
 }
 
+// One thing is chosen at a time: an asset chosen in the browser takes the mark off the entity
+// or the settings entry the hierarchy showed.
+TEST_F(HierarchyTest, ChoosingAnAssetTakesTheMarkOffTheHierarchysEntries)
+{
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crate"));
+    const auto selection = m_engine->GetSelectionManager();
+    const struct
+    {
+        const char* name;
+        std::function<void()> choose;
+    } cases[] = {
+        {"an entity", [&] { ClickEntity(Entities()->model()->rowCount() - 1); }},
+        {"a settings entry", [&] { ClickSetting(QStringLiteral("Lights")); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        selection->SetSelectedObject("Assets/Materials/Red.zmat");
+        EXPECT_FALSE(Entities()->currentIndex().isValid());
+        EXPECT_TRUE(Entities()->selectionModel()->selectedIndexes().isEmpty());
+        EXPECT_EQ(Settings()->currentItem(), nullptr);
+        EXPECT_TRUE(Settings()->selectedItems().isEmpty());
+    }
+}
+
 TEST_F(HierarchyTest, RenamingInPlaceTrimsAndRefusesBlankNames)
 {
     m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crate"));

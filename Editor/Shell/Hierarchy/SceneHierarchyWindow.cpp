@@ -135,7 +135,7 @@ void SceneHierarchyWindow::FollowSelection(const std::string& selected)
     {
         row = m_model->IndexOf(Core::GuidGenerator::GenerateGUIDFromString(selected.substr(prefix.size())));
     }
-    if (row == entityList->currentIndex())
+    if (row.isValid() && row == entityList->currentIndex())
     {
         return;
     }
@@ -146,10 +146,17 @@ void SceneHierarchyWindow::FollowSelection(const std::string& selected)
         m_ui->otherComponents->clearSelection();
         entityList->setCurrentIndex(row);
     }
-    else if (selected.empty() || selected.starts_with(prefix))
+    else
     {
+        // Whatever else is chosen (a settings entry, an asset, nothing) takes the entity's mark off,
+        // and what is not in the scene the settings entry's too.
         entityList->setCurrentIndex(QModelIndex());
         entityList->clearSelection();
+        if (!Core::Selection::IsSceneObject(selected))
+        {
+            m_ui->otherComponents->setCurrentItem(nullptr);
+            m_ui->otherComponents->clearSelection();
+        }
     }
     m_following = false;
 }
@@ -324,7 +331,7 @@ void SceneHierarchyWindow::PushPaste(PasteEntitiesCommand* command)
 void SceneHierarchyWindow::Choose(const ZelvarEngine::Guid& uuid)
 {
     // The list follows the published selection to the entity's row.
-    Publish(std::string(Core::Selection::kEntityPrefix) + Core::GuidGenerator::GUIDToString(uuid));
+    Publish(Core::Selection::OfEntity(uuid));
 }
 
 bool SceneHierarchyWindow::eventFilter(QObject* watched, QEvent* event)
