@@ -170,6 +170,14 @@ void ZelvarEditorWindow::ConnectActions()
                 dialog.exec();
             });
     connect(m_ui->aboutMenuItem, &QAction::triggered, this, [this] { ShowAboutBox(this); });
+    connect(m_ui->frameSelectedMenuItem, &QAction::triggered, this,
+            [this]
+            {
+                if (auto* view = findChild<SceneEditorWindow*>())
+                {
+                    view->FrameSelection();
+                }
+            });
 }
 
 void ZelvarEditorWindow::RunGame()

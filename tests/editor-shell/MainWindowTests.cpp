@@ -3,6 +3,7 @@
 #include "EditorCoreFixture.h"
 #include "EditorDockWidget.h"
 #include "ModalWindows.h"
+#include "SceneEditorWindow.h"
 #include "TextureInspecterWidget.h"
 #include "WindowFocus.h"
 #include "ZelvarEditorWindow.h"
@@ -453,4 +454,28 @@ TEST_F(MainWindowTest, ClosingTheEditorWhileANewEntityIsBeingNamedLeavesNothingB
 
     m_window.reset();
     EXPECT_EQ(scenes->GetEntityList().size(), before + 1);
+}
+
+// F frames the chosen entity in the scene view from whichever panel has the focus.
+TEST_F(MainWindowTest, FFramesTheChosenEntityFromAnyPanel)
+{
+    Open();
+    ASSERT_TRUE(ActivateWindow(*m_window));
+    auto entity = std::make_shared<ZelvarEngine::GameEntity>("Far Crate");
+    entity->transform->SetPosition({40.0f, 3.0f, 25.0f});
+    const auto uuid = m_engine->GetSceneManager()->AddEntity(entity);
+    m_engine->GetSelectionManager()->SetSelectedObject(ZelvarEditor::Core::Selection::OfEntity(uuid));
+    auto* view = m_window->findChild<ZelvarEditor::GUI::QT::SceneEditorWindow*>();
+    ASSERT_NE(view->GetEditorCamera(), nullptr);
+    const ZelvarEngine::Vector3 before = view->GetEditorCamera()->GetTransform()->GetPosition();
+
+    auto* list = m_window->findChild<QListView*>(QStringLiteral("gameEntityList"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F);
+    const auto& camera = *view->GetEditorCamera()->GetTransform();
+    EXPECT_NE(camera.GetPosition(), before);
+    // The crate now lies straight ahead of the camera.
+    const ZelvarEngine::Vector3 toCrate =
+        (entity->transform->GetPosition() - camera.GetPosition()).Normalized();
+    EXPECT_NEAR((toCrate - camera.Forward()).Length(), 0.0f, 1e-3f);
 }

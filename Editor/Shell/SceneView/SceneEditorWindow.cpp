@@ -378,9 +378,11 @@ void SceneEditorWindow::wheelEvent(QWheelEvent* event)
 
 void SceneEditorWindow::FrameSelection()
 {
-    if (const auto entity = SceneViewGizmo::SelectedEntity())
+    const auto entity = SceneViewGizmo::SelectedEntity();
+    if (m_camera && entity)
     {
         FrameEntity(*m_camera, *entity);
+        update();
     }
 }
 
@@ -407,10 +409,9 @@ void SceneEditorWindow::keyPressEvent(QKeyEvent* event)
     {
         update();
     }
-    else if (m_camera && event->key() == Qt::Key_F)
+    else if (event->key() == Qt::Key_F)
     {
-        FrameSelection();
-        update();
+        FrameSelection();  // in the editor window, its View menu's F frames from any panel first
     }
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -58,6 +58,9 @@ public:
     // the open scene.
     void SetViewMode(ViewMode mode);
 
+    // Turns the view's camera to the chosen entity (nothing without one or before the first resize).
+    void FrameSelection();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -74,7 +77,6 @@ private:
     // The point of the drawing under a global position; empty outside it.
     std::optional<Core::ViewPoint> ViewPointAt(const QPointF& globalPosition) const;
     void PickAt(const Core::ViewPoint& point);
-    void FrameSelection();
     void SetGizmoMode(Core::GizmoMode mode);
     void RememberCamera() const;
     // Puts the camera where it stood in the open scene, when the preferences remember that.
