@@ -11,11 +11,13 @@
 #include <ZelvarEditor/GuidGenerator.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -256,6 +258,29 @@ TEST_F(HierarchyTest, DuplicateCopyCutAndPasteCopyEntitiesWithTheirBehavioursInO
     press(QKeySequence::Paste);
     EXPECT_EQ(ListedNames(), before.mid(0, crateRow) + QStringList({"Crate", "Crate (1)"}));
     EXPECT_EQ(m_sceneManager->GetCurrentScene()->behaviours.size(), behavioursBefore + 1);
+}
+
+// The entity list's menu holds the entity edits, enabled as they apply, and nothing else.
+TEST_F(HierarchyTest, TheEntityMenuOffersTheEntityEdits)
+{
+    QApplication::clipboard()->clear();  // nothing to paste
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crate"));
+    const int row = Entities()->model()->rowCount() - 1;
+    emit Entities()->customContextMenuRequested(
+        Entities()->visualRect(Entities()->model()->index(row, 0)).center());
+    auto* menu = m_panel->findChild<QMenu*>(QStringLiteral("entityMenu"));
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+    {
+        if (!action->isSeparator())
+        {
+            texts << action->text() + (action->isEnabled() ? "" : " (off)");
+        }
+    }
+    EXPECT_EQ(texts, QStringList({"Rename", "Duplicate", "Copy", "Cut", "Paste (off)", "Delete"}));
+    EXPECT_EQ(Entities()->currentIndex().row(), row) << "the row under the pointer is chosen";
+    menu->close();
 }
 
 // The clipboard carries entities into another scene of the project.

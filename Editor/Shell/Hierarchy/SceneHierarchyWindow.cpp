@@ -129,11 +129,10 @@ void SceneHierarchyWindow::FollowSelection(const std::string& selected)
     // An entity chosen elsewhere (the scene view) becomes the list's current row; the list lets
     // go of its row when the selection is cleared or names an entity it does not hold.
     QListView* entityList = m_ui->gameEntityList;
-    const std::string_view prefix = Core::Selection::kEntityPrefix;
     QModelIndex row;
-    if (selected.starts_with(prefix))
+    if (const auto uuid = Core::Selection::EntityOf(selected))
     {
-        row = m_model->IndexOf(Core::GuidGenerator::GenerateGUIDFromString(selected.substr(prefix.size())));
+        row = m_model->IndexOf(*uuid);
     }
     if (row.isValid() && row == entityList->currentIndex())
     {
@@ -223,6 +222,7 @@ void SceneHierarchyWindow::AddEntityActions()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(action, &QAction::triggered, this, entry.run);
         addAction(action);
+        m_entityActions.push_back(action);
     }
     m_ui->gameEntityList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->gameEntityList, &QWidget::customContextMenuRequested, this,
@@ -242,9 +242,9 @@ void SceneHierarchyWindow::ShowEntityMenu(const QPoint& position)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool chosen = row.isValid();
     menu->addAction(tr("Rename"), this, [entityList, row] { entityList->edit(row); })->setEnabled(chosen);
-    for (QAction* action : actions())
+    for (QAction* action : m_entityActions)
     {
-        const bool paste = action->objectName() == QStringLiteral("pasteEntityAction");
+        const bool paste = action == m_entityActions.back();
         action->setEnabled(paste ? EntityClipboard::HoldsEntities() : chosen);
         menu->addAction(action);
     }
@@ -256,7 +256,7 @@ void SceneHierarchyWindow::ShowEntityMenu(const QPoint& position)
     connect(menu, &QMenu::aboutToHide, this,
             [this]
             {
-                for (QAction* action : actions())
+                for (QAction* action : m_entityActions)
                 {
                     action->setEnabled(true);
                 }
@@ -307,10 +307,15 @@ void SceneHierarchyWindow::CutChosenEntity()
     if (const auto uuid = ChosenEntity())
     {
         EntityClipboard::Copy({*uuid});
-        m_undoStack.push(new DeleteEntityCommand(m_undoStack, *uuid, tr("Cut")));
-        m_ui->gameEntityList->clearSelection();
-        Publish(std::string());
+        RemoveEntity(*uuid, tr("Cut"));
     }
+}
+
+void SceneHierarchyWindow::RemoveEntity(const ZelvarEngine::Guid& uuid, const QString& verb)
+{
+    m_undoStack.push(new DeleteEntityCommand(m_undoStack, uuid, verb));
+    m_ui->gameEntityList->clearSelection();
+    Publish(std::string());
 }
 
 void SceneHierarchyWindow::PasteEntities()
@@ -348,19 +353,18 @@ bool SceneHierarchyWindow::eventFilter(QObject* watched, QEvent* event)
 
 void SceneHierarchyWindow::DeleteCurrentEntity()
 {
-    const QModelIndex current = m_ui->gameEntityList->currentIndex();
-    const QString name = current.data(Qt::DisplayRole).toString();
-    const QString uuid = current.data(GameEntityModel::UuidRole).toString();
-    const auto answer = QMessageBox::question(this, tr("Delete Entity"),
-                                              tr("Are you sure you want to delete entity \"%1\"?").arg(name),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    const auto uuid = ChosenEntity();
+    if (!uuid)
     {
         return;
     }
-    m_undoStack.push(new DeleteEntityCommand(
-        m_undoStack, Core::GuidGenerator::GenerateGUIDFromString(uuid.toStdString())));
-    m_ui->gameEntityList->clearSelection();
-    Publish(std::string());
+    const QString name = m_ui->gameEntityList->currentIndex().data(Qt::DisplayRole).toString();
+    const auto answer = QMessageBox::question(this, tr("Delete Entity"),
+                                              tr("Are you sure you want to delete entity \"%1\"?").arg(name),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+    {
+        RemoveEntity(*uuid, tr("Delete"));
+    }
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -14,7 +14,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+class QAction;
 class QListWidgetItem;
 
 namespace Ui
@@ -62,6 +64,8 @@ private:
     void DuplicateChosenEntity();
     void CopyChosenEntity();
     void CutChosenEntity();
+    // Takes the entity out as one step named "<verb> <name>" and clears the choice.
+    void RemoveEntity(const ZelvarEngine::Guid& uuid, const QString& verb);
     void PasteEntities();
     // Pushes `command`, then chooses the first entity it added.
     void PushPaste(PasteEntitiesCommand* command);
@@ -77,5 +81,7 @@ private:
     Core::CallbackSubscription m_selectionSubscription;
     // Set while the list follows a selection made elsewhere, which it must not publish again.
     bool m_following = false;
+    // Duplicate, Copy, Cut and Paste, in the context menu's order.
+    std::vector<QAction*> m_entityActions;
 };
 }  // namespace ZelvarEditor::GUI::QT
