@@ -116,8 +116,8 @@ void RenderViewport::RedrawOnAssetReloads()
 
 void RenderViewport::RenderFrame()
 {
-    if (m_context &&
-        CallRenderer(tr("draw %1").arg(m_names.content), [](GraphicContext& context) { context.Render(); }))
+    // Without a context there is nothing to draw (and no fault to show).
+    if (CallRenderer(tr("draw %1").arg(m_names.content), [](GraphicContext& context) { context.Render(); }))
     {
         emit FrameDrawn();
     }

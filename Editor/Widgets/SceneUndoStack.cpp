@@ -55,7 +55,7 @@ void SceneUndoStack::OnCleanChanged(bool clean)
     }
     // A step may change more than it puts back (a run moving what its state does not hold): then
     // the scene is unchanged only when it would be written as it was saved.
-    const bool mustCompare = m_mustCompare || scenes->GetChangeCount() != m_changeCountAfterStep;
+    const bool mustCompare = m_mustCompare || EditedOutsideSteps();
     if (!mustCompare || scenes->WriteCurrentScene().GetJson() == m_savedScene.GetJson())
     {
         // The saved state taken before still holds.
@@ -74,11 +74,7 @@ void SceneUndoStack::OnCleanChanged(bool clean)
 void SceneUndoStack::RunStep(const SceneCommand& command, const std::function<void()>& step)
 {
     const auto scenes = Core::GetSceneManager();
-    if (scenes && scenes->GetChangeCount() != m_changeCountAfterStep)
-    {
-        m_mustCompare = true;  // edited outside the stack since its last step
-    }
-    m_mustCompare = m_mustCompare || !command.RestoresExactly();
+    m_mustCompare = m_mustCompare || !command.RestoresExactly() || EditedOutsideSteps();
     m_applying = true;
     step();
     m_applying = false;
@@ -86,6 +82,12 @@ void SceneUndoStack::RunStep(const SceneCommand& command, const std::function<vo
     {
         m_changeCountAfterStep = scenes->GetChangeCount();
     }
+}
+
+bool SceneUndoStack::EditedOutsideSteps() const
+{
+    const auto scenes = Core::GetSceneManager();
+    return scenes && scenes->GetChangeCount() != m_changeCountAfterStep;
 }
 
 void SceneUndoStack::TakeSavedScene()

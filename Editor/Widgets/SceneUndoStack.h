@@ -57,9 +57,11 @@ private:
     friend class SceneCommand;
 
     void OnSceneStatusChanged();
-    // Runs a command's step, noting whether the scene still need be compared with its saved text
-    // when the stack comes back to the saved state.
+    // Runs a command's step, noting whether the scene must be compared with its saved state when
+    // the stack comes back to that state.
     void RunStep(const SceneCommand& command, const std::function<void()>& step);
+    // Whether the scene was marked changed since this stack's last step.
+    bool EditedOutsideSteps() const;
     // Takes the saved state: the scene as it is now.
     void TakeSavedScene();
     // Back at the saved state: clears the scene's changed mark when the scene is as it was saved.
