@@ -69,6 +69,43 @@ TEST(SelectionManager, ACallbackMaySelectAgainAndUnregisterItself)
     EXPECT_EQ(selection.GetSelectedObject(), "RenderSettings");
 }
 
+TEST(SelectionManager, SeveralEntitiesAreChosenTogetherWithTheLastOneAsPrimary)
+{
+    const std::string a = "GameEntity:467ac325-1305-45bf-8088-f45f249077db";
+    const std::string b = "GameEntity:00000000-1305-45bf-8088-f45f249077db";
+    struct Case
+    {
+        std::vector<std::string> chosen;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c :
+         {Case{{a, b}, {a, b}}, Case{{b, a}, {b, a}}, Case{{a, "", a, b}, {a, b}},
+          Case{{a, "Light", b}, {"Light"}}, Case{{a, "Assets/M.zmaterial"}, {"Assets/M.zmaterial"}},
+          Case{{}, {}}, Case{{""}, {}}})
+    {
+        SelectionManager selection;
+        std::vector<std::string> seen;
+        selection.RegisterSelectionChangedCallback([&](const std::string& s) { seen.push_back(s); });
+        selection.SetSelectedObjects(c.chosen);
+        EXPECT_EQ(selection.GetSelectedObjects(), c.expected);
+        const std::string primary = c.expected.empty() ? "" : c.expected.back();
+        EXPECT_EQ(selection.GetSelectedObject(), primary);
+        EXPECT_EQ(seen, std::vector<std::string>{primary}) << "one notice with the primary selection";
+        for (const std::string& s : c.expected)
+        {
+            EXPECT_TRUE(selection.IsSelected(s)) << s;
+        }
+    }
+
+    SelectionManager selection;
+    selection.SetSelectedObjects({a, "", b});
+    ASSERT_EQ(selection.GetSelectedEntities().size(), 2u);
+    EXPECT_EQ(Selection::OfEntity(selection.GetSelectedEntities()[1]), b);
+    selection.SetSelectedObject(a);
+    EXPECT_EQ(selection.GetSelectedObjects(), std::vector<std::string>{a}) << "one choice replaces the set";
+    EXPECT_FALSE(selection.IsSelected(b));
+}
+
 TEST(Selection, SceneObjectsAreEntitiesAndTheSettingsEntriesNotAssetFiles)
 {
     struct Case

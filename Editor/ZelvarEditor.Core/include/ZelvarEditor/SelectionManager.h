@@ -1,5 +1,6 @@
-// The editor's one selection: a string naming an entity, a scene setting or an asset file,
-// published by the panels and observed by the inspector.
+// The editor's selection: a string naming an entity, a scene setting or an asset file,
+// published by the panels and observed by the inspector. Several entities may be chosen together;
+// the last one chosen is the primary selection the panels follow, and edits act on them all.
 #pragma once
 
 #include <ZelvarEditor/CallbackList.h>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ZelvarEditor::Core
 {
@@ -44,13 +46,25 @@ public:
     // Stores the selection and runs every registered callback with it before returning,
     // also when the string equals the previous one.
     void SetSelectedObject(const std::string& selection);
+    // The primary selection; empty when nothing is chosen.
     std::string GetSelectedObject() const;
+
+    // Chooses several objects at once: repeated and empty entries are dropped, and the last entry
+    // becomes the primary selection the callbacks receive. Only entities are chosen together: with
+    // any other entry in the list, that entry alone is chosen.
+    void SetSelectedObjects(const std::vector<std::string>& selections);
+    // Everything chosen, the primary last; empty when nothing is chosen.
+    std::vector<std::string> GetSelectedObjects() const;
+    // The UUIDs of the chosen entities, in the order they were chosen.
+    std::vector<ZelvarEngine::Guid> GetSelectedEntities() const;
+    bool IsSelected(std::string_view selection) const;
 
     uint64_t RegisterSelectionChangedCallback(SelectionChangedCallback callback);
     void UnregisterSelectionChangedCallback(uint64_t id);
 
 private:
-    std::string m_selection;
+    // The primary selection is the last entry.
+    std::vector<std::string> m_selection;
     CallbackList<const std::string&> m_callbacks;
 };
 }  // namespace ZelvarEditor::Core
