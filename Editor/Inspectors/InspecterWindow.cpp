@@ -127,6 +127,17 @@ void InspecterWindow::OnSceneLoaded()
 
 void InspecterWindow::OnUndoStackChanged()
 {
+    // The title follows the entity's name through renames and their undos.
+    const auto uuid = Core::Selection::EntityOf(m_selection);
+    const auto scenes = Core::GetSceneManager();
+    if (m_showsSceneObject && uuid && scenes &&
+        Core::GetSelectionManager()->GetSelectedEntities().size() == 1)
+    {
+        if (const auto entity = scenes->GetEntityByUUID(*uuid))
+        {
+            m_ui->fileLabel->setText(QString::fromStdString(entity->name));
+        }
+    }
     // The camera and render-settings inspectors show the scene's values once; after an undo or
     // redo they are shown anew. A field's own push leaves them alone, since the field shows it.
     const bool showsSetting =
@@ -168,6 +179,18 @@ QWidget* InspecterWindow::CreateInspector(const std::string& selection)
 {
     const auto scenes = Core::GetSceneManager();
     const auto uuid = Core::Selection::EntityOf(selection);
+    const size_t chosenEntities = Core::GetSelectionManager()->GetSelectedEntities().size();
+    if (scenes && uuid && chosenEntities > 1)
+    {
+        m_ui->fileLabel->setText(tr("%1 entities selected").arg(chosenEntities));
+        m_showsSceneObject = true;
+        auto* label = new QLabel(tr("Move, rotate or scale them together in the scene view. Duplicate, "
+                                    "Copy, Cut and Delete act on all of them."),
+                                 m_ui->container);
+        label->setObjectName(QStringLiteral("severalEntitiesLabel"));
+        label->setWordWrap(true);
+        return label;
+    }
     if (scenes && uuid)
     {
         if (const auto entity = scenes->GetEntityByUUID(*uuid))

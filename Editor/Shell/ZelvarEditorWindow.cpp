@@ -294,8 +294,9 @@ void ZelvarEditorWindow::CreatePanels()
     m_docks.inspecter = dock(QStringLiteral("Inspecter"),
                              new InspecterWindow(m_dockManager, std::move(assetInspectors), m_undoStack));
     m_docks.sceneView = dock(QStringLiteral("Scene"), new SceneEditorWindow(*m_undoStack, m_dockManager));
-    m_docks.sceneHierarchy =
-        dock(QStringLiteral("Hierarchy"), new SceneHierarchyWindow(*m_undoStack, m_dockManager));
+    auto* hierarchy = new SceneHierarchyWindow(*m_undoStack, m_dockManager);
+    connect(hierarchy, &SceneHierarchyWindow::FrameRequested, m_ui->frameSelectedMenuItem, &QAction::trigger);
+    m_docks.sceneHierarchy = dock(QStringLiteral("Hierarchy"), hierarchy);
 }
 
 void ZelvarEditorWindow::RestoreLayout()

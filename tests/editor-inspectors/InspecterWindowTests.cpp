@@ -2,6 +2,7 @@
 // the metadata it loads and saves for asset inspectors, and clearing when another scene opens.
 #include "EditorCoreFixture.h"
 #include "InspecterWindow.h"
+#include "SceneUndoStack.h"
 
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/GuidGenerator.h>
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QUndoCommand>
 
 #include <fstream>
 
@@ -195,4 +197,41 @@ TEST_F(InspecterWindowTest, OpeningAnotherSceneClearsInspectorsOfTheOldOne)
     Select(m_texturePath);
     ASSERT_TRUE(m_engine->GetSceneManager()->LoadScene(otherScene));
     EXPECT_EQ(ShownText(), QStringLiteral("texture inspector")) << "an asset belongs to no scene";
+}
+
+// The title follows the entity's name through renames and their undos, and counts several
+// chosen entities.
+TEST_F(InspecterWindowTest, TheTitleFollowsRenamesAndCountsSeveralChosenEntities)
+{
+    class RenameCommand : public QUndoCommand
+    {
+    public:
+        RenameCommand(std::shared_ptr<ZelvarEngine::GameEntity> entity, std::string name)
+            : m_entity(std::move(entity)), m_name(std::move(name)), m_oldName(m_entity->name)
+        {
+        }
+        void redo() override { m_entity->name = m_name; }
+        void undo() override { m_entity->name = m_oldName; }
+
+    private:
+        std::shared_ptr<ZelvarEngine::GameEntity> m_entity;
+        std::string m_name;
+        std::string m_oldName;
+    };
+    ZelvarEditor::GUI::QT::SceneUndoStack undoStack;
+    m_window = std::make_unique<InspecterWindow>(nullptr, AssetInspectorTable{}, &undoStack);
+    Select(EntitySelection());
+    undoStack.push(new RenameCommand(m_entity, "Arch"));
+    EXPECT_EQ(Title(), "Arch");
+    undoStack.undo();
+    EXPECT_EQ(Title(), "Crate");
+
+    const auto barrel = ZelvarEditor::Core::Selection::OfEntity(
+        m_engine->GetSceneManager()->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Barrel")));
+    m_engine->GetSelectionManager()->SetSelectedObjects({EntitySelection(), barrel});
+    EXPECT_EQ(Title(), "2 entities selected");
+    EXPECT_NE(m_window->findChild<QLabel*>(QStringLiteral("severalEntitiesLabel")), nullptr);
+    Select(barrel);
+    EXPECT_EQ(Title(), "Barrel");
+    m_window.reset();
 }

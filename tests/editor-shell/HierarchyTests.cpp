@@ -1,8 +1,10 @@
 // The scene hierarchy over a real scene manager: listing, selection strings, adding, renaming,
 // deleting and following scene loads.
 #include "EditorCoreFixture.h"
+#include "EntityActions.h"
 #include "EntityCommands.h"
 #include "GameEntityModel.h"
+#include "ModalWindows.h"
 #include "SceneHierarchyWindow.h"
 #include "SceneUndoStack.h"
 #include "WindowFocus.h"
@@ -11,6 +13,7 @@
 #include <ZelvarEditor/GuidGenerator.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
@@ -20,10 +23,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +55,7 @@ protected:
 
     void TearDown() override
     {
+        QSettings().remove(ZelvarEditor::GUI::QT::EntityActions::AskBeforeDeleteKey());
         m_panel.reset();
         m_undoStack.reset();
         EditorCoreFixture::TearDown();
@@ -79,10 +85,33 @@ protected:
         return names;
     }
 
-    void ClickEntity(int row)
+    void ClickEntity(int row, Qt::KeyboardModifiers modifiers = {})
     {
         const QRect rect = Entities()->visualRect(Entities()->model()->index(row, 0));
-        QTest::mouseClick(Entities()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(Entities()->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+
+    // The names of the chosen entities, the primary one last.
+    QStringList ChosenNames()
+    {
+        QStringList names;
+        for (const auto& uuid : m_engine->GetSelectionManager()->GetSelectedEntities())
+        {
+            names << QString::fromStdString(m_sceneManager->GetEntityByUUID(uuid)->name);
+        }
+        return names;
+    }
+
+    QStringList MarkedNames()
+    {
+        QStringList names;
+        QModelIndexList rows = Entities()->selectionModel()->selectedIndexes();
+        std::sort(rows.begin(), rows.end());
+        for (const QModelIndex& row : rows)
+        {
+            names << row.data().toString();
+        }
+        return names;
     }
 
     void ClickSetting(const QString& text)
@@ -96,6 +125,7 @@ protected:
     // Presses Delete on the entity list and answers the confirmation with `answer`.
     void DeleteCurrentEntityAnswering(QMessageBox::StandardButton answer)
     {
+        ASSERT_TRUE(ActivateWindow(*m_panel));
         QString question;
         QTimer::singleShot(0,
                            [&]
@@ -278,7 +308,7 @@ TEST_F(HierarchyTest, TheEntityMenuOffersTheEntityEdits)
             texts << action->text() + (action->isEnabled() ? "" : " (off)");
         }
     }
-    EXPECT_EQ(texts, QStringList({"Rename", "Duplicate", "Copy", "Cut", "Paste (off)", "Delete"}));
+    EXPECT_EQ(texts, QStringList({"Rename", "Frame", "Duplicate", "Copy", "Cut", "Paste (off)", "Delete"}));
     EXPECT_EQ(Entities()->currentIndex().row(), row) << "the row under the pointer is chosen";
     menu->close();
 }
@@ -383,6 +413,113 @@ TEST_F(HierarchyTest, TheRowUnderTheMouseIsFilled)
         << "the hovered row shows the hover fill";
     const QImage shown = Entities()->viewport()->grab().toImage();
     EXPECT_NE(shown.pixelColor(other.right() - 2, other.center().y()), QColor(0x33, 0x66, 0xbb));
+}
+
+// Ctrl+click and Shift+click choose several entities; the edits then act on all of them, each as
+// one step, and a choice made elsewhere marks every chosen row.
+TEST_F(HierarchyTest, SeveralEntitiesAreChosenTogetherAndEditedInOneStep)
+{
+    for (const char* name : {"A", "B", "C", "D"})
+    {
+        m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>(name));
+    }
+    const QStringList before = SceneNames();
+    const int a = static_cast<int>(before.indexOf("A"));
+    ASSERT_TRUE(ActivateWindow(*m_panel));
+    const struct
+    {
+        const char* name;
+        std::function<void()> choose;
+        QStringList chosen;
+    } cases[] = {
+        {"Ctrl+click",
+         [&]
+         {
+             ClickEntity(a + 2);
+             ClickEntity(a, Qt::ControlModifier);
+         },
+         {"C", "A"}},
+        {"Ctrl+click again lets go",
+         [&]
+         {
+             ClickEntity(a);
+             ClickEntity(a + 1, Qt::ControlModifier);
+             ClickEntity(a + 2, Qt::ControlModifier);
+             ClickEntity(a + 1, Qt::ControlModifier);
+         },
+         {"A", "C"}},
+        {"Shift+click", [&] { ClickEntity(a + 1), ClickEntity(a + 3, Qt::ShiftModifier); }, {"B", "C", "D"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        EXPECT_EQ(ChosenNames().size(), c.chosen.size());
+        EXPECT_EQ(ChosenNames().back(), c.chosen.back()) << "the last one chosen is the primary";
+        QStringList sorted = c.chosen;
+        sorted.sort();
+        EXPECT_EQ(MarkedNames(), sorted);
+    }
+
+    // B, C and D are chosen: Duplicate copies all three and chooses the copies.
+    Entities()->setFocus();
+    QTest::keySequence(Entities(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_EQ(m_undoStack->undoText(), "Duplicate 3 entities");
+    EXPECT_EQ(SceneNames(), before + QStringList({"B (1)", "C (1)", "D (1)"}));
+    EXPECT_EQ(MarkedNames(), QStringList({"B (1)", "C (1)", "D (1)"}));
+    EXPECT_EQ(ChosenNames().back(), "B (1)");
+
+    // Delete asks once for all of them and takes them out in one step.
+    QString question;
+    WhenModal<QMessageBox>(
+        [&](QMessageBox* box)
+        {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+    QTest::keyClick(Entities(), Qt::Key_Delete);
+    EXPECT_EQ(question, "Are you sure you want to delete 3 entities?");
+    EXPECT_EQ(SceneNames(), before);
+    EXPECT_EQ(m_undoStack->undoText(), "Delete 3 entities");
+    EXPECT_TRUE(ChosenNames().isEmpty());
+    m_undoStack->undo();
+    EXPECT_EQ(SceneNames(), before + QStringList({"B (1)", "C (1)", "D (1)"}));
+
+    // A choice made elsewhere (the scene view) marks every chosen row.
+    const auto entries = m_sceneManager->GetEntityList();
+    m_engine->GetSelectionManager()->SetSelectedObjects(
+        {ZelvarEditor::Core::Selection::OfEntity(entries[static_cast<size_t>(a)].uuid),
+         ZelvarEditor::Core::Selection::OfEntity(entries[static_cast<size_t>(a + 3)].uuid)});
+    EXPECT_EQ(MarkedNames(), QStringList({"A", "D"}));
+    EXPECT_EQ(Entities()->currentIndex().data().toString(), "D");
+}
+
+// The question may be turned off: the delete is one undo step.
+TEST_F(HierarchyTest, DontAskAgainDeletesWithoutTheQuestionFromThenOn)
+{
+    for (const char* name : {"Crate", "Barrel"})
+    {
+        m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>(name));
+    }
+    ASSERT_TRUE(ActivateWindow(*m_panel));
+    WhenModal<QMessageBox>(
+        [](QMessageBox* box)
+        {
+            box->checkBox()->setChecked(true);
+            box->button(QMessageBox::Yes)->click();
+        });
+    ClickEntity(Entities()->model()->rowCount() - 1);
+    QTest::keyClick(Entities(), Qt::Key_Delete);
+    ASSERT_FALSE(SceneNames().contains("Barrel"));
+
+    const auto stray =
+        WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+    ASSERT_TRUE(ActivateWindow(*m_panel));
+    ClickEntity(Entities()->model()->rowCount() - 1);
+    QTest::keyClick(Entities(), Qt::Key_Delete);
+    EXPECT_FALSE(SceneNames().contains("Crate")) << "deleted without a question";
+    EXPECT_EQ(m_undoStack->undoText(), "Delete Crate");
+    delete stray;
 }
 
 TEST_F(HierarchyTest, DeleteAsksFirstAndClearsTheSelection)

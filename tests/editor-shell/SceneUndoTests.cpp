@@ -116,6 +116,7 @@ public:
     {
         Entities()->setCurrentIndex(Row(1));
         WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        EXPECT_TRUE(ActivateWindow(*m_window));
         Entities()->setFocus();
         QTest::keyClick(Entities(), Qt::Key_Delete);
     }

@@ -3,22 +3,17 @@
 #include "ui_SceneHierarchyWindow.h"
 
 #include "ButtonShortcut.h"
-#include "EntityClipboard.h"
+#include "EntityActions.h"
 #include "EntityCommands.h"
 #include "GameEntityItemDelegate.h"
 #include "GameEntityModel.h"
 #include "OpenSceneSaving.h"
-#include "PasteEntitiesCommand.h"
 
 #include <ZelvarEditor/EngineApplication.h>
-#include <ZelvarEditor/GuidGenerator.h>
 
-#include <ZelvarEngine/Logging/Logger.h>
-
-#include <QAction>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
+
+#include <algorithm>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -46,19 +41,26 @@ SceneHierarchyWindow::SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* p
     entityList->setModel(m_model);
     entityList->setItemDelegate(new GameEntityItemDelegate(this));
     entityList->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    entityList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The delegate fills the row under the mouse; the view tracks it only from hover events.
     entityList->viewport()->setAttribute(Qt::WA_Hover);
-    entityList->installEventFilter(this);
 
-    connect(entityList->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { OnEntityChosen(current); });
+    connect(entityList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SceneHierarchyWindow::PublishChosenEntities);
+    // Rows the list brings back (an undone delete, a list read anew) take their mark again.
+    const auto followAgain = [this] { FollowSelection(Core::GetSelectionManager()->GetSelectedObject()); };
+    connect(m_model, &QAbstractItemModel::modelReset, this, followAgain);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, followAgain);
     connect(m_ui->otherComponents, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* current) { OnSettingsEntryChosen(current); });
     connect(m_ui->addEntityButton, &QPushButton::clicked, this, &SceneHierarchyWindow::OnAddEntityRequested);
     AddButtonShortcut(*m_ui->addEntityButton, *this, QStringLiteral("Add an entity to the scene"),
                       QKeySequence(QStringLiteral("Ctrl+Shift+N")))
         ->setText(QStringLiteral("Add Entity"));
-    AddEntityActions();
+    m_entityActions = new EntityActions(m_undoStack, *this);
+    m_entityActions->AddKeysTo(*this);
+    entityList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(entityList, &QWidget::customContextMenuRequested, this, &SceneHierarchyWindow::ShowEntityMenu);
 
     m_sceneLoadedSubscription = {
         sceneManager,
@@ -114,10 +116,11 @@ void SceneHierarchyWindow::OnSceneLoaded()
 {
     UpdateSceneLabel();
     // Whatever was chosen belonged to the scene that is gone; the inspector must let go of it too.
-    m_ui->otherComponents->setCurrentItem(nullptr);
-    m_ui->otherComponents->clearSelection();
+    ClearSettingsEntry();
+    m_following = true;
     m_ui->gameEntityList->setCurrentIndex(QModelIndex());
     m_ui->gameEntityList->clearSelection();
+    m_following = false;
     if (Core::Selection::IsSceneObject(Core::GetSelectionManager()->GetSelectedObject()))
     {
         Publish(std::string());
@@ -126,51 +129,98 @@ void SceneHierarchyWindow::OnSceneLoaded()
 
 void SceneHierarchyWindow::FollowSelection(const std::string& selected)
 {
-    // An entity chosen elsewhere (the scene view) becomes the list's current row; the list lets
-    // go of its row when the selection is cleared or names an entity it does not hold.
+    // Entities chosen elsewhere (the scene view) become the list's chosen rows, the primary one
+    // its current row; the list lets go of its rows when the selection is cleared or names
+    // anything else.
     QListView* entityList = m_ui->gameEntityList;
-    QModelIndex row;
+    QItemSelectionModel* rows = entityList->selectionModel();
+    QModelIndex primary;
     if (const auto uuid = Core::Selection::EntityOf(selected))
     {
-        row = m_model->IndexOf(*uuid);
+        primary = m_model->IndexOf(*uuid);
     }
-    if (row.isValid() && row == entityList->currentIndex())
+    QItemSelection chosen;
+    if (primary.isValid())
+    {
+        for (const ZelvarEngine::Guid& uuid : Core::GetSelectionManager()->GetSelectedEntities())
+        {
+            const QModelIndex row = m_model->IndexOf(uuid);
+            if (row.isValid())
+            {
+                chosen.select(row, row);
+            }
+        }
+    }
+    QModelIndexList shown = rows->selectedIndexes();
+    QModelIndexList wanted = chosen.indexes();
+    std::sort(shown.begin(), shown.end());
+    std::sort(wanted.begin(), wanted.end());
+    if (primary.isValid() && primary == entityList->currentIndex() && shown == wanted)
     {
         return;
     }
     m_following = true;
-    if (row.isValid())
+    if (primary.isValid())
     {
-        m_ui->otherComponents->setCurrentItem(nullptr);
-        m_ui->otherComponents->clearSelection();
-        entityList->setCurrentIndex(row);
+        ClearSettingsEntry();
+        rows->setCurrentIndex(primary, QItemSelectionModel::NoUpdate);
+        rows->select(chosen, QItemSelectionModel::ClearAndSelect);
+        entityList->scrollTo(primary);
     }
     else
     {
-        // Whatever else is chosen (a settings entry, an asset, nothing) takes the entity's mark off,
-        // and what is not in the scene the settings entry's too.
-        entityList->setCurrentIndex(QModelIndex());
-        entityList->clearSelection();
+        // Whatever else is chosen (a settings entry, an asset, nothing) takes the entities' mark
+        // off, and what is not in the scene the settings entry's too.
+        rows->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        rows->clearSelection();
         if (!Core::Selection::IsSceneObject(selected))
         {
-            m_ui->otherComponents->setCurrentItem(nullptr);
-            m_ui->otherComponents->clearSelection();
+            ClearSettingsEntry();
         }
     }
     m_following = false;
 }
 
-void SceneHierarchyWindow::OnEntityChosen(const QModelIndex& current)
+void SceneHierarchyWindow::PublishChosenEntities()
 {
-    if (!current.isValid() || m_following)
+    if (m_following)
     {
         return;
     }
-    // One choice at a time: the settings entry loses its mark so it can be chosen again.
+    QListView* entityList = m_ui->gameEntityList;
+    const QModelIndex current = entityList->currentIndex();
+    const auto selectionOf = [](const QModelIndex& row)
+    {
+        return std::string(Core::Selection::kEntityPrefix) +
+               row.data(GameEntityModel::UuidRole).toString().toStdString();
+    };
+    std::vector<std::string> chosen;
+    for (const QModelIndex& row : entityList->selectionModel()->selectedIndexes())
+    {
+        if (row != current)
+        {
+            chosen.push_back(selectionOf(row));
+        }
+    }
+    if (current.isValid() && entityList->selectionModel()->isSelected(current))
+    {
+        chosen.push_back(selectionOf(current));
+    }
+    const auto selection = Core::GetSelectionManager();
+    // Rows letting go of their mark matter only while they held the selection.
+    if (chosen.empty() && !Core::Selection::EntityOf(selection->GetSelectedObject()))
+    {
+        return;
+    }
+    // The settings entry loses its mark so it can be chosen again.
+    ClearSettingsEntry();
+    selection->SetSelectedObjects(chosen);
+}
+
+void SceneHierarchyWindow::ClearSettingsEntry()
+{
     m_ui->otherComponents->setCurrentItem(nullptr);
     m_ui->otherComponents->clearSelection();
-    Publish(std::string(Core::Selection::kEntityPrefix) +
-            current.data(GameEntityModel::UuidRole).toString().toStdString());
 }
 
 void SceneHierarchyWindow::OnSettingsEntryChosen(QListWidgetItem* current)
@@ -179,8 +229,10 @@ void SceneHierarchyWindow::OnSettingsEntryChosen(QListWidgetItem* current)
     {
         if (item == current)
         {
+            m_following = true;
             m_ui->gameEntityList->setCurrentIndex(QModelIndex());
             m_ui->gameEntityList->clearSelection();
+            m_following = false;
             Publish(std::string(selection));
             return;
         }
@@ -193,178 +245,28 @@ void SceneHierarchyWindow::OnAddEntityRequested()
     auto* command =
         new AddEntityCommand(m_undoStack, std::make_shared<ZelvarEngine::GameEntity>("new entity"));
     m_undoStack.push(command);
-    Choose(command->GetUuid());
+    Publish(Core::Selection::OfEntity(command->GetUuid()));
     m_ui->gameEntityList->setFocus();
     m_ui->gameEntityList->edit(m_ui->gameEntityList->currentIndex());
-}
-
-void SceneHierarchyWindow::AddEntityActions()
-{
-    const struct
-    {
-        const char* objectName;
-        QString text;
-        QKeySequence keys;
-        void (SceneHierarchyWindow::*run)();
-    } actions[] = {
-        {"duplicateEntityAction", tr("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D),
-         &SceneHierarchyWindow::DuplicateChosenEntity},
-        {"copyEntityAction", tr("Copy"), QKeySequence::Copy, &SceneHierarchyWindow::CopyChosenEntity},
-        {"cutEntityAction", tr("Cut"), QKeySequence::Cut, &SceneHierarchyWindow::CutChosenEntity},
-        {"pasteEntityAction", tr("Paste"), QKeySequence::Paste, &SceneHierarchyWindow::PasteEntities},
-    };
-    for (const auto& entry : actions)
-    {
-        auto* action = new QAction(entry.text, this);
-        action->setObjectName(QString::fromLatin1(entry.objectName));
-        action->setShortcut(entry.keys);
-        // Only while the panel has the focus: in a text field the keys edit the text.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, this, entry.run);
-        addAction(action);
-        m_entityActions.push_back(action);
-    }
-    m_ui->gameEntityList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_ui->gameEntityList, &QWidget::customContextMenuRequested, this,
-            &SceneHierarchyWindow::ShowEntityMenu);
 }
 
 void SceneHierarchyWindow::ShowEntityMenu(const QPoint& position)
 {
     QListView* entityList = m_ui->gameEntityList;
     const QModelIndex row = entityList->indexAt(position);
-    if (row.isValid())
+    // A click on a row outside the chosen ones chooses that row alone.
+    if (row.isValid() && !entityList->selectionModel()->isSelected(row))
     {
         entityList->setCurrentIndex(row);
     }
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("entityMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool chosen = row.isValid();
-    menu->addAction(tr("Rename"), this, [entityList, row] { entityList->edit(row); })->setEnabled(chosen);
-    for (QAction* action : m_entityActions)
-    {
-        const bool paste = action == m_entityActions.back();
-        action->setEnabled(paste ? EntityClipboard::HoldsEntities() : chosen);
-        menu->addAction(action);
-    }
+    const bool oneChosen = row.isValid() && EntityActions::Chosen().size() == 1;
+    menu->addAction(tr("Rename"), this, [entityList, row] { entityList->edit(row); })->setEnabled(oneChosen);
+    menu->addAction(tr("Frame"), this, &SceneHierarchyWindow::FrameRequested)->setEnabled(row.isValid());
     menu->addSeparator();
-    QAction* remove = menu->addAction(tr("Delete"), this, &SceneHierarchyWindow::DeleteCurrentEntity);
-    remove->setShortcut(QKeySequence::Delete);
-    remove->setEnabled(chosen);
-    // The panel's keys work whatever the menu showed.
-    connect(menu, &QMenu::aboutToHide, this,
-            [this]
-            {
-                for (QAction* action : m_entityActions)
-                {
-                    action->setEnabled(true);
-                }
-            });
+    m_entityActions->AddToMenu(*menu);
     menu->popup(entityList->viewport()->mapToGlobal(position));
-}
-
-std::optional<ZelvarEngine::Guid> SceneHierarchyWindow::ChosenEntity() const
-{
-    const QModelIndex current = m_ui->gameEntityList->currentIndex();
-    if (!current.isValid())
-    {
-        return std::nullopt;
-    }
-    return Core::GuidGenerator::GenerateGUIDFromString(
-        current.data(GameEntityModel::UuidRole).toString().toStdString());
-}
-
-void SceneHierarchyWindow::DuplicateChosenEntity()
-{
-    const auto uuid = ChosenEntity();
-    if (!uuid)
-    {
-        return;
-    }
-    const auto scenes = Core::GetSceneManager();
-    Core::EntityCopies copies;
-    std::string error;
-    if (!scenes->ReadEntityCopies(scenes->CopyEntities({*uuid}), copies, error))
-    {
-        ZelvarEngine::Logger::LogError("Cannot duplicate the entity: " + error);
-        return;
-    }
-    const QString text = tr("Duplicate %1").arg(m_ui->gameEntityList->currentIndex().data().toString());
-    PushPaste(new PasteEntitiesCommand(m_undoStack, text, std::move(copies)));
-}
-
-void SceneHierarchyWindow::CopyChosenEntity()
-{
-    if (const auto uuid = ChosenEntity())
-    {
-        EntityClipboard::Copy({*uuid});
-    }
-}
-
-void SceneHierarchyWindow::CutChosenEntity()
-{
-    if (const auto uuid = ChosenEntity())
-    {
-        EntityClipboard::Copy({*uuid});
-        RemoveEntity(*uuid, tr("Cut"));
-    }
-}
-
-void SceneHierarchyWindow::RemoveEntity(const ZelvarEngine::Guid& uuid, const QString& verb)
-{
-    m_undoStack.push(new DeleteEntityCommand(m_undoStack, uuid, verb));
-    m_ui->gameEntityList->clearSelection();
-    Publish(std::string());
-}
-
-void SceneHierarchyWindow::PasteEntities()
-{
-    if (auto copies = EntityClipboard::Read())
-    {
-        const QString text = tr("Paste %1").arg(PasteEntitiesCommand::Names(*copies));
-        PushPaste(new PasteEntitiesCommand(m_undoStack, text, std::move(*copies)));
-    }
-}
-
-void SceneHierarchyWindow::PushPaste(PasteEntitiesCommand* command)
-{
-    m_undoStack.push(command);
-    Choose(command->GetUuids().front());
-}
-
-void SceneHierarchyWindow::Choose(const ZelvarEngine::Guid& uuid)
-{
-    // The list follows the published selection to the entity's row.
-    Publish(Core::Selection::OfEntity(uuid));
-}
-
-bool SceneHierarchyWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_ui->gameEntityList && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-        m_ui->gameEntityList->currentIndex().isValid())
-    {
-        DeleteCurrentEntity();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void SceneHierarchyWindow::DeleteCurrentEntity()
-{
-    const auto uuid = ChosenEntity();
-    if (!uuid)
-    {
-        return;
-    }
-    const QString name = m_ui->gameEntityList->currentIndex().data(Qt::DisplayRole).toString();
-    const auto answer = QMessageBox::question(this, tr("Delete Entity"),
-                                              tr("Are you sure you want to delete entity \"%1\"?").arg(name),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-    {
-        RemoveEntity(*uuid, tr("Delete"));
-    }
 }
 }  // namespace ZelvarEditor::GUI::QT

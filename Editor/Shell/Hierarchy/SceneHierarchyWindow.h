@@ -1,6 +1,6 @@
 // The "Hierarchy" panel: the open scene's name, its four settings entries and its entities.
-// Choosing an entry publishes a selection string; entities are added, renamed, duplicated, copied,
-// cut, pasted and deleted here.
+// Choosing an entry publishes a selection string; Ctrl+click and Shift+click choose several
+// entities. Entities are added, renamed, duplicated, copied, cut, pasted and deleted here.
 #pragma once
 
 #include <ZelvarEditor/CallbackSubscription.h>
@@ -11,12 +11,9 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-class QAction;
 class QListWidgetItem;
 
 namespace Ui
@@ -26,8 +23,8 @@ class SceneHierarchyWindowClass;
 
 namespace ZelvarEditor::GUI::QT
 {
+class EntityActions;
 class GameEntityModel;
-class PasteEntitiesCommand;
 class SceneUndoStack;
 
 class SceneHierarchyWindow : public QWidget
@@ -45,31 +42,20 @@ public:
 public slots:
     void OnAddEntityRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+signals:
+    // The entity menu's "Frame" was chosen.
+    void FrameRequested();
 
 private:
     void AddSettingsEntries();
     void UpdateSceneLabel();
     void OnSceneLoaded();
     void FollowSelection(const std::string& selected);
-    void OnEntityChosen(const QModelIndex& current);
+    // Publishes the entities the list has chosen, the current row as the primary one.
+    void PublishChosenEntities();
     void OnSettingsEntryChosen(QListWidgetItem* current);
-    void DeleteCurrentEntity();
-    // The entity edits of the context menu, with their keys while the panel has the focus.
-    void AddEntityActions();
+    void ClearSettingsEntry();
     void ShowEntityMenu(const QPoint& position);
-    // The chosen entity's UUID, when an entity is chosen.
-    std::optional<ZelvarEngine::Guid> ChosenEntity() const;
-    void DuplicateChosenEntity();
-    void CopyChosenEntity();
-    void CutChosenEntity();
-    // Takes the entity out as one step named "<verb> <name>" and clears the choice.
-    void RemoveEntity(const ZelvarEngine::Guid& uuid, const QString& verb);
-    void PasteEntities();
-    // Pushes `command`, then chooses the first entity it added.
-    void PushPaste(PasteEntitiesCommand* command);
-    void Choose(const ZelvarEngine::Guid& uuid);
 
     std::unique_ptr<Ui::SceneHierarchyWindowClass> m_ui;
     SceneUndoStack& m_undoStack;
@@ -81,7 +67,6 @@ private:
     Core::CallbackSubscription m_selectionSubscription;
     // Set while the list follows a selection made elsewhere, which it must not publish again.
     bool m_following = false;
-    // Duplicate, Copy, Cut and Paste, in the context menu's order.
-    std::vector<QAction*> m_entityActions;
+    EntityActions* m_entityActions = nullptr;
 };
 }  // namespace ZelvarEditor::GUI::QT
