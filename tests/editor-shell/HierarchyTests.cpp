@@ -640,3 +640,43 @@ TEST(GameEntityModelWithoutManager, IsEmpty)
     EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("name"), Qt::EditRole));
     EXPECT_EQ(model.roleNames(), (QHash<int, QByteArray>{{257, "name"}, {258, "uuid"}}));
 }
+
+// The filter field keeps only the rows whose name holds its text, in any case, also for
+// entities added or renamed while it filters.
+TEST_F(HierarchyTest, TheFilterFieldShowsOnlyEntitiesWhoseNameHoldsItsText)
+{
+    for (const char* name : {"Crate", "Barrel", "Big CRATE"})
+    {
+        m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>(name));
+    }
+    auto* field = m_panel->findChild<QLineEdit*>(QStringLiteral("entityFilterField"));
+    ASSERT_NE(field, nullptr);
+    const auto shownNames = [&]
+    {
+        QStringList names;
+        for (int row = 0; row < Entities()->model()->rowCount(); ++row)
+        {
+            if (!Entities()->isRowHidden(row))
+            {
+                names << Entities()->model()->index(row, 0).data().toString();
+            }
+        }
+        return names;
+    };
+    ASSERT_TRUE(ActivateWindow(*m_panel));
+    Entities()->setFocus();
+    QTest::keySequence(Entities(), QKeySequence::Find);
+    EXPECT_TRUE(field->hasFocus()) << "Ctrl+F goes to the filter";
+    QTest::keyClicks(field, QStringLiteral(" crate"));
+    EXPECT_EQ(shownNames(), QStringList({"Crate", "Big CRATE"}));
+
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Crates"));
+    m_sceneManager->AddEntity(std::make_shared<ZelvarEngine::GameEntity>("Lamp"));
+    const QModelIndex barrel =
+        Entities()->model()->index(static_cast<int>(SceneNames().indexOf("Barrel")), 0);
+    ASSERT_TRUE(Entities()->model()->setData(barrel, QStringLiteral("Crate Stack"), Qt::EditRole));
+    EXPECT_EQ(shownNames(), QStringList({"Crate", "Crate Stack", "Big CRATE", "Crates"}));
+
+    field->clear();
+    EXPECT_EQ(shownNames(), SceneNames());
+}

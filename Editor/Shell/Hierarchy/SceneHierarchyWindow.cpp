@@ -5,12 +5,14 @@
 #include "ButtonShortcut.h"
 #include "EntityActions.h"
 #include "EntityCommands.h"
+#include "EntityListFilter.h"
 #include "GameEntityItemDelegate.h"
 #include "GameEntityModel.h"
 #include "OpenSceneSaving.h"
 
 #include <ZelvarEditor/EngineApplication.h>
 
+#include <QAction>
 #include <QMenu>
 
 #include <algorithm>
@@ -57,6 +59,12 @@ SceneHierarchyWindow::SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* p
     AddButtonShortcut(*m_ui->addEntityButton, *this, QStringLiteral("Add an entity to the scene"),
                       QKeySequence(QStringLiteral("Ctrl+Shift+N")))
         ->setText(QStringLiteral("Add Entity"));
+    new EntityListFilter(*m_ui->entityFilterField, *entityList);
+    auto* findAction = new QAction(this);
+    findAction->setShortcut(QKeySequence::Find);
+    findAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(findAction, &QAction::triggered, m_ui->entityFilterField, qOverload<>(&QWidget::setFocus));
+    addAction(findAction);
     m_entityActions = new EntityActions(m_undoStack, *this);
     m_entityActions->AddKeysTo(*this);
     entityList->setContextMenuPolicy(Qt::CustomContextMenu);
