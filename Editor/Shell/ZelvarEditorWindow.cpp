@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -293,8 +294,11 @@ void ZelvarEditorWindow::CreatePanels()
     AddModelInspectors(assetInspectors);
     m_docks.inspecter = dock(QStringLiteral("Inspecter"),
                              new InspecterWindow(m_dockManager, std::move(assetInspectors), m_undoStack));
-    m_docks.sceneView = dock(QStringLiteral("Scene"), new SceneEditorWindow(*m_undoStack, m_dockManager));
+    auto* sceneView = new SceneEditorWindow(*m_undoStack, m_dockManager);
+    m_docks.sceneView = dock(QStringLiteral("Scene"), sceneView);
     auto* hierarchy = new SceneHierarchyWindow(*m_undoStack, m_dockManager);
+    hierarchy->SetNewEntityPlace([view = QPointer(sceneView)]
+                                 { return view ? view->NewEntityPlace() : std::nullopt; });
     connect(hierarchy, &SceneHierarchyWindow::FrameRequested, m_ui->frameSelectedMenuItem, &QAction::trigger);
     m_docks.sceneHierarchy = dock(QStringLiteral("Hierarchy"), hierarchy);
 }

@@ -70,6 +70,26 @@ TEST(AssetRegistry, LoadsTheSampleProjectInAStableOrderWithoutTouchingItsMetadat
     EXPECT_FALSE(registry.GetTextureEntry(std::make_shared<ZelvarEngine::Texture2D>(
         std::vector<uint8_t>(4), 1, 1, ZelvarEngine::TextureFormat::R8G8B8A8)));
 
+    const struct
+    {
+        std::string path;
+        std::vector<std::string> meshes;
+        std::string material;
+    } files[] = {
+        {"Models/Crystal.gltf", {"Crystal", "CrystalPedestal"}, ""},
+        {(project.Assets() / "Models" / "Sphere.obj").string(), {"Sphere"}, ""},
+        {"Materials/Gold.zmat", {}, "Gold"},
+        {"Textures/Bricks.png", {}, ""},
+        {"Models/Missing.obj", {}, ""},
+        {"../outside.obj", {}, ""},
+    };
+    for (const auto& file : files)
+    {
+        EXPECT_EQ(Names(registry.GetMeshEntriesOfFile(file.path)), file.meshes) << file.path;
+        const auto material = registry.GetMaterialEntryOfFile(file.path);
+        EXPECT_EQ(material ? material->name : std::string(), file.material) << file.path;
+    }
+
     AssetRegistry again(project.Root(), nullptr, nullptr);
     again.LoadAssets();
     const auto first = registry.GetAllMeshEntries();

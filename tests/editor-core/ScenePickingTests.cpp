@@ -100,5 +100,32 @@ TEST(ScenePicking, TheBoundingRadiusFollowsTheLargestScale)
     EXPECT_NEAR(BoundingRadius(*Sphere("Big", {3.0f, 0.0f, 0.0f}, 4.0f)), 2.0f, 1e-4f);
     EXPECT_EQ(BoundingRadius(ZelvarEngine::GameEntity("No mesh")), 0.0f);
 }
+// Placing along a ray: on the nearest mesh it meets, else on the ground, else a little ahead.
+TEST(ScenePicking, PlacementGoesOnTheNearestMeshElseOnTheGroundElseAhead)
+{
+    ZelvarEngine::Scene scene;
+    scene.entities = {Sphere("Ball", {0.0f, 1.0f, 5.0f}, 2.0f)};
+    const Vector3 down = Vector3{0.0f, -1.0f, 1.0f}.Normalized();
+    struct Case
+    {
+        const char* name;
+        Ray ray;
+        Vector3 expected;
+    } cases[] = {
+        {"on the mesh", {{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}, {0.0f, 1.0f, 4.0f}},
+        {"on the ground", {{-5.0f, 2.0f, 0.0f}, down}, {-5.0f, 0.0f, 2.0f}},
+        {"ground too far",
+         {{5.0f, 0.5f, 0.0f}, Vector3{0.0f, -0.001f, 1.0f}.Normalized()},
+         {5.0f, 0.49f, 10.0f}},
+        {"looking up", {{0.0f, 5.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}, {0.0f, 15.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        const Vector3 placed = PlacementPoint(scene, c.ray);
+        EXPECT_NEAR(placed.x, c.expected.x, 0.02f) << c.name;
+        EXPECT_NEAR(placed.y, c.expected.y, 0.02f) << c.name;
+        EXPECT_NEAR(placed.z, c.expected.z, 0.02f) << c.name;
+    }
+}
 }  // namespace
 }  // namespace ZelvarEditor::Core

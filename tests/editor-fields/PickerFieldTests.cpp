@@ -1,5 +1,6 @@
 // The asset and entity pickers over the sample project's registry and a scene: listing,
 // choosing, and values the registry does not know.
+#include "AssetDrag.h"
 #include "EditorCoreFixture.h"
 #include "QMaterialField.h"
 #include "QMeshField.h"
@@ -14,6 +15,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -139,6 +142,52 @@ TEST_F(PickerFieldTest, MaterialFieldSelectsTheMaterialItIsGiven)
     QCoreApplication::processEvents();
     EXPECT_EQ(Combo(field)->currentIndex(), 1);
     EXPECT_EQ(changed.count(), 1) << "the combo's own change must not announce the material again";
+}
+
+// Files dragged from the browser: a field takes the asset it would list, as if it was chosen.
+TEST_F(PickerFieldTest, FieldsTakeDroppedAssetsTheyWouldList)
+{
+    const auto assets = m_engine->GetAssetManager();
+    const auto path = [&](const std::string& relative) { return (ProjectPath() / "Assets" / relative).string(); };
+    const auto drop = [](QWidget& field, const std::string& file)
+    {
+        std::unique_ptr<QMimeData> data(ZelvarEditor::GUI::QT::CreatePathDragData(QString::fromStdString(file)));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&field, &enter);
+        if (!enter.isAccepted())
+        {
+            return false;
+        }
+        QDropEvent dropped(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&field, &dropped);
+        return true;
+    };
+    QMaterialField raster(nullptr, QStringLiteral("Material"), 0);
+    QMeshField mesh(nullptr, QStringLiteral("Mesh"));
+    QSignalSpy materialChanged(&raster, &QMaterialField::ValueChanged);
+    QSignalSpy meshChanged(&mesh, &QMeshField::ValueChanged);
+    const struct
+    {
+        QWidget* field;
+        std::string file;
+        bool taken;
+    } cases[] = {
+        {&raster, path("Materials/Gold.zmat"), true},
+        {&raster, path("Materials/RayGold.zmat"), false},  // a ray-tracing material
+        {&raster, path("Models/Sphere.obj"), false},
+        {&mesh, path("Models/Crystal.gltf"), true},
+        {&mesh, path("Materials/Gold.zmat"), false},
+        {&mesh, "/etc/passwd", false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(drop(*c.field, c.file), c.taken) << c.file;
+    }
+    ASSERT_EQ(materialChanged.count(), 1);
+    EXPECT_EQ(raster.GetValue(), assets->GetMaterialEntryOfFile(path("Materials/Gold.zmat"))->object);
+    EXPECT_EQ(Listed(raster).value(Combo(raster)->currentIndex()), "Gold");
+    ASSERT_EQ(meshChanged.count(), 1);
+    EXPECT_EQ(mesh.GetValue(), assets->GetMeshEntriesOfFile(path("Models/Crystal.gltf")).front().object);
 }
 
 namespace

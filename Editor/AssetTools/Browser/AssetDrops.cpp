@@ -38,16 +38,9 @@ bool IsSameOrInside(const std::filesystem::path& path, const std::filesystem::pa
 
 QString DraggedPath(const QDropEvent& event)
 {
-    return QString::fromUtf8(event.mimeData()->data(QString::fromLatin1(kPathDragFormat)));
+    return DraggedAssetPath(*event.mimeData());
 }
 }  // namespace
-
-QMimeData* CreatePathDragData(const QString& path)
-{
-    auto* data = new QMimeData();
-    data->setData(QString::fromLatin1(kPathDragFormat), path.toUtf8());
-    return data;
-}
 
 AssetDrops::AssetDrops(std::shared_ptr<Core::AssetRegistry> registry, QString rootPath, ImportQueue* imports)
     : m_registry(std::move(registry)), m_rootPath(std::move(rootPath)), m_imports(imports)

@@ -2,6 +2,8 @@
 // entries dragged inside the browser ("path_drag_item") and imports of files from outside.
 #pragma once
 
+#include "AssetDrag.h"
+
 #include <ZelvarEditor/AssetRegistry.h>
 
 #include <QList>
@@ -17,11 +19,6 @@ class QWidget;
 namespace ZelvarEditor::GUI::QT
 {
 class ImportQueue;
-
-inline constexpr char kPathDragFormat[] = "path_drag_item";
-
-// The drag payload for the entry at `path`.
-QMimeData* CreatePathDragData(const QString& path);
 
 class AssetDrops
 {

@@ -2,6 +2,10 @@
 
 #include "ui_QMaterialField.h"
 
+#include "AssetFieldDrops.h"
+
+#include <ZelvarEditor/EngineApplication.h>
+
 #include <ZelvarEngine/Rendering/Shader.h>
 
 using ZelvarEngine::Rendering::Material;
@@ -26,17 +30,29 @@ QMaterialField::QMaterialField(QWidget* parent, const QString& label, std::optio
     ListMaterials();
     connect(m_ui->selectBox, &QComboBox::currentIndexChanged, this, &QMaterialField::OnIndexChanged,
             Qt::QueuedConnection);
+    AcceptAssetDrops(*this,
+                     [this](const std::string& path, bool drop)
+                     {
+                         const auto assets = ZelvarEditor::Core::GetAssetManager();
+                         const auto entry = assets ? assets->GetMaterialEntryOfFile(path) : std::nullopt;
+                         const bool listed = entry && Lists(*entry->object);
+                         if (drop && listed)
+                         {
+                             SetValue(entry->object);
+                         }
+                         return listed;
+                     });
+}
+
+bool QMaterialField::Lists(const Material& material) const
+{
+    return material.program &&
+           (!m_programType || static_cast<int32_t>(material.program->GetProgramType()) == *m_programType);
 }
 
 void QMaterialField::ListMaterials()
 {
-    m_picker.List(
-        [this](const Material& material)
-        {
-            return material.program &&
-                   (!m_programType ||
-                    static_cast<int32_t>(material.program->GetProgramType()) == *m_programType);
-        });
+    m_picker.List([this](const Material& material) { return Lists(material); });
 }
 
 void QMaterialField::setProgramType(int type)

@@ -47,6 +47,8 @@ signals:
 private:
     QMaterialField(QWidget* parent, const QString& label, std::optional<int32_t> programType);
     void OnIndexChanged(int index);
+    // Whether the field offers `material`: it has a program, of the listed type.
+    bool Lists(const ZelvarEngine::Rendering::Material& material) const;
     void ListMaterials();
 
     std::unique_ptr<Ui::QMaterialFieldClass> m_ui;

@@ -2,6 +2,10 @@
 
 #include "ui_QMeshField.h"
 
+#include "AssetFieldDrops.h"
+
+#include <ZelvarEditor/EngineApplication.h>
+
 QMeshField::QMeshField(QWidget* parent, const QString& label)
     : QWidget(parent), m_ui(SetUpPickerForm<Ui::QMeshFieldClass>(this)), m_picker(*m_ui->selectBox)
 {
@@ -9,6 +13,19 @@ QMeshField::QMeshField(QWidget* parent, const QString& label)
     m_picker.List();
     connect(m_ui->selectBox, &QComboBox::currentIndexChanged, this, &QMeshField::OnIndexChanged,
             Qt::QueuedConnection);
+    // A model dropped here gives its first mesh.
+    AcceptAssetDrops(*this,
+                     [this](const std::string& path, bool drop)
+                     {
+                         const auto assets = ZelvarEditor::Core::GetAssetManager();
+                         const auto meshes = assets ? assets->GetMeshEntriesOfFile(path)
+                                                    : std::vector<ZelvarEditor::Core::MeshEntry>();
+                         if (drop && !meshes.empty())
+                         {
+                             SetValue(meshes.front().object);
+                         }
+                         return !meshes.empty();
+                     });
 }
 
 QMeshField::~QMeshField() = default;

@@ -5,6 +5,7 @@
 #include "ButtonShortcut.h"
 #include "EntityActions.h"
 #include "EntityCommands.h"
+#include "EntityListDropTarget.h"
 #include "EntityListFilter.h"
 #include "GameEntityItemDelegate.h"
 #include "GameEntityModel.h"
@@ -60,6 +61,7 @@ SceneHierarchyWindow::SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* p
                       QKeySequence(QStringLiteral("Ctrl+Shift+N")))
         ->setText(QStringLiteral("Add Entity"));
     new EntityListFilter(*m_ui->entityFilterField, *entityList);
+    new EntityListDropTarget(*entityList, m_undoStack, m_newEntityPlace);
     auto* findAction = new QAction(this);
     findAction->setShortcut(QKeySequence::Find);
     findAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -247,11 +249,21 @@ void SceneHierarchyWindow::OnSettingsEntryChosen(QListWidgetItem* current)
     }
 }
 
+void SceneHierarchyWindow::SetNewEntityPlace(std::function<std::optional<ZelvarEngine::Vector3>()> place)
+{
+    m_newEntityPlace = std::move(place);
+}
+
 void SceneHierarchyWindow::OnAddEntityRequested()
 {
-    // The new entity is chosen with its name open for typing, as the user names it next.
-    auto* command =
-        new AddEntityCommand(m_undoStack, std::make_shared<ZelvarEngine::GameEntity>("new entity"));
+    // The new entity goes where the scene view looks, chosen with its name open for typing, as
+    // the user names it next.
+    auto entity = std::make_shared<ZelvarEngine::GameEntity>("new entity");
+    if (const auto place = m_newEntityPlace ? m_newEntityPlace() : std::nullopt)
+    {
+        entity->transform->SetPosition(*place);
+    }
+    auto* command = new AddEntityCommand(m_undoStack, std::move(entity));
     m_undoStack.push(command);
     Publish(Core::Selection::OfEntity(command->GetUuid()));
     m_ui->gameEntityList->setFocus();

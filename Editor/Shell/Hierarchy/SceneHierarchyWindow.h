@@ -6,11 +6,14 @@
 #include <ZelvarEditor/CallbackSubscription.h>
 
 #include <ZelvarEngine/Core/Guid.h>
+#include <ZelvarEngine/Math/Vector3.h>
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +41,9 @@ public:
 
     // Closes a rename in place without storing the typed name.
     void DropRename();
+
+    // Where "+" and dropped models put new entities; the origin while it gives nothing.
+    void SetNewEntityPlace(std::function<std::optional<ZelvarEngine::Vector3>()> place);
 
 public slots:
     void OnAddEntityRequested();
@@ -68,5 +74,6 @@ private:
     // Set while the list follows a selection made elsewhere, which it must not publish again.
     bool m_following = false;
     EntityActions* m_entityActions = nullptr;
+    std::function<std::optional<ZelvarEngine::Vector3>()> m_newEntityPlace;
 };
 }  // namespace ZelvarEditor::GUI::QT

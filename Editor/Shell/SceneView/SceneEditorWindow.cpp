@@ -6,6 +6,7 @@
 #include "EditorPreferences.h"
 #include "RenderSurfaceWidget.h"
 #include "RenderViewport.h"
+#include "SceneViewDropTarget.h"
 #include "SceneViewNavigation.h"
 
 #include <ZelvarEditor/EditorPreview.h>
@@ -83,6 +84,7 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
     ConnectChoices<ViewMode, 2>(
         this, {{{m_ui->previewToolButton, ViewMode::Preview}, {m_ui->shadedToolButton, ViewMode::Shaded}}},
         [this](ViewMode mode) { SetViewMode(mode); });
+    new SceneViewDropTarget(*this, undoStack);
     connect(m_viewport, &RenderViewport::Resized, this, &SceneEditorWindow::FitCamera);
     connect(m_viewport, &RenderViewport::ContextCreated, this, &SceneEditorWindow::OnContextCreated);
 
@@ -269,6 +271,22 @@ std::optional<Core::ViewPoint> SceneEditorWindow::ViewPointAt(const QPointF& glo
     const auto height = static_cast<float>(surface->height());
     return Core::ViewPoint{2.0f * static_cast<float>(point.x()) / width - 1.0f,
                            1.0f - 2.0f * static_cast<float>(point.y()) / height, width, height};
+}
+
+std::optional<Core::Ray> SceneEditorWindow::RayAt(const QPointF& globalPosition) const
+{
+    const auto point = ViewPointAt(globalPosition);
+    return point ? std::optional(Core::RayThroughView(*m_camera, point->x, point->y)) : std::nullopt;
+}
+
+std::optional<ZelvarEngine::Vector3> SceneEditorWindow::NewEntityPlace() const
+{
+    const auto scene = Core::GetSceneManager()->GetCurrentScene();
+    if (!m_camera || !scene)
+    {
+        return std::nullopt;
+    }
+    return Core::PlacementPoint(*scene, Core::RayThroughView(*m_camera, 0.0f, 0.0f));
 }
 
 void SceneEditorWindow::mousePressEvent(QMouseEvent* event)

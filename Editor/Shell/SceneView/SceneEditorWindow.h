@@ -13,6 +13,7 @@
 #include "SceneViewGizmo.h"
 
 #include <ZelvarEditor/CallbackSubscription.h>
+#include <ZelvarEditor/ScenePicking.h>
 
 #include <ZelvarEngine/Math/Camera.h>
 #include <ZelvarEngine/Rendering/GraphicContext.h>
@@ -60,6 +61,12 @@ public:
 
     // Turns the view's camera to the chosen entity (nothing without one or before the first resize).
     void FrameSelection();
+
+    // The ray through the drawing at a global position; empty outside it or before the first resize.
+    std::optional<Core::Ray> RayAt(const QPointF& globalPosition) const;
+    // Where a new entity goes: the point the middle of the view looks at (see Core::PlacementPoint);
+    // empty before the first resize.
+    std::optional<ZelvarEngine::Vector3> NewEntityPlace() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

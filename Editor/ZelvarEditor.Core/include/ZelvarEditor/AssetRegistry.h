@@ -89,6 +89,10 @@ public:
     std::optional<MeshEntry> GetMeshEntry(const std::shared_ptr<ZelvarEngine::Mesh>& mesh) const;
     std::optional<MaterialEntry> GetMaterialEntry(
         const std::shared_ptr<ZelvarEngine::Rendering::Material>& material) const;
+    // The meshes of the model file at `path` (absolute or relative to Assets) in model order, and
+    // the material of the material file at `path`; empty when the file holds no loaded asset.
+    std::vector<MeshEntry> GetMeshEntriesOfFile(const std::string& path) const;
+    std::optional<MaterialEntry> GetMaterialEntryOfFile(const std::string& path) const;
 
     // The texture's picture for a tool that shows it (an uploaded texture has handed its pixels
     // to the device): the texture itself while it holds pixels, else its file decoded again, at

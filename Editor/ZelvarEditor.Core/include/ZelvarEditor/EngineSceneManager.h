@@ -118,6 +118,8 @@ public:
     // behaviours driving it. False, with `error` set, when the stream holds no readable entities.
     bool ReadEntityCopies(const ZelvarEngine::SerializationStream& stream, EntityCopies& copies,
                           std::string& error);
+    // Names new entities apart from the open scene's entities and from each other.
+    void NameApart(const std::vector<std::shared_ptr<ZelvarEngine::GameEntity>>& entities) const;
 
     // Both fire the render-settings-changed callbacks.
     void SetRayTracingSupportEnabled(bool enabled);

@@ -57,4 +57,8 @@ float BoundingRadius(const ZelvarEngine::GameEntity& entity);
 
 // The entity of `scene` whose mesh `ray` hits first; null when it hits none.
 std::shared_ptr<ZelvarEngine::GameEntity> PickEntity(const ZelvarEngine::Scene& scene, const Ray& ray);
+
+// Where something placed along `ray` goes: the nearest point where it meets an entity's mesh,
+// else the ground plane (y = 0), either within 100 units; else 10 units along it.
+ZelvarEngine::Vector3 PlacementPoint(const ZelvarEngine::Scene& scene, const Ray& ray);
 }  // namespace ZelvarEditor::Core

@@ -140,6 +140,35 @@ std::optional<MaterialEntry> AssetRegistry::GetMaterialEntry(
     return record != nullptr ? std::optional(record->entry) : std::nullopt;
 }
 
+namespace
+{
+template <typename T>
+std::vector<AssetEntry<T>> EntriesOfFile(const std::vector<AssetRecord<T>>& records,
+                                         const std::optional<std::filesystem::path>& file)
+{
+    std::vector<AssetEntry<T>> entries;
+    for (const AssetRecord<T>& record : records)
+    {
+        if (file && record.file == *file)
+        {
+            entries.push_back(record.entry);
+        }
+    }
+    return entries;
+}
+}  // namespace
+
+std::vector<MeshEntry> AssetRegistry::GetMeshEntriesOfFile(const std::string& path) const
+{
+    return EntriesOfFile(m_impl->meshes, ResolveInside(m_assetsPath, path));
+}
+
+std::optional<MaterialEntry> AssetRegistry::GetMaterialEntryOfFile(const std::string& path) const
+{
+    const auto entries = EntriesOfFile(m_impl->materials, ResolveInside(m_assetsPath, path));
+    return entries.empty() ? std::nullopt : std::optional(entries.front());
+}
+
 std::shared_ptr<const ZelvarEngine::Texture2D> AssetRegistry::DecodeTexturePicture(
     const std::shared_ptr<ZelvarEngine::Texture2D>& texture, std::string& error) const
 {

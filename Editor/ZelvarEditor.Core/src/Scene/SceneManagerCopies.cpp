@@ -78,17 +78,23 @@ bool EngineSceneManager::ReadEntityCopies(const ZelvarEngine::SerializationStrea
         error = "There are no entities to paste.";
         return false;
     }
+    NameApart(loaded.scene->entities);
+    copies.entities = loaded.scene->entities;
+    copies.behaviours = loaded.scene->behaviours;
+    return true;
+}
+
+void EngineSceneManager::NameApart(
+    const std::vector<std::shared_ptr<ZelvarEngine::GameEntity>>& entities) const
+{
     std::unordered_set<std::string> taken;
     for (const auto& entity : m_scene->entities)
     {
         taken.insert(entity->name);
     }
-    for (const auto& entity : loaded.scene->entities)
+    for (const auto& entity : entities)
     {
         entity->name = FreeName(entity->name, taken);
     }
-    copies.entities = loaded.scene->entities;
-    copies.behaviours = loaded.scene->behaviours;
-    return true;
 }
 }  // namespace ZelvarEditor::Core

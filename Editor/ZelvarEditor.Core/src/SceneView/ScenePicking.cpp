@@ -180,10 +180,17 @@ float BoundingRadius(const ZelvarEngine::GameEntity& entity)
     return radius * largestScale;
 }
 
-std::shared_ptr<ZelvarEngine::GameEntity> PickEntity(const ZelvarEngine::Scene& scene, const Ray& ray)
+namespace
 {
-    std::shared_ptr<ZelvarEngine::GameEntity> picked;
-    float nearest = 0.0f;
+struct Hit
+{
+    std::shared_ptr<ZelvarEngine::GameEntity> entity;
+    float distance = 0.0f;
+};
+
+Hit NearestHit(const ZelvarEngine::Scene& scene, const Ray& ray)
+{
+    Hit nearest;
     for (const auto& entity : scene.entities)
     {
         if (!entity)
@@ -191,12 +198,37 @@ std::shared_ptr<ZelvarEngine::GameEntity> PickEntity(const ZelvarEngine::Scene& 
             continue;
         }
         const auto distance = HitDistance(*entity, ray);
-        if (distance && (!picked || *distance < nearest))
+        if (distance && (!nearest.entity || *distance < nearest.distance))
         {
-            picked = entity;
-            nearest = *distance;
+            nearest = {entity, *distance};
         }
     }
-    return picked;
+    return nearest;
+}
+}  // namespace
+
+std::shared_ptr<ZelvarEngine::GameEntity> PickEntity(const ZelvarEngine::Scene& scene, const Ray& ray)
+{
+    return NearestHit(scene, ray).entity;
+}
+
+ZelvarEngine::Vector3 PlacementPoint(const ZelvarEngine::Scene& scene, const Ray& ray)
+{
+    constexpr float kFarthest = 100.0f;
+    constexpr float kFallback = 10.0f;
+    float distance = kFallback;
+    if (const Hit hit = NearestHit(scene, ray); hit.entity && hit.distance <= kFarthest)
+    {
+        distance = hit.distance;
+    }
+    else if (ray.direction.y != 0.0f)
+    {
+        const float toGround = -ray.origin.y / ray.direction.y;
+        if (toGround > 0.0f && toGround <= kFarthest)
+        {
+            distance = toGround;
+        }
+    }
+    return ray.origin + ray.direction * distance;
 }
 }  // namespace ZelvarEditor::Core
