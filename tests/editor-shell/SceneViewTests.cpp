@@ -343,6 +343,25 @@ TEST_F(SceneViewTest, AGizmoDragMovesTheSelectionAlongOneAxisAsOneUndoStep)
     EXPECT_EQ(m_undoStack->count(), 1);
 }
 
+TEST_F(SceneViewTest, TheSquareBetweenTwoHandlesMovesTheSelectionInTheirPlane)
+{
+    ShowAt({400, 300});
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+    const ZelvarEngine::Vector3 start{0.0f, 0.0f, 6.0f};
+    m_engine->GetSelectionManager()->SetSelectedObject(AddSphere(start));
+    const auto entity = m_engine->GetSceneManager()->GetCurrentScene()->entities.back();
+    const float size = ZelvarEditor::Core::GizmoSize(*m_view->GetEditorCamera(), start);
+
+    // The X-Y square faces the camera, between the X and Y handles.
+    DragBetween(start + ZelvarEngine::Vector3{0.38f, 0.38f, 0.0f} * size,
+                start + ZelvarEngine::Vector3{1.0f, 0.2f, 0.0f} * size);
+    const ZelvarEngine::Vector3 moved = entity->transform->GetPosition();
+    EXPECT_NEAR(moved.x, 0.62f * size, 0.05f * size);
+    EXPECT_NEAR(moved.y, -0.18f * size, 0.05f * size);
+    EXPECT_EQ(moved.z, start.z);
+    EXPECT_EQ(m_undoStack->undoText(), "Move Sphere");
+}
+
 TEST_F(SceneViewTest, DigitsAndTheToolBarSwitchTheGizmoBetweenMoveRotateAndScale)
 {
     ShowAt({400, 300});

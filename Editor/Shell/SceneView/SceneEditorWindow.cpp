@@ -120,7 +120,8 @@ void SceneEditorWindow::paintEvent(QPaintEvent* /*event*/)
     {
         if (const auto context = m_viewport->GetGraphicContext())
         {
-            ZelvarEngine::Rendering::OverlayLines overlay = m_gizmo.Overlay(*m_camera);
+            ZelvarEngine::Rendering::OverlayLines overlay =
+                m_gizmo.Overlay(*m_camera, static_cast<float>(m_viewport->GetSurface()->height()));
             if (m_scene)
             {
                 const bool lightsSelected =
@@ -337,7 +338,7 @@ void SceneEditorWindow::mouseMoveEvent(QMouseEvent* event)
         const auto point = ViewPointAt(event->globalPosition());
         if (point && m_gizmo.IsDragging())
         {
-            m_gizmo.DragTo(*m_camera, *point);
+            m_gizmo.DragTo(*m_camera, *point, event->modifiers().testFlag(Qt::ControlModifier));
         }
         else if (point && m_gizmo.Hover(*m_camera, *point))
         {
@@ -378,10 +379,10 @@ void SceneEditorWindow::wheelEvent(QWheelEvent* event)
 
 void SceneEditorWindow::FrameSelection()
 {
-    const auto entity = SceneViewGizmo::SelectedEntity();
-    if (m_camera && entity)
+    const auto entities = SceneViewGizmo::ChosenEntities();
+    if (m_camera && !entities.empty())
     {
-        FrameEntity(*m_camera, *entity);
+        FrameEntity(*m_camera, *entities.back());
         update();
     }
 }
