@@ -17,6 +17,7 @@
 
 #include <ZelvarEngine/Logging/Logger.h>
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -72,11 +73,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
     }
 
-    void SendMouse(QEvent::Type type, Qt::MouseButton button, QPoint position)
+    void SendMouse(QEvent::Type type, Qt::MouseButton button, QPoint position,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const Qt::MouseButtons held =
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, position, m_view->mapToGlobal(position), button, held, Qt::NoModifier);
+        QMouseEvent event(type, position, m_view->mapToGlobal(position), button, held, modifiers);
         QCoreApplication::sendEvent(m_view, &event);
     }
 
@@ -120,12 +122,13 @@ protected:
     }
 
     // Drags with the left button from one world point's place in the view to another's.
-    void DragBetween(const ZelvarEngine::Vector3& from, const ZelvarEngine::Vector3& to)
+    void DragBetween(const ZelvarEngine::Vector3& from, const ZelvarEngine::Vector3& to,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPointOf(from));
-        SendMouse(QEvent::MouseMove, Qt::LeftButton, (ViewPointOf(from) + ViewPointOf(to)) / 2);
-        SendMouse(QEvent::MouseMove, Qt::LeftButton, ViewPointOf(to));
-        SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPointOf(to));
+        SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPointOf(from), modifiers);
+        SendMouse(QEvent::MouseMove, Qt::LeftButton, (ViewPointOf(from) + ViewPointOf(to)) / 2, modifiers);
+        SendMouse(QEvent::MouseMove, Qt::LeftButton, ViewPointOf(to), modifiers);
+        SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPointOf(to), modifiers);
     }
 
     std::unique_ptr<QWidget> m_host;
@@ -395,6 +398,73 @@ TEST_F(SceneViewTest, DigitsAndTheToolBarSwitchTheGizmoBetweenMoveRotateAndScale
     EXPECT_EQ(m_undoStack->undoText(), "Rotate Sphere");
     QTest::keyClick(m_view, Qt::Key_1);
     EXPECT_TRUE(moveButton->isChecked());
+}
+
+// Ctrl during a drag snaps the change to whole steps of the "Snap" menu (0.5 unit, 15 degrees
+// and 0.1 of scale at first); the steps are kept in the project's preferences.
+TEST_F(SceneViewTest, CtrlSnapsAGizmoDragInTheStepsOfTheSnapMenu)
+{
+    ShowAt({400, 300});
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+    const ZelvarEngine::Vector3 start{0.0f, 0.0f, 6.0f};
+    m_engine->GetSelectionManager()->SetSelectedObject(AddSphere(start));
+    const auto entity = m_engine->GetSceneManager()->GetCurrentScene()->entities.back();
+    const float size = ZelvarEditor::Core::GizmoSize(*m_view->GetEditorCamera(), start);
+    const auto onCircle = [&](float degrees)
+    {
+        const float radians = degrees * 3.14159265f / 180.0f;
+        return start + ZelvarEngine::Vector3{std::cos(radians), std::sin(radians), 0.0f} * size;
+    };
+    using ZelvarEngine::Vector3;
+    struct Case
+    {
+        const char* name;
+        Qt::Key modeKey;
+        Vector3 from;
+        Vector3 to;
+        // What the drag changed: the position's x, the angle, the scale's x.
+        float (*change)(const Transform&);
+        float free;
+        // How near the free change comes, with the pointer on whole pixels.
+        float freeTolerance;
+        float snapped;
+    };
+    const auto x = [](const Transform& t) { return t.GetPosition().x; };
+    const auto angle = [](const Transform& t) { return std::fabs(t.GetRotationAngle()); };
+    const auto scale = [](const Transform& t) { return t.GetScale().x; };
+    for (const Case& c : {
+             Case{"move", Qt::Key_1, start + Vector3{0.6f * size, 0, 0},
+                  start + Vector3{0.6f * size + 1.3f, 0, 0}, x, 1.3f, 0.03f, 1.5f},
+             Case{"rotate", Qt::Key_2, onCircle(45.0f), onCircle(125.0f), angle, 80.0f, 3.0f, 75.0f},
+             Case{"scale", Qt::Key_3, start + Vector3{size, 0, 0}, start + Vector3{1.37f * size, 0, 0}, scale,
+                  1.37f, 0.03f, 1.4f},
+         })
+    {
+        QTest::keyClick(m_view, c.modeKey);
+        for (const bool ctrl : {false, true})
+        {
+            DragBetween(c.from, c.to, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+            EXPECT_NEAR(c.change(*entity->transform), ctrl ? c.snapped : c.free,
+                        ctrl ? 1e-3f : c.freeTolerance)
+                << c.name << (ctrl ? " with Ctrl" : " without Ctrl");
+            m_undoStack->undo();
+        }
+    }
+
+    auto* moveStep = m_view->findChild<QDoubleSpinBox*>(QStringLiteral("snapMoveField"));
+    ASSERT_NE(moveStep, nullptr);
+    moveStep->setValue(0.25);
+    QTest::keyClick(m_view, Qt::Key_1);
+    DragBetween(start + Vector3{0.6f * size, 0, 0}, start + Vector3{0.6f * size + 1.2f, 0, 0},
+                Qt::ControlModifier);
+    EXPECT_NEAR(entity->transform->GetPosition().x, 1.25f, 1e-4f) << "the step set in the menu";
+
+    // A new view (the next run of the editor) snaps in the same steps.
+    m_host.reset();
+    m_host = std::make_unique<QWidget>();
+    m_view = new SceneEditorWindow(*new SceneUndoStack(m_host.get()), m_host.get());
+    EXPECT_EQ(m_view->findChild<QDoubleSpinBox*>(QStringLiteral("snapMoveField"))->value(), 0.25);
+    EXPECT_EQ(m_view->findChild<QDoubleSpinBox*>(QStringLiteral("snapRotateField"))->value(), 15.0);
 }
 
 TEST_F(SceneViewTest, EachSceneKeepsItsOwnCamera)

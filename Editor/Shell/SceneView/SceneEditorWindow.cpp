@@ -7,6 +7,7 @@
 #include "RenderSurfaceWidget.h"
 #include "RenderViewport.h"
 #include "SceneViewNavigation.h"
+#include "SnapStepsButton.h"
 
 #include <ZelvarEditor/EditorPreview.h>
 #include <ZelvarEditor/EngineApplication.h>
@@ -80,6 +81,7 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
                                          {m_ui->rotateToolButton, Core::GizmoMode::Rotate},
                                          {m_ui->scaleToolButton, Core::GizmoMode::Scale}}},
                                        [this](Core::GizmoMode mode) { SetGizmoMode(mode); });
+    AddSnapStepsButton();
     ConnectChoices<ViewMode, 2>(
         this, {{{m_ui->previewToolButton, ViewMode::Preview}, {m_ui->shadedToolButton, ViewMode::Shaded}}},
         [this](ViewMode mode) { SetViewMode(mode); });
@@ -100,6 +102,26 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
         selection,
         selection->RegisterSelectionChangedCallback([this](const std::string& /*selected*/) { update(); }),
         &Core::SelectionManager::UnregisterSelectionChangedCallback};
+}
+
+void SceneEditorWindow::AddSnapStepsButton()
+{
+    auto* button = new SnapStepsButton(this);
+    m_ui->gizmoToolBar->insertWidget(m_ui->gizmoToolBar->indexOf(m_ui->scaleToolButton) + 1, button);
+    if (Core::EngineApplication::m_appInstance != nullptr)
+    {
+        button->SetSteps(EditorPreferences::ReadSnapSteps(Core::GetProjectPath()));
+    }
+    m_gizmo.SetSnapSteps(button->GetSteps());
+    connect(button, &SnapStepsButton::StepsChanged, this,
+            [this](const Core::SnapSteps& steps)
+            {
+                m_gizmo.SetSnapSteps(steps);
+                if (Core::EngineApplication::m_appInstance != nullptr)
+                {
+                    EditorPreferences::WriteSnapSteps(Core::GetProjectPath(), steps);
+                }
+            });
 }
 
 SceneEditorWindow::~SceneEditorWindow()

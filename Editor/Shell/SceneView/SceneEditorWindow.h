@@ -4,10 +4,10 @@
 // cursor, or nothing on the background. Each scene's camera is kept in the project's preferences.
 // Over the scene it draws a ground grid, an axis indicator, a box around the selected entity,
 // the transform gizmo, whose mode the panel's tool bar (or 1, 2 and 3) switches (Escape cancels
-// a gizmo drag), the scene camera's frustum and the lights' markers, which a click selects in the
-// scene settings. The tool bar also switches the view mode, remembered per scene: "Preview" draws
-// every entity in the grey preview shading (splines as curves over it), "Shaded" draws what the
-// game's hybrid renderer draws.
+// a gizmo drag; Ctrl snaps it in the steps of the tool bar's "Snap" menu), the scene camera's
+// frustum and the lights' markers, which a click selects in the scene settings. The tool bar also
+// switches the view mode, remembered per scene: "Preview" draws every entity in the grey preview
+// shading (splines as curves over it), "Shaded" draws what the game's hybrid renderer draws.
 #pragma once
 
 #include "SceneViewGizmo.h"
@@ -78,6 +78,8 @@ private:
     std::optional<Core::ViewPoint> ViewPointAt(const QPointF& globalPosition) const;
     void PickAt(const Core::ViewPoint& point);
     void SetGizmoMode(Core::GizmoMode mode);
+    // The tool bar's "Snap" button, showing the steps the project's preferences remember.
+    void AddSnapStepsButton();
     void RememberCamera() const;
     // Puts the camera where it stood in the open scene, when the preferences remember that.
     void RecallCamera();
