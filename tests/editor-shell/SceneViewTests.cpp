@@ -5,6 +5,7 @@
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
 #include "SceneUndoStack.h"
+#include "WindowFocus.h"
 
 #include "GameEntityModel.h"
 
@@ -25,6 +26,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using ZelvarEditor::GUI::QT::SceneEditorWindow;
@@ -398,6 +400,55 @@ TEST_F(SceneViewTest, DigitsAndTheToolBarSwitchTheGizmoBetweenMoveRotateAndScale
     EXPECT_EQ(m_undoStack->undoText(), "Rotate Sphere");
     QTest::keyClick(m_view, Qt::Key_1);
     EXPECT_TRUE(moveButton->isChecked());
+}
+
+// The tool bar's Local/World switch (X in the view) turns the Move and Rotate handles to the
+// selected entity's own axes and back.
+TEST_F(SceneViewTest, TheLocalWorldSwitchTurnsTheHandlesToTheEntitysOwnAxes)
+{
+    ShowAt({400, 300});
+    ASSERT_TRUE(ActivateWindow(*m_host));
+    m_view->setFocus();
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+    const ZelvarEngine::Vector3 start{0.0f, 0.0f, 6.0f};
+    m_engine->GetSelectionManager()->SetSelectedObject(AddSphere(start));
+    const auto entity = m_engine->GetSceneManager()->GetCurrentScene()->entities.back();
+    // Turned about Y, the sphere's own X axis runs across the view and away from the camera.
+    entity->transform->SetRotation({0.0f, 1.0f, 0.0f}, 45.0f);
+    const ZelvarEngine::Vector3 ownX = entity->transform->Right();
+    const float size = ZelvarEditor::Core::GizmoSize(*m_view->GetEditorCamera(), start);
+    auto* button = m_view->findChild<QToolButton*>(QStringLiteral("gizmoSpaceToolButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "World");
+    EXPECT_EQ(button->toolTip(), "Move and turn along the world's axes or the selected entity's own (X)");
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> switchSpace;
+        const char* text;
+        bool alongOwnAxis;
+    };
+    for (const Case& c : {Case{"the button", [&] { button->click(); }, "Local", true},
+                          Case{"X", [&] { QTest::keyClick(m_view, Qt::Key_X); }, "World", false},
+                          Case{"X again", [&] { QTest::keyClick(m_view, Qt::Key_X); }, "Local", true}})
+    {
+        c.switchSpace();
+        EXPECT_EQ(button->text(), c.text) << c.name;
+        // Grabbing the X handle where the own X axis shows and dragging along it.
+        DragBetween(start + ownX * (0.6f * size), start + ownX * (1.6f * size));
+        const ZelvarEngine::Vector3 moved = entity->transform->GetPosition() - start;
+        EXPECT_GT(moved.x, 0.2f * size) << c.name;
+        if (c.alongOwnAxis)
+        {
+            EXPECT_NEAR(moved.z / moved.x, ownX.z / ownX.x, 1e-3f) << c.name << ": along the own X axis";
+        }
+        else
+        {
+            EXPECT_EQ(moved.z, 0.0f) << c.name << ": along the world's X axis";
+        }
+        m_undoStack->undo();
+    }
 }
 
 // Ctrl during a drag snaps the change to whole steps of the "Snap" menu (0.5 unit, 15 degrees

@@ -2,6 +2,7 @@
 
 #include "ui_SceneEditorWindow.h"
 
+#include "ButtonShortcut.h"
 #include "CameraControls.h"
 #include "EditorPreferences.h"
 #include "RenderSurfaceWidget.h"
@@ -15,6 +16,7 @@
 #include <ZelvarEditor/ScenePicking.h>
 #include <ZelvarEditor/SelectionManager.h>
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -82,6 +84,7 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
                                          {m_ui->scaleToolButton, Core::GizmoMode::Scale}}},
                                        [this](Core::GizmoMode mode) { SetGizmoMode(mode); });
     AddSnapStepsButton();
+    ConnectGizmoSpace();
     ConnectChoices<ViewMode, 2>(
         this, {{{m_ui->previewToolButton, ViewMode::Preview}, {m_ui->shadedToolButton, ViewMode::Shaded}}},
         [this](ViewMode mode) { SetViewMode(mode); });
@@ -102,6 +105,25 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
         selection,
         selection->RegisterSelectionChangedCallback([this](const std::string& /*selected*/) { update(); }),
         &Core::SelectionManager::UnregisterSelectionChangedCallback};
+}
+
+void SceneEditorWindow::ConnectGizmoSpace()
+{
+    QToolButton* button = m_ui->gizmoSpaceToolButton;
+    button->setFocusPolicy(Qt::NoFocus);
+    QAction* shortcut = AddButtonShortcut(
+        *button, *this, QStringLiteral("Move and turn along the world's axes or the selected entity's own"),
+        QKeySequence(Qt::Key_X));
+    shortcut->setText(QStringLiteral("Local/World"));
+    // Like the gizmo's digits, while the view has the focus.
+    shortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(button, &QToolButton::toggled, this,
+            [this, button](bool local)
+            {
+                m_gizmo.SetSpace(local ? Core::GizmoSpace::Local : Core::GizmoSpace::World);
+                button->setText(local ? QStringLiteral("Local") : QStringLiteral("World"));
+                update();
+            });
 }
 
 void SceneEditorWindow::AddSnapStepsButton()

@@ -78,6 +78,8 @@ private:
     std::optional<Core::ViewPoint> ViewPointAt(const QPointF& globalPosition) const;
     void PickAt(const Core::ViewPoint& point);
     void SetGizmoMode(Core::GizmoMode mode);
+    // The tool bar's Local/World switch of the gizmo's handles (X while the view has the focus).
+    void ConnectGizmoSpace();
     // The tool bar's "Snap" button, showing the steps the project's preferences remember.
     void AddSnapStepsButton();
     void RememberCamera() const;
