@@ -5,12 +5,14 @@
 #include "SceneEditorWindow.h"
 #include "SceneHierarchyWindow.h"
 #include "SceneUndoStack.h"
+#include "SceneViewGizmo.h"
 #include "WindowFocus.h"
 
 #include "GameEntityModel.h"
 
 #include <ZelvarEditor/GuidGenerator.h>
 #include <ZelvarEditor/ScenePicking.h>
+#include <ZelvarEditor/SceneViewOverlay.h>
 #include <ZelvarEditor/SelectionManager.h>
 #include <ZelvarEditor/TransformGizmo.h>
 
@@ -400,6 +402,99 @@ TEST_F(SceneViewTest, DigitsAndTheToolBarSwitchTheGizmoBetweenMoveRotateAndScale
     EXPECT_EQ(m_undoStack->undoText(), "Rotate Sphere");
     QTest::keyClick(m_view, Qt::Key_1);
     EXPECT_TRUE(moveButton->isChecked());
+}
+
+// Ctrl+click adds an entity to the chosen ones or takes it out; the gizmo then sits at their centre
+// and a drag moves, turns or scales them all about it as one step.
+TEST_F(SceneViewTest, CtrlClickChoosesSeveralEntitiesWhichTheGizmoEditsTogether)
+{
+    ShowAt({400, 300});
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+    using ZelvarEngine::Vector3;
+    const Vector3 centre{0.0f, 0.0f, 6.0f};
+    const Vector3 apart{1.2f, 0.0f, 0.0f};
+    const std::string left = AddSphere(centre - apart);
+    const std::string right = AddSphere(centre + apart);
+    const auto& entities = m_engine->GetSceneManager()->GetCurrentScene()->entities;
+    const auto leftEntity = entities[entities.size() - 2];
+    const auto rightEntity = entities.back();
+    const auto click = [&](const Vector3& at, Qt::KeyboardModifiers modifiers)
+    {
+        SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPointOf(at), modifiers);
+        SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPointOf(at), modifiers);
+    };
+    const auto chosen = [&] { return m_engine->GetSelectionManager()->GetSelectedObjects(); };
+
+    click(centre - apart, Qt::NoModifier);
+    click(centre + apart, Qt::ControlModifier);
+    EXPECT_EQ(chosen(), (std::vector<std::string>{left, right})) << "the right one joins as the primary";
+    click(centre + Vector3{0.0f, 2.0f, 0.0f}, Qt::ControlModifier);
+    EXPECT_EQ(chosen().size(), 2u) << "Ctrl+click on the background keeps the selection";
+
+    // Each chosen entity has its box.
+    ZelvarEditor::GUI::QT::SceneViewGizmo gizmo(*m_undoStack);
+    size_t boxLines = 0;
+    for (const auto& line : gizmo.Overlay(*m_view->GetEditorCamera(), 300.0f).onTop)
+    {
+        boxLines += line.color == ZelvarEditor::Core::kSelectionColor ? 1 : 0;
+    }
+    EXPECT_EQ(boxLines, 2u * 12u);
+
+    const float size = ZelvarEditor::Core::GizmoSize(*m_view->GetEditorCamera(), centre);
+    struct Case
+    {
+        Qt::Key modeKey;
+        Vector3 from;  // from the centre, in the gizmo's size
+        Vector3 to;
+        const char* text;
+        Vector3 leftAfter;  // roughly
+        Vector3 rightAfter;
+    };
+    for (const Case& c : {
+             Case{Qt::Key_1,
+                  {0.6f, 0, 0},
+                  {1.6f, 0, 0},
+                  "Move 2 Entities",
+                  centre - apart + Vector3{size, 0, 0},
+                  centre + apart + Vector3{size, 0, 0}},
+             // A quarter turn about the centre: the right one goes to the top.
+             Case{Qt::Key_2,
+                  {0.7071f, 0.7071f, 0},
+                  {-0.7071f, 0.7071f, 0},
+                  "Rotate 2 Entities",
+                  centre - Vector3{0, 1.2f, 0},
+                  centre + Vector3{0, 1.2f, 0}},
+             // The scale handles go along the primary's own axes, here the world's: doubling spreads them.
+             Case{Qt::Key_3,
+                  {1.0f, 0, 0},
+                  {2.0f, 0, 0},
+                  "Scale 2 Entities",
+                  centre - apart * 2.0f,
+                  centre + apart * 2.0f},
+         })
+    {
+        QTest::keyClick(m_view, c.modeKey);
+        DragBetween(centre + c.from * size, centre + c.to * size);
+        EXPECT_EQ(m_undoStack->undoText(), c.text);
+        for (const auto& [entity, expected] :
+             {std::pair{leftEntity, c.leftAfter}, std::pair{rightEntity, c.rightAfter}})
+        {
+            const Vector3 position = entity->transform->GetPosition();
+            EXPECT_NEAR(position.x, expected.x, 0.1f) << c.text;
+            EXPECT_NEAR(position.y, expected.y, 0.1f) << c.text;
+            EXPECT_NEAR(position.z, expected.z, 0.1f) << c.text;
+        }
+        const int steps = m_undoStack->count();
+        m_undoStack->undo();
+        EXPECT_EQ(leftEntity->transform->GetPosition(), centre - apart) << "one undo puts both back";
+        EXPECT_EQ(rightEntity->transform->GetPosition(), centre + apart);
+        EXPECT_EQ(steps, m_undoStack->index() + 1);
+    }
+
+    click(centre - apart, Qt::ControlModifier);
+    EXPECT_EQ(chosen(), std::vector<std::string>{right}) << "Ctrl+click on a chosen entity takes it out";
+    click(centre - apart, Qt::NoModifier);
+    EXPECT_EQ(chosen(), std::vector<std::string>{left}) << "a plain click replaces the selection";
 }
 
 // The tool bar's Local/World switch (X in the view) turns the Move and Rotate handles to the

@@ -55,6 +55,18 @@ void ConnectChoices(QObject* receiver, const std::array<std::pair<QToolButton*, 
     }
 }
 
+// `chosen` with `entity` taken out when it is in, else added as the primary; only entities stay
+// chosen together.
+std::vector<std::string> ToggledIn(std::vector<std::string> chosen, const std::string& entity)
+{
+    std::erase_if(chosen, [](const std::string& selection) { return !Core::Selection::EntityOf(selection); });
+    if (std::erase(chosen, entity) == 0)
+    {
+        chosen.push_back(entity);
+    }
+    return chosen;
+}
+
 RenderViewport::ContextFactory FactoryFor(SceneEditorWindow::ViewMode mode)
 {
     return RenderViewport::FactoryFor(mode == SceneEditorWindow::ViewMode::Shaded
@@ -335,7 +347,7 @@ void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
         case Qt::LeftButton:
             if (!m_gizmo.Press(*m_camera, *point))
             {
-                PickAt(*point);
+                PickAt(*point, event->modifiers().testFlag(Qt::ControlModifier));
             }
             break;
         default:
@@ -343,13 +355,14 @@ void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void SceneEditorWindow::PickAt(const Core::ViewPoint& point)
+void SceneEditorWindow::PickAt(const Core::ViewPoint& point, bool toggle)
 {
     const auto sceneManager = Core::GetSceneManager();
     const ZelvarEngine::Scene& scene = *sceneManager->GetCurrentScene();
+    const auto selection = Core::GetSelectionManager();
     if (const auto marker = Core::PickMarker(scene, *m_camera, point))
     {
-        Core::GetSelectionManager()->SetSelectedObject(std::string(
+        selection->SetSelectedObject(std::string(
             *marker == Core::SceneMarker::Lights ? Core::Selection::kLights : Core::Selection::kCamera));
         return;
     }
@@ -361,9 +374,18 @@ void SceneEditorWindow::PickAt(const Core::ViewPoint& point)
     }
     const ZelvarEngine::Guid uuid =
         picked ? sceneManager->GetEntityGUIDFromTransform(picked->transform) : ZelvarEngine::Guid();
+    const std::string entity =
+        picked && uuid != ZelvarEngine::Guid() ? Core::Selection::OfEntity(uuid) : std::string();
+    if (toggle)
+    {
+        if (!entity.empty())
+        {
+            selection->SetSelectedObjects(ToggledIn(selection->GetSelectedObjects(), entity));
+        }
+        return;
+    }
     // A click on the background (or on what the open scene does not hold) clears the selection.
-    Core::GetSelectionManager()->SetSelectedObject(
-        picked && uuid != ZelvarEngine::Guid() ? Core::Selection::OfEntity(uuid) : std::string());
+    selection->SetSelectedObject(entity);
 }
 
 void SceneEditorWindow::mouseReleaseEvent(QMouseEvent* event)
