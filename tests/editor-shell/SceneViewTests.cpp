@@ -233,7 +233,7 @@ TEST_F(SceneViewTest, RightDragInsideTheViewTurnsTheCamera)
     ExpectSameTransform(CameraTransform(), expected, "moving after the release");
 }
 
-TEST_F(SceneViewTest, WasdMovesTheCameraByATenthPerPress)
+TEST_F(SceneViewTest, WasdFliesATenthPerPressOnlyWhileTheRightButtonIsHeld)
 {
     ShowAt({400, 300});
     struct Case
@@ -242,16 +242,29 @@ TEST_F(SceneViewTest, WasdMovesTheCameraByATenthPerPress)
         float forward;
         float right;
     };
-    for (const Case& c :
-         {Case{Qt::Key_W, 0.1f, 0.0f}, Case{Qt::Key_S, -0.1f, 0.0f}, Case{Qt::Key_A, 0.0f, -0.1f},
-          Case{Qt::Key_D, 0.0f, 0.1f}, Case{Qt::Key_Q, 0.0f, 0.0f}})
+    for (const bool held : {false, true})
     {
-        Transform expected = CameraTransform();
-        expected.MoveForward(c.forward);
-        expected.MoveRight(c.right);
-        QTest::keyClick(m_view, c.key);
-        ExpectSameTransform(CameraTransform(), expected, "key " + std::to_string(c.key));
+        if (held)
+        {
+            SendMouse(QEvent::MouseButtonPress, Qt::RightButton, ViewPoint(0.5, 0.5));
+        }
+        for (const Case& c :
+             {Case{Qt::Key_W, 0.1f, 0.0f}, Case{Qt::Key_S, -0.1f, 0.0f}, Case{Qt::Key_A, 0.0f, -0.1f},
+              Case{Qt::Key_D, 0.0f, 0.1f}, Case{Qt::Key_Q, 0.0f, 0.0f}})
+        {
+            Transform expected = CameraTransform();
+            expected.MoveForward(held ? c.forward : 0.0f);
+            expected.MoveRight(held ? c.right : 0.0f);
+            QTest::keyClick(m_view, c.key);
+            ExpectSameTransform(
+                CameraTransform(), expected,
+                "key " + std::to_string(c.key) + (held ? " with the right button" : " alone"));
+        }
     }
+    SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, ViewPoint(0.5, 0.5));
+    const Transform released = CameraTransform();
+    QTest::keyClick(m_view, Qt::Key_W);
+    ExpectSameTransform(CameraTransform(), released, "W after the release");
 }
 
 TEST_F(SceneViewTest, ALeftClickSelectsTheEntityUnderTheCursorEverywhere)
@@ -298,11 +311,12 @@ TEST_F(SceneViewTest, MiddleDragPansTheWheelDolliesAndFFramesTheSelection)
     QWheelEvent wheel(ViewPoint(0.5, 0.5), centre, QPoint(), QPoint(0, 2 * 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(m_view, &wheel);
-    EXPECT_NEAR(CameraTransform().GetPosition().z, 1.0f, 1e-4f) << "two notches forward";
+    const float dollied = CameraTransform().GetPosition().z;
+    EXPECT_GT(dollied, 0.5f) << "two notches forward";
 
     const std::string sphere = AddSphere({4.0f, 2.0f, 10.0f});
     QTest::keyClick(m_view, Qt::Key_F);
-    EXPECT_NEAR(CameraTransform().GetPosition().z, 1.0f, 1e-4f) << "nothing selected: F does nothing";
+    EXPECT_EQ(CameraTransform().GetPosition().z, dollied) << "nothing selected: F does nothing";
     m_engine->GetSelectionManager()->SetSelectedObject(sphere);
     QTest::keyClick(m_view, Qt::Key_F);
     // Looking along +Z at the sphere from in front of it, with the sphere in the middle of the view.
@@ -312,6 +326,82 @@ TEST_F(SceneViewTest, MiddleDragPansTheWheelDolliesAndFFramesTheSelection)
     m_engine->GetSelectionManager()->SetSelectedObject(std::string());
     SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPoint(0.5, 0.5));
     EXPECT_EQ(Selected(), sphere) << "the framed sphere lies under the middle of the view";
+}
+
+// Each wheel notch goes a share of the way to the view's target (the framed entity), or to the
+// ground where the view meets it nearer, so the step shrinks near them and no number of notches
+// passes either.
+TEST_F(SceneViewTest, TheWheelDolliesByAShareOfTheWayAndNeverPassesTheGroundOrTheTarget)
+{
+    ShowAt({400, 300});
+    const auto wheel = [&](int notches)
+    {
+        for (int i = 0; i < std::abs(notches); ++i)
+        {
+            QWheelEvent event(ViewPoint(0.5, 0.5), m_view->mapToGlobal(ViewPoint(0.5, 0.5)), QPoint(),
+                              QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(m_view, &event);
+        }
+    };
+    using ZelvarEngine::Vector3;
+    // Looking down at the ground at 45 degrees from 2 units above it.
+    Transform looking;
+    looking.SetPosition({0.0f, 2.0f, 0.0f});
+    looking.SetRotation({1.0f, 0.0f, 0.0f}, -45.0f);
+    ASSERT_LT(looking.Forward().y, -0.5f) << "the turn looks down";
+    *m_view->GetEditorCamera()->GetTransform() = looking;
+    wheel(1);
+    const float firstStep = (CameraTransform().GetPosition() - looking.GetPosition()).Length();
+    wheel(19);
+    EXPECT_GT(CameraTransform().GetPosition().y, 0.0f) << "20 notches stay above the ground";
+    const float lastStep = (CameraTransform().GetPosition() - looking.GetPosition()).Length();
+    wheel(1);
+    EXPECT_LT((CameraTransform().GetPosition() - looking.GetPosition()).Length() - lastStep,
+              firstStep / 10.0f)
+        << "near the ground a notch goes a small way";
+    wheel(-21);
+    EXPECT_NEAR(CameraTransform().GetPosition().y, 2.0f, 1e-3f) << "as many notches back return";
+
+    // Framed, the entity is the target: looking level, 20 notches end in front of it.
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+    const Vector3 sphere{0.0f, 0.0f, 30.0f};
+    m_engine->GetSelectionManager()->SetSelectedObject(AddSphere(sphere));
+    m_view->FrameSelection();
+    const float framed = sphere.z - CameraTransform().GetPosition().z;
+    wheel(20);
+    const float left = sphere.z - CameraTransform().GetPosition().z;
+    EXPECT_GT(left, 0.0f) << "the target is never passed";
+    EXPECT_LT(left, framed / 50.0f) << "but it is neared";
+}
+
+// Alt+left drag turns the camera about the chosen entities' centre (the view's target when none is
+// chosen): the pivot keeps its distance and its place in the view.
+TEST_F(SceneViewTest, AltDragOrbitsAboutTheSelectionOrTheTarget)
+{
+    ShowAt({400, 300});
+    using ZelvarEngine::Vector3;
+    const std::string sphere = AddSphere({2.0f, 0.5f, 8.0f});
+    for (const bool chosen : {false, true})
+    {
+        *m_view->GetEditorCamera()->GetTransform() = Transform();
+        m_engine->GetSelectionManager()->SetSelectedObject(chosen ? sphere : std::string());
+        // Without a selection (first), the target of a new view lies 5 units ahead.
+        const Vector3 pivot = chosen ? Vector3{2.0f, 0.5f, 8.0f} : Vector3{0.0f, 0.0f, 5.0f};
+        const auto before = ZelvarEditor::Core::ViewPosition(*m_view->GetEditorCamera(), pivot);
+        SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPoint(0.5, 0.5), Qt::AltModifier);
+        SendMouse(QEvent::MouseMove, Qt::LeftButton, ViewPoint(0.5, 0.5) + QPoint(80, 30), Qt::AltModifier);
+        SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPoint(0.5, 0.5) + QPoint(80, 30),
+                  Qt::AltModifier);
+        const std::string what = chosen ? "about the selection" : "about the target";
+        EXPECT_GT(CameraTransform().GetPosition().Length(), 1.0f) << what << ": the camera went round";
+        EXPECT_NEAR((CameraTransform().GetPosition() - pivot).Length(), pivot.Length(), 1e-3f) << what;
+        const auto after = ZelvarEditor::Core::ViewPosition(*m_view->GetEditorCamera(), pivot);
+        ASSERT_TRUE(before && after);
+        EXPECT_NEAR(after->x, before->x, 1e-3f) << what;
+        EXPECT_NEAR(after->y, before->y, 1e-3f) << what;
+        EXPECT_EQ(Selected(), chosen ? sphere : "") << what << ": an orbit picks nothing";
+    }
 }
 
 TEST_F(SceneViewTest, AGizmoDragMovesTheSelectionAlongOneAxisAsOneUndoStep)
@@ -620,12 +710,14 @@ TEST_F(SceneViewTest, EachSceneKeepsItsOwnCamera)
     const auto scenes = m_engine->GetSceneManager();
     ASSERT_TRUE(scenes->LoadScene(first));
     ShowAt({400, 300});
+    SendMouse(QEvent::MouseButtonPress, Qt::RightButton, ViewPoint(0.5, 0.5));
     QTest::keyClick(m_view, Qt::Key_W);
     const Transform inFirst = CameraTransform();
 
     ASSERT_TRUE(scenes->LoadScene(second));
     QTest::keyClick(m_view, Qt::Key_D);
     QTest::keyClick(m_view, Qt::Key_D);
+    SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, ViewPoint(0.5, 0.5));
     const Transform inSecond = CameraTransform();
     ASSERT_TRUE(scenes->LoadScene(first));
     ExpectSameTransform(CameraTransform(), inFirst, "back in the first scene");

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -345,7 +346,14 @@ void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
             m_drag = Drag::Pan;
             break;
         case Qt::LeftButton:
-            if (!m_gizmo.Press(*m_camera, *point))
+            if (event->modifiers().testFlag(Qt::AltModifier))
+            {
+                const ZelvarEngine::Transform& eye = *m_camera->GetTransform();
+                m_orbitPivot = SceneViewGizmo::ChosenCentre().value_or(eye.GetPosition() +
+                                                                       eye.Forward() * m_targetDistance);
+                m_drag = Drag::Orbit;
+            }
+            else if (!m_gizmo.Press(*m_camera, *point))
             {
                 PickAt(*point, event->modifiers().testFlag(Qt::ControlModifier));
             }
@@ -424,6 +432,13 @@ void SceneEditorWindow::mouseMoveEvent(QMouseEvent* event)
     {
         CameraSteering::Turn(transform, dx, dy);
     }
+    else if (m_drag == Drag::Orbit)
+    {
+        OrbitCamera(transform, m_orbitPivot, dx, dy);
+        // The target lies at the pivot's depth.
+        m_targetDistance =
+            std::max((m_orbitPivot - transform.GetPosition()).Dot(transform.Forward()), m_camera->GetNearZ());
+    }
     else
     {
         PanCamera(transform, dx, dy);
@@ -438,8 +453,9 @@ void SceneEditorWindow::wheelEvent(QWheelEvent* event)
     {
         return;
     }
-    DollyCamera(*m_camera->GetTransform(),
-                static_cast<float>(event->angleDelta().y()) / 8.0f / kDegreesPerWheelNotch);
+    m_targetDistance -= DollyCamera(
+        *m_camera->GetTransform(), static_cast<float>(event->angleDelta().y()) / 8.0f / kDegreesPerWheelNotch,
+        m_targetDistance);
     update();
 }
 
@@ -448,14 +464,14 @@ void SceneEditorWindow::FrameSelection()
     const auto entities = SceneViewGizmo::ChosenEntities();
     if (m_camera && !entities.empty())
     {
-        FrameEntity(*m_camera, *entities.back());
+        m_targetDistance = FrameEntity(*m_camera, *entities.back());
         update();
     }
 }
 
 void SceneEditorWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Digits switch the gizmo; letters steer the camera.
+    // Digits switch the gizmo; letters fly the camera.
     static constexpr std::array<std::pair<int, Core::GizmoMode>, 3> kModeKeys{
         {{Qt::Key_1, Core::GizmoMode::Move},
          {Qt::Key_2, Core::GizmoMode::Rotate},
@@ -472,7 +488,9 @@ void SceneEditorWindow::keyPressEvent(QKeyEvent* event)
     {
         m_gizmo.Cancel();
     }
-    else if (m_camera && CameraSteering::MoveForKey(*m_camera->GetTransform(), event->key()))
+    // Flying needs the right button held, as in other editors.
+    else if (m_camera && m_drag == Drag::Look &&
+             CameraSteering::MoveForKey(*m_camera->GetTransform(), event->key()))
     {
         update();
     }

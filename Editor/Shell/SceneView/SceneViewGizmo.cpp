@@ -27,6 +27,20 @@ void RequestRender()
     }
 }
 
+std::optional<ZelvarEngine::Vector3> CentreOf(const Entities& entities)
+{
+    if (entities.empty())
+    {
+        return std::nullopt;
+    }
+    ZelvarEngine::Vector3 centre;
+    for (const auto& entity : entities)
+    {
+        centre += entity->transform->GetPosition();
+    }
+    return centre * (1.0f / static_cast<float>(entities.size()));
+}
+
 QString Verb(Core::GizmoMode mode)
 {
     return mode == Core::GizmoMode::Rotate  ? QStringLiteral("Rotate")
@@ -57,19 +71,19 @@ Entities SceneViewGizmo::ChosenEntities()
     return entities;
 }
 
+std::optional<ZelvarEngine::Vector3> SceneViewGizmo::ChosenCentre()
+{
+    return CentreOf(ChosenEntities());
+}
+
 std::optional<Core::GizmoFrame> SceneViewGizmo::FrameOn(const Entities& entities, Core::GizmoMode mode) const
 {
-    if (entities.empty())
+    const auto centre = CentreOf(entities);
+    if (!centre)
     {
         return std::nullopt;
     }
-    ZelvarEngine::Vector3 centre;
-    for (const auto& entity : entities)
-    {
-        centre += entity->transform->GetPosition();
-    }
-    centre = centre * (1.0f / static_cast<float>(entities.size()));
-    return Core::GizmoFrameFor(mode, m_space, *entities.back()->transform, centre);
+    return Core::GizmoFrameFor(mode, m_space, *entities.back()->transform, *centre);
 }
 
 bool SceneViewGizmo::Hover(const ZelvarEngine::PerspectiveCamera& camera, const Core::ViewPoint& point)

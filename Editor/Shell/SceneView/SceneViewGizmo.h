@@ -26,6 +26,8 @@ public:
 
     // The open scene's entities the selection names, the primary last; empty when it names none.
     static std::vector<std::shared_ptr<ZelvarEngine::GameEntity>> ChosenEntities();
+    // The centre of the chosen entities' positions; empty when none is chosen.
+    static std::optional<ZelvarEngine::Vector3> ChosenCentre();
 
     Core::GizmoMode GetMode() const { return m_mode; }
     // Switching modes ends no drag: a drag keeps the mode it started in.
