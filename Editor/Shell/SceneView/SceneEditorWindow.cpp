@@ -434,7 +434,7 @@ void SceneEditorWindow::mouseMoveEvent(QMouseEvent* event)
     }
     else if (m_drag == Drag::Orbit)
     {
-        OrbitCamera(transform, m_orbitPivot, dx, dy);
+        CameraSteering::Orbit(transform, m_orbitPivot, dx, dy);
         // The target lies at the pivot's depth.
         m_targetDistance =
             std::max((m_orbitPivot - transform.GetPosition()).Dot(transform.Forward()), m_camera->GetNearZ());
@@ -453,7 +453,7 @@ void SceneEditorWindow::wheelEvent(QWheelEvent* event)
     {
         return;
     }
-    m_targetDistance -= DollyCamera(
+    m_targetDistance -= CameraSteering::Dolly(
         *m_camera->GetTransform(), static_cast<float>(event->angleDelta().y()) / 8.0f / kDegreesPerWheelNotch,
         m_targetDistance);
     update();
