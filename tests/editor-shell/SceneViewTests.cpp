@@ -115,6 +115,18 @@ protected:
                ZelvarEditor::Core::GuidGenerator::GUIDToString(uuid);
     }
 
+    // Shows the view looking along +Z from the origin with a sphere chosen at `position`; returns
+    // the sphere and the gizmo's size on it.
+    std::pair<std::shared_ptr<ZelvarEngine::GameEntity>, float> ShowWithASphereChosenAt(
+        const ZelvarEngine::Vector3& position)
+    {
+        ShowAt({400, 300});
+        *m_view->GetEditorCamera()->GetTransform() = Transform();
+        m_engine->GetSelectionManager()->SetSelectedObject(AddSphere(position));
+        return {m_engine->GetSceneManager()->GetCurrentScene()->entities.back(),
+                ZelvarEditor::Core::GizmoSize(*m_view->GetEditorCamera(), position)};
+    }
+
     std::string Selected() { return m_engine->GetSelectionManager()->GetSelectedObject(); }
 
     // The point of the view where a world point appears.
@@ -442,12 +454,8 @@ TEST_F(SceneViewTest, AGizmoDragMovesTheSelectionAlongOneAxisAsOneUndoStep)
 
 TEST_F(SceneViewTest, TheSquareBetweenTwoHandlesMovesTheSelectionInTheirPlane)
 {
-    ShowAt({400, 300});
-    *m_view->GetEditorCamera()->GetTransform() = Transform();
     const ZelvarEngine::Vector3 start{0.0f, 0.0f, 6.0f};
-    m_engine->GetSelectionManager()->SetSelectedObject(AddSphere(start));
-    const auto entity = m_engine->GetSceneManager()->GetCurrentScene()->entities.back();
-    const float size = ZelvarEditor::Core::GizmoSize(*m_view->GetEditorCamera(), start);
+    const auto [entity, size] = ShowWithASphereChosenAt(start);
 
     // The X-Y square faces the camera, between the X and Y handles.
     DragBetween(start + ZelvarEngine::Vector3{0.38f, 0.38f, 0.0f} * size,
@@ -591,17 +599,13 @@ TEST_F(SceneViewTest, CtrlClickChoosesSeveralEntitiesWhichTheGizmoEditsTogether)
 // selected entity's own axes and back.
 TEST_F(SceneViewTest, TheLocalWorldSwitchTurnsTheHandlesToTheEntitysOwnAxes)
 {
-    ShowAt({400, 300});
+    const ZelvarEngine::Vector3 start{0.0f, 0.0f, 6.0f};
+    const auto [entity, size] = ShowWithASphereChosenAt(start);
     ASSERT_TRUE(ActivateWindow(*m_host));
     m_view->setFocus();
-    *m_view->GetEditorCamera()->GetTransform() = Transform();
-    const ZelvarEngine::Vector3 start{0.0f, 0.0f, 6.0f};
-    m_engine->GetSelectionManager()->SetSelectedObject(AddSphere(start));
-    const auto entity = m_engine->GetSceneManager()->GetCurrentScene()->entities.back();
     // Turned about Y, the sphere's own X axis runs across the view and away from the camera.
     entity->transform->SetRotation({0.0f, 1.0f, 0.0f}, 45.0f);
     const ZelvarEngine::Vector3 ownX = entity->transform->Right();
-    const float size = ZelvarEditor::Core::GizmoSize(*m_view->GetEditorCamera(), start);
     auto* button = m_view->findChild<QToolButton*>(QStringLiteral("gizmoSpaceToolButton"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "World");
@@ -640,12 +644,8 @@ TEST_F(SceneViewTest, TheLocalWorldSwitchTurnsTheHandlesToTheEntitysOwnAxes)
 // and 0.1 of scale at first); the steps are kept in the project's preferences.
 TEST_F(SceneViewTest, CtrlSnapsAGizmoDragInTheStepsOfTheSnapMenu)
 {
-    ShowAt({400, 300});
-    *m_view->GetEditorCamera()->GetTransform() = Transform();
     const ZelvarEngine::Vector3 start{0.0f, 0.0f, 6.0f};
-    m_engine->GetSelectionManager()->SetSelectedObject(AddSphere(start));
-    const auto entity = m_engine->GetSceneManager()->GetCurrentScene()->entities.back();
-    const float size = ZelvarEditor::Core::GizmoSize(*m_view->GetEditorCamera(), start);
+    const auto [entity, size] = ShowWithASphereChosenAt(start);
     const auto onCircle = [&](float degrees)
     {
         const float radians = degrees * 3.14159265f / 180.0f;
