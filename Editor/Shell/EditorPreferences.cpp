@@ -4,6 +4,9 @@
 
 #include <QSettings>
 
+#include <array>
+#include <cmath>
+
 namespace ZelvarEditor::GUI::QT
 {
 namespace
@@ -29,6 +32,16 @@ QString ViewModeKey(const std::string& scenePath)
 {
     return SceneKey(QStringLiteral("sceneViewMode"), scenePath);
 }
+
+// Each snapping step's key and where it lives in the steps.
+struct SnapStepKey
+{
+    const char* key;
+    float Core::SnapSteps::*step;
+};
+constexpr std::array<SnapStepKey, 3> kSnapStepKeys{{{"snapping/move", &Core::SnapSteps::move},
+                                                    {"snapping/rotate", &Core::SnapSteps::rotate},
+                                                    {"snapping/scale", &Core::SnapSteps::scale}}};
 }  // namespace
 
 QStringList MostRecentFirst(QStringList list, const QString& item, int limit)
@@ -134,5 +147,30 @@ void EditorPreferences::WriteSceneViewMode(const std::string& projectPath, const
 {
     QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
     preferences.setValue(ViewModeKey(scenePath), mode);
+}
+
+Core::SnapSteps EditorPreferences::ReadSnapSteps(const std::string& projectPath)
+{
+    const QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    Core::SnapSteps steps;
+    for (const auto& [key, step] : kSnapStepKeys)
+    {
+        bool read = false;
+        const float value = preferences.value(QLatin1String(key)).toFloat(&read);
+        if (read && std::isfinite(value) && value > 0.0f)
+        {
+            steps.*step = value;
+        }
+    }
+    return steps;
+}
+
+void EditorPreferences::WriteSnapSteps(const std::string& projectPath, const Core::SnapSteps& steps)
+{
+    QSettings preferences(FilePath(projectPath), QSettings::IniFormat);
+    for (const auto& [key, step] : kSnapStepKeys)
+    {
+        preferences.setValue(QLatin1String(key), steps.*step);
+    }
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -1,10 +1,13 @@
 // The per-project preferences file: the project folder's "ZelvarEditorPrefs.ini" (INI format),
 // which remembers the scene that was open when the editor last quit, the recently opened scenes,
-// and where the scene view's camera stood and which view mode it showed in each scene.
+// where the scene view's camera stood and which view mode it showed in each scene, and the steps
+// the gizmo snaps in.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+
+#include <ZelvarEditor/GizmoDrag.h>
 
 #include <ZelvarEngine/Math/Transform.h>
 
@@ -41,5 +44,9 @@ public:
     static QString ReadSceneViewMode(const std::string& projectPath, const std::string& scenePath);
     static void WriteSceneViewMode(const std::string& projectPath, const std::string& scenePath,
                                    const QString& mode);
+
+    // The gizmo's snapping steps; a missing, unreadable or non-positive step reads as its default.
+    static Core::SnapSteps ReadSnapSteps(const std::string& projectPath);
+    static void WriteSnapSteps(const std::string& projectPath, const Core::SnapSteps& steps);
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -54,8 +54,7 @@ struct ShadedViewComparison
 
     void DrawShaded()
     {
-        ZelvarEngine::Rendering::OverlayLines overlay = ZelvarEditor::Core::SceneViewOverlay(
-            *camera, nullptr, ZelvarEditor::Core::GizmoMode::Move, ZelvarEditor::Core::GizmoAxis::None);
+        ZelvarEngine::Rendering::OverlayLines overlay = ZelvarEditor::Core::SceneViewOverlay(*camera);
         ZelvarEditor::Core::AddSceneObjectLines(overlay, *scene, *camera, false, false);
         shaded->SetOverlayLines(std::move(overlay));
         shaded->Render();

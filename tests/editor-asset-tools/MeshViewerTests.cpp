@@ -1,6 +1,7 @@
 // The mesh viewer on a copy of the sample project: it counts the mesh (or the stand-in sphere),
-// a right-button drag turns its camera and W/S move it, a left-button drag does nothing, and with
-// a hybrid context it draws the mesh over the background.
+// a left-button drag orbits its camera about the mesh, the wheel zooms toward it, a right-button
+// drag turns the camera and W/S move it, and with a hybrid context it draws the mesh over the
+// background.
 #include "EditorCoreFixture.h"
 #include "FrameShares.h"
 #include "MeshViewWindow.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 using ZelvarEditor::GUI::QT::MeshViewWindow;
 
@@ -70,7 +72,7 @@ TEST_F(MeshViewerTest, CountsTheMeshOrTheSphereThatStandsForAnUnknownOne)
     EXPECT_EQ(sphere.findChild<QLabel*>(QStringLiteral("triangleLabel"))->text(), "Triangle Count: 1800");
 }
 
-TEST_F(MeshViewerTest, ARightDragTurnsTheCameraAndKeysMoveIt)
+TEST_F(MeshViewerTest, ALeftDragOrbitsAboutTheMeshTheWheelZoomsARightDragTurnsAndKeysMove)
 {
     MeshViewWindow viewer(nullptr, CrystalEntry());
     viewer.resize(900, 500);
@@ -79,10 +81,34 @@ TEST_F(MeshViewerTest, ARightDragTurnsTheCameraAndKeysMoveIt)
     ASSERT_NE(viewer.Camera(), nullptr);
     const auto& transform = *viewer.Camera()->GetTransform();
     const QPoint centre = viewer.Viewport()->mapTo(&viewer, viewer.Viewport()->rect().center());
+    // The mesh stands at the origin.
+    const auto distance = [&] { return transform.GetPosition().Length(); };
+    const auto depth = [&]
+    { return (ZelvarEngine::Vector3() - transform.GetPosition()).Dot(transform.Forward()); };
+
+    const float startDistance = distance();
+    const float startDepth = depth();
+    const ZelvarEngine::Vector3 start = transform.GetPosition();
+    Drag(viewer, Qt::LeftButton, centre, centre + QPoint(80, 30));
+    EXPECT_GT((transform.GetPosition() - start).Length(), 0.5f) << "a left drag goes round the mesh";
+    EXPECT_NEAR(distance(), startDistance, 1e-3f);
+    EXPECT_NEAR(depth(), startDepth, 1e-3f) << "the mesh keeps its place in the view";
+
+    const auto wheel = [&](int notches)
+    {
+        for (int i = 0; i < notches; ++i)
+        {
+            QWheelEvent event(centre, viewer.mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&viewer, &event);
+        }
+    };
+    wheel(1);
+    EXPECT_LT(depth(), startDepth) << "the wheel zooms toward the mesh";
+    wheel(30);
+    EXPECT_GT(depth(), 0.0f) << "and never past it";
 
     const float angle = transform.GetRotationAngle();
-    Drag(viewer, Qt::LeftButton, centre, centre + QPoint(80, 30));
-    EXPECT_FLOAT_EQ(transform.GetRotationAngle(), angle) << "a left drag does nothing";
     Drag(viewer, Qt::RightButton, centre, centre + QPoint(80, 30));
     EXPECT_NE(transform.GetRotationAngle(), angle);
 

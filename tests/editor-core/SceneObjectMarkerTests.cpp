@@ -167,9 +167,7 @@ TEST(SceneViewOverlay, TheGridFadesFartherOutForAHigherCameraWithinItsReach)
     EXPECT_GT(at(10.0f), at(2.0f));
     EXPECT_LE(at(20.0f), 40.0f) << "the fine grid reaches 40 units";
     EXPECT_GT(at(100.0f), 40.0f) << "the coarse grid reaches farther";
-    const auto overlay = SceneViewOverlay(
-        ZelvarEngine::PerspectiveCamera{std::make_shared<Transform>(), 0.1f, 100.0f, 1.0f, 45.0f}, nullptr,
-        GizmoMode::Move, GizmoAxis::None);
+    const auto overlay = SceneViewOverlay(ZelvarEngine::PerspectiveCamera{std::make_shared<Transform>(), 0.1f, 100.0f, 1.0f, 45.0f});
     EXPECT_GT(overlay.fadeDistance, 0.0f);
 }
 }  // namespace

@@ -196,9 +196,7 @@ TEST_F(SceneViewRenderTest, LoadingAnotherSceneDrawsThatScene)
 
     EXPECT_EQ(m_view->GetGraphicContext(), context) << "the context is prepared again, not replaced";
     std::vector<QColor> overlayColors;
-    auto overlay = ZelvarEditor::Core::SceneViewOverlay(*m_view->GetEditorCamera(), nullptr,
-                                                        ZelvarEditor::Core::GizmoMode::Move,
-                                                        ZelvarEditor::Core::GizmoAxis::None);
+    auto overlay = ZelvarEditor::Core::SceneViewOverlay(*m_view->GetEditorCamera());
     ZelvarEditor::Core::AddSceneObjectLines(overlay, *scene, *m_view->GetEditorCamera(), false, true);
     for (const auto* lines : {&overlay.depthTested, &overlay.onTop})
     {

@@ -14,6 +14,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -22,6 +25,8 @@ namespace
 // The textured program and the checker texture the floor wears when the project has them.
 const char* const kFloorProgramUUID = "e0086dc4-3a59-4d7b-ae27-69f04a52b154";
 const char* const kFloorTextureUUID = "c51c0339-7e57-42e6-901d-bc634b212166";
+// A wheel notch turns the wheel by 15 degrees, reported in eighths of a degree.
+constexpr float kEighthsPerNotch = 120.0f;
 
 std::shared_ptr<ZelvarEngine::GameEntity> Entity(std::shared_ptr<ZelvarEngine::Mesh> mesh,
                                                  std::shared_ptr<ZelvarEngine::Rendering::Material> material)
@@ -127,9 +132,28 @@ void MeshViewWindow::PrepareScene()
     }
 }
 
+ZelvarEngine::Vector3 MeshViewWindow::MeshPosition() const
+{
+    return m_scene ? m_scene->entities.front()->transform->GetPosition() : ZelvarEngine::Vector3();
+}
+
 void MeshViewWindow::mousePressEvent(QMouseEvent* event)
 {
-    m_steering.Press(*event, *m_viewport);
+    m_steering.Press(*event, *m_viewport, MeshPosition());
+}
+
+void MeshViewWindow::wheelEvent(QWheelEvent* event)
+{
+    if (!m_camera)
+    {
+        return;
+    }
+    // Toward the mesh, at its depth in the view.
+    ZelvarEngine::Transform& camera = *m_camera->GetTransform();
+    const float depth = (MeshPosition() - camera.GetPosition()).Dot(camera.Forward());
+    CameraSteering::Dolly(camera, static_cast<float>(event->angleDelta().y()) / kEighthsPerNotch,
+                          std::max(depth, 0.0f));
+    m_viewport->RenderFrame();
 }
 
 void MeshViewWindow::mouseReleaseEvent(QMouseEvent* /*event*/)

@@ -1,6 +1,7 @@
 // A modal viewer of one mesh of a model: the mesh on a textured floor, drawn by a hybrid context
-// of its own in a native child window; dragging with the right button turns the camera and W, A,
-// S, D move it.
+// of its own in a native child window; dragging with the left button orbits the camera about the
+// mesh, the wheel zooms toward it, dragging with the right button turns the camera and W, A, S, D
+// move it.
 #pragma once
 
 #include "CameraControls.h"
@@ -41,10 +42,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void FitCamera(QSize size);
     void PrepareScene();
+    // Where the shown mesh stands (the origin before the scene is made).
+    ZelvarEngine::Vector3 MeshPosition() const;
 
     std::unique_ptr<Ui::MeshViewWindowClass> m_ui;
     RenderViewport* m_viewport = nullptr;

@@ -2,12 +2,14 @@
 
 #include "ui_SceneEditorWindow.h"
 
+#include "ButtonShortcut.h"
 #include "CameraControls.h"
 #include "EditorPreferences.h"
 #include "RenderSurfaceWidget.h"
 #include "RenderViewport.h"
 #include "SceneViewDropTarget.h"
 #include "SceneViewNavigation.h"
+#include "SnapStepsButton.h"
 
 #include <ZelvarEditor/EditorPreview.h>
 #include <ZelvarEditor/EngineApplication.h>
@@ -15,11 +17,13 @@
 #include <ZelvarEditor/ScenePicking.h>
 #include <ZelvarEditor/SelectionManager.h>
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -53,6 +57,18 @@ void ConnectChoices(QObject* receiver, const std::array<std::pair<QToolButton*, 
     }
 }
 
+// `chosen` with `entity` taken out when it is in, else added as the primary; only entities stay
+// chosen together.
+std::vector<std::string> ToggledIn(std::vector<std::string> chosen, const std::string& entity)
+{
+    std::erase_if(chosen, [](const std::string& selection) { return !Core::Selection::EntityOf(selection); });
+    if (std::erase(chosen, entity) == 0)
+    {
+        chosen.push_back(entity);
+    }
+    return chosen;
+}
+
 RenderViewport::ContextFactory FactoryFor(SceneEditorWindow::ViewMode mode)
 {
     return RenderViewport::FactoryFor(mode == SceneEditorWindow::ViewMode::Shaded
@@ -81,6 +97,8 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
                                          {m_ui->rotateToolButton, Core::GizmoMode::Rotate},
                                          {m_ui->scaleToolButton, Core::GizmoMode::Scale}}},
                                        [this](Core::GizmoMode mode) { SetGizmoMode(mode); });
+    AddSnapStepsButton();
+    ConnectGizmoSpace();
     ConnectChoices<ViewMode, 2>(
         this, {{{m_ui->previewToolButton, ViewMode::Preview}, {m_ui->shadedToolButton, ViewMode::Shaded}}},
         [this](ViewMode mode) { SetViewMode(mode); });
@@ -104,6 +122,45 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
         &Core::SelectionManager::UnregisterSelectionChangedCallback};
 }
 
+void SceneEditorWindow::ConnectGizmoSpace()
+{
+    QToolButton* button = m_ui->gizmoSpaceToolButton;
+    button->setFocusPolicy(Qt::NoFocus);
+    QAction* shortcut = AddButtonShortcut(
+        *button, *this, QStringLiteral("Move and turn along the world's axes or the selected entity's own"),
+        QKeySequence(Qt::Key_X));
+    shortcut->setText(QStringLiteral("Local/World"));
+    // Like the gizmo's digits, while the view has the focus.
+    shortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(button, &QToolButton::toggled, this,
+            [this, button](bool local)
+            {
+                m_gizmo.SetSpace(local ? Core::GizmoSpace::Local : Core::GizmoSpace::World);
+                button->setText(local ? QStringLiteral("Local") : QStringLiteral("World"));
+                update();
+            });
+}
+
+void SceneEditorWindow::AddSnapStepsButton()
+{
+    auto* button = new SnapStepsButton(this);
+    m_ui->gizmoToolBar->insertWidget(m_ui->gizmoToolBar->indexOf(m_ui->scaleToolButton) + 1, button);
+    if (Core::EngineApplication::m_appInstance != nullptr)
+    {
+        button->SetSteps(EditorPreferences::ReadSnapSteps(Core::GetProjectPath()));
+    }
+    m_gizmo.SetSnapSteps(button->GetSteps());
+    connect(button, &SnapStepsButton::StepsChanged, this,
+            [this](const Core::SnapSteps& steps)
+            {
+                m_gizmo.SetSnapSteps(steps);
+                if (Core::EngineApplication::m_appInstance != nullptr)
+                {
+                    EditorPreferences::WriteSnapSteps(Core::GetProjectPath(), steps);
+                }
+            });
+}
+
 SceneEditorWindow::~SceneEditorWindow()
 {
     RememberCamera();
@@ -122,7 +179,8 @@ void SceneEditorWindow::paintEvent(QPaintEvent* /*event*/)
     {
         if (const auto context = m_viewport->GetGraphicContext())
         {
-            ZelvarEngine::Rendering::OverlayLines overlay = m_gizmo.Overlay(*m_camera);
+            ZelvarEngine::Rendering::OverlayLines overlay =
+                m_gizmo.Overlay(*m_camera, static_cast<float>(m_viewport->GetSurface()->height()));
             if (m_scene)
             {
                 const bool lightsSelected =
@@ -306,9 +364,16 @@ void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
             m_drag = Drag::Pan;
             break;
         case Qt::LeftButton:
-            if (!m_gizmo.Press(*m_camera, *point))
+            if (event->modifiers().testFlag(Qt::AltModifier))
             {
-                PickAt(*point);
+                const ZelvarEngine::Transform& eye = *m_camera->GetTransform();
+                m_orbitPivot = SceneViewGizmo::ChosenCentre().value_or(eye.GetPosition() +
+                                                                       eye.Forward() * m_targetDistance);
+                m_drag = Drag::Orbit;
+            }
+            else if (!m_gizmo.Press(*m_camera, *point))
+            {
+                PickAt(*point, event->modifiers().testFlag(Qt::ControlModifier));
             }
             break;
         default:
@@ -316,13 +381,14 @@ void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void SceneEditorWindow::PickAt(const Core::ViewPoint& point)
+void SceneEditorWindow::PickAt(const Core::ViewPoint& point, bool toggle)
 {
     const auto sceneManager = Core::GetSceneManager();
     const ZelvarEngine::Scene& scene = *sceneManager->GetCurrentScene();
+    const auto selection = Core::GetSelectionManager();
     if (const auto marker = Core::PickMarker(scene, *m_camera, point))
     {
-        Core::GetSelectionManager()->SetSelectedObject(std::string(
+        selection->SetSelectedObject(std::string(
             *marker == Core::SceneMarker::Lights ? Core::Selection::kLights : Core::Selection::kCamera));
         return;
     }
@@ -334,9 +400,18 @@ void SceneEditorWindow::PickAt(const Core::ViewPoint& point)
     }
     const ZelvarEngine::Guid uuid =
         picked ? sceneManager->GetEntityGUIDFromTransform(picked->transform) : ZelvarEngine::Guid();
+    const std::string entity =
+        picked && uuid != ZelvarEngine::Guid() ? Core::Selection::OfEntity(uuid) : std::string();
+    if (toggle)
+    {
+        if (!entity.empty())
+        {
+            selection->SetSelectedObjects(ToggledIn(selection->GetSelectedObjects(), entity));
+        }
+        return;
+    }
     // A click on the background (or on what the open scene does not hold) clears the selection.
-    Core::GetSelectionManager()->SetSelectedObject(
-        picked && uuid != ZelvarEngine::Guid() ? Core::Selection::OfEntity(uuid) : std::string());
+    selection->SetSelectedObject(entity);
 }
 
 void SceneEditorWindow::mouseReleaseEvent(QMouseEvent* event)
@@ -355,7 +430,7 @@ void SceneEditorWindow::mouseMoveEvent(QMouseEvent* event)
         const auto point = ViewPointAt(event->globalPosition());
         if (point && m_gizmo.IsDragging())
         {
-            m_gizmo.DragTo(*m_camera, *point);
+            m_gizmo.DragTo(*m_camera, *point, event->modifiers().testFlag(Qt::ControlModifier));
         }
         else if (point && m_gizmo.Hover(*m_camera, *point))
         {
@@ -375,6 +450,13 @@ void SceneEditorWindow::mouseMoveEvent(QMouseEvent* event)
     {
         CameraSteering::Turn(transform, dx, dy);
     }
+    else if (m_drag == Drag::Orbit)
+    {
+        CameraSteering::Orbit(transform, m_orbitPivot, dx, dy);
+        // The target lies at the pivot's depth.
+        m_targetDistance =
+            std::max((m_orbitPivot - transform.GetPosition()).Dot(transform.Forward()), m_camera->GetNearZ());
+    }
     else
     {
         PanCamera(transform, dx, dy);
@@ -389,24 +471,25 @@ void SceneEditorWindow::wheelEvent(QWheelEvent* event)
     {
         return;
     }
-    DollyCamera(*m_camera->GetTransform(),
-                static_cast<float>(event->angleDelta().y()) / 8.0f / kDegreesPerWheelNotch);
+    m_targetDistance -= CameraSteering::Dolly(
+        *m_camera->GetTransform(), static_cast<float>(event->angleDelta().y()) / 8.0f / kDegreesPerWheelNotch,
+        m_targetDistance);
     update();
 }
 
 void SceneEditorWindow::FrameSelection()
 {
-    const auto entity = SceneViewGizmo::SelectedEntity();
-    if (m_camera && entity)
+    const auto entities = SceneViewGizmo::ChosenEntities();
+    if (m_camera && !entities.empty())
     {
-        FrameEntity(*m_camera, *entity);
+        m_targetDistance = FrameEntity(*m_camera, *entities.back());
         update();
     }
 }
 
 void SceneEditorWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Digits switch the gizmo; letters steer the camera.
+    // Digits switch the gizmo; letters fly the camera.
     static constexpr std::array<std::pair<int, Core::GizmoMode>, 3> kModeKeys{
         {{Qt::Key_1, Core::GizmoMode::Move},
          {Qt::Key_2, Core::GizmoMode::Rotate},
@@ -423,7 +506,9 @@ void SceneEditorWindow::keyPressEvent(QKeyEvent* event)
     {
         m_gizmo.Cancel();
     }
-    else if (m_camera && CameraSteering::MoveForKey(*m_camera->GetTransform(), event->key()))
+    // Flying needs the right button held, as in other editors.
+    else if (m_camera && m_drag == Drag::Look &&
+             CameraSteering::MoveForKey(*m_camera->GetTransform(), event->key()))
     {
         update();
     }

@@ -1,13 +1,16 @@
 // The "Scene" panel: the renderer's editor context draws the open scene through the editor's
-// own fly camera (right button to look around, W/A/S/D to move, middle button to pan, the wheel
-// to dolly, F to frame the selected entity), on demand. A left click selects the entity under the
-// cursor, or nothing on the background. Each scene's camera is kept in the project's preferences.
-// Over the scene it draws a ground grid, an axis indicator, a box around the selected entity,
-// the transform gizmo, whose mode the panel's tool bar (or 1, 2 and 3) switches (Escape cancels
-// a gizmo drag), the scene camera's frustum and the lights' markers, which a click selects in the
-// scene settings. The tool bar also switches the view mode, remembered per scene: "Preview" draws
-// every entity in the grey preview shading (splines as curves over it), "Shaded" draws what the
-// game's hybrid renderer draws.
+// own camera, on demand: right button to look around and, while it is held, W/A/S/D to fly;
+// middle button to pan; the wheel to dolly toward the view's target by a share of the way;
+// Alt+left button to orbit about the chosen entities (the target without them); F to frame the
+// selected entity. A left click selects the entity under the cursor, or nothing on the
+// background; Ctrl+click adds it to the selection or takes it out. Each scene's camera is kept in
+// the project's preferences. Over the scene it draws a ground grid, an axis indicator, a box
+// around each chosen entity, the transform gizmo, whose mode the panel's tool bar (or 1, 2 and 3)
+// switches (Escape cancels a gizmo drag; Ctrl snaps it in the steps of the tool bar's "Snap"
+// menu), the scene camera's frustum and the lights' markers, which a click selects in the scene
+// settings. The tool bar also switches the view mode, remembered per scene: "Preview" draws every
+// entity in the grey preview shading (splines as curves over it), "Shaded" draws what the game's
+// hybrid renderer draws.
 #pragma once
 
 #include "SceneViewGizmo.h"
@@ -83,8 +86,14 @@ private:
     void OnSceneLoaded(const std::shared_ptr<ZelvarEngine::Scene>& scene);
     // The point of the drawing under a global position; empty outside it.
     std::optional<Core::ViewPoint> ViewPointAt(const QPointF& globalPosition) const;
-    void PickAt(const Core::ViewPoint& point);
+    // Selects what lies under `point`; with `toggle` (Ctrl) an entity there joins or leaves the
+    // chosen entities instead.
+    void PickAt(const Core::ViewPoint& point, bool toggle);
     void SetGizmoMode(Core::GizmoMode mode);
+    // The tool bar's Local/World switch of the gizmo's handles (X while the view has the focus).
+    void ConnectGizmoSpace();
+    // The tool bar's "Snap" button, showing the steps the project's preferences remember.
+    void AddSnapStepsButton();
     void RememberCamera() const;
     // Puts the camera where it stood in the open scene, when the preferences remember that.
     void RecallCamera();
@@ -97,6 +106,7 @@ private:
         None,
         Look,
         Pan,
+        Orbit,
     };
 
     std::unique_ptr<Ui::SceneEditorWindowClass> m_ui;
@@ -106,6 +116,9 @@ private:
     SceneViewGizmo m_gizmo;
     ViewMode m_viewMode = ViewMode::Preview;
     Drag m_drag = Drag::None;
+    // How far ahead of the camera the view's target lies, and the point an orbit turns about.
+    float m_targetDistance = 5.0f;
+    ZelvarEngine::Vector3 m_orbitPivot;
     // The scene whose camera m_camera is, as the preferences name it.
     std::string m_cameraScenePath;
     QPointF m_lastMousePosition;

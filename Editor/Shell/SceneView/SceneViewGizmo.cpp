@@ -11,6 +11,8 @@ namespace ZelvarEditor::GUI::QT
 {
 namespace
 {
+using Entities = std::vector<std::shared_ptr<ZelvarEngine::GameEntity>>;
+
 bool SameTransform(const ZelvarEngine::Transform& a, const ZelvarEngine::Transform& b)
 {
     return a.GetPosition() == b.GetPosition() && a.GetScale() == b.GetScale() &&
@@ -24,12 +26,64 @@ void RequestRender()
         scenes->RequestRender();
     }
 }
+
+std::optional<ZelvarEngine::Vector3> CentreOf(const Entities& entities)
+{
+    if (entities.empty())
+    {
+        return std::nullopt;
+    }
+    ZelvarEngine::Vector3 centre;
+    for (const auto& entity : entities)
+    {
+        centre += entity->transform->GetPosition();
+    }
+    return centre * (1.0f / static_cast<float>(entities.size()));
+}
+
+QString Verb(Core::GizmoMode mode)
+{
+    return mode == Core::GizmoMode::Rotate  ? QStringLiteral("Rotate")
+           : mode == Core::GizmoMode::Scale ? QStringLiteral("Scale")
+                                            : QStringLiteral("Move");
+}
+
+// "Move Red Sphere" for one entity, "Move 3 Entities" for several.
+QString StepText(Core::GizmoMode mode, const Entities& entities)
+{
+    return entities.size() == 1
+               ? QStringLiteral("%1 %2").arg(Verb(mode), QString::fromStdString(entities.front()->name))
+               : QStringLiteral("%1 %2 Entities").arg(Verb(mode)).arg(entities.size());
+}
 }  // namespace
 
-std::shared_ptr<ZelvarEngine::GameEntity> SceneViewGizmo::SelectedEntity()
+Entities SceneViewGizmo::ChosenEntities()
 {
-    const auto uuid = Core::Selection::EntityOf(Core::GetSelectionManager()->GetSelectedObject());
-    return uuid ? Core::GetSceneManager()->GetEntityByUUID(*uuid) : nullptr;
+    Entities entities;
+    const auto scenes = Core::GetSceneManager();
+    for (const ZelvarEngine::Guid& uuid : Core::GetSelectionManager()->GetSelectedEntities())
+    {
+        if (auto entity = scenes->GetEntityByUUID(uuid); entity && entity->transform)
+        {
+            entities.push_back(std::move(entity));
+        }
+    }
+    return entities;
+}
+
+std::optional<ZelvarEngine::Vector3> SceneViewGizmo::ChosenCentre()
+{
+    return CentreOf(ChosenEntities());
+}
+
+std::optional<Core::GizmoFrame> SceneViewGizmo::FrameOn(const Entities& entities, Core::GizmoMode mode) const
+{
+    const auto centre = CentreOf(entities);
+    if (!centre)
+    {
+        return std::nullopt;
+    }
+    return Core::GizmoFrameFor(mode, m_space, *entities.back()->transform, *centre);
 }
 
 bool SceneViewGizmo::Hover(const ZelvarEngine::PerspectiveCamera& camera, const Core::ViewPoint& point)
@@ -38,11 +92,9 @@ bool SceneViewGizmo::Hover(const ZelvarEngine::PerspectiveCamera& camera, const 
     {
         return false;
     }
-    const auto entity = SelectedEntity();
+    const auto frame = FrameOn(ChosenEntities(), m_mode);
     const Core::GizmoAxis axis =
-        entity ? Core::GizmoAxisAt(m_mode, camera, *entity->transform,
-                                   Core::GizmoSize(camera, entity->transform->GetPosition()), point)
-               : Core::GizmoAxis::None;
+        frame ? Core::GizmoAxisAt(m_mode, camera, *frame, point) : Core::GizmoAxis::None;
     const bool changed = axis != m_highlighted;
     m_highlighted = axis;
     return changed;
@@ -50,31 +102,44 @@ bool SceneViewGizmo::Hover(const ZelvarEngine::PerspectiveCamera& camera, const 
 
 bool SceneViewGizmo::Press(const ZelvarEngine::PerspectiveCamera& camera, const Core::ViewPoint& point)
 {
-    const auto entity = SelectedEntity();
-    if (!entity || !entity->transform)
+    Entities entities = ChosenEntities();
+    const auto frame = FrameOn(entities, m_mode);
+    if (!frame)
     {
         return false;
     }
-    const float size = Core::GizmoSize(camera, entity->transform->GetPosition());
-    const Core::GizmoAxis axis = Core::GizmoAxisAt(m_mode, camera, *entity->transform, size, point);
+    const Core::GizmoAxis axis = Core::GizmoAxisAt(m_mode, camera, *frame, point);
     if (axis == Core::GizmoAxis::None)
     {
         return false;
     }
-    m_entity = entity;
+    m_starts.clear();
+    for (const auto& entity : entities)
+    {
+        m_starts.push_back(*entity->transform);
+    }
+    m_entities = std::move(entities);
     m_highlighted = axis;
-    m_drag.emplace(m_mode, axis, *entity->transform, size, Core::RayThroughView(camera, point.x, point.y));
+    m_drag.emplace(m_mode, axis, *frame, Core::GizmoSize(camera, frame->centre), m_starts.back(),
+                   Core::RayThroughView(camera, point.x, point.y));
     RequestRender();
     return true;
 }
 
-void SceneViewGizmo::DragTo(const ZelvarEngine::PerspectiveCamera& camera, const Core::ViewPoint& point)
+void SceneViewGizmo::DragTo(const ZelvarEngine::PerspectiveCamera& camera, const Core::ViewPoint& point,
+                            bool snap)
 {
-    if (m_drag)
+    if (!m_drag)
     {
-        *m_entity->transform = m_drag->DragTo(Core::RayThroughView(camera, point.x, point.y));
-        RequestRender();
+        return;
     }
+    m_drag->DragTo(Core::RayThroughView(camera, point.x, point.y),
+                   snap ? m_snapSteps.For(m_drag->GetMode()) : 0.0f);
+    for (size_t i = 0; i < m_entities.size(); ++i)
+    {
+        *m_entities[i]->transform = m_drag->Apply(m_starts[i]);
+    }
+    RequestRender();
 }
 
 void SceneViewGizmo::Release()
@@ -83,41 +148,74 @@ void SceneViewGizmo::Release()
     {
         return;
     }
-    const ZelvarEngine::Transform before = m_drag->GetStart();
-    const ZelvarEngine::Transform after = m_drag->GetCurrent();
-    const QString verb = m_drag->GetMode() == Core::GizmoMode::Rotate  ? QStringLiteral("Rotate")
-                         : m_drag->GetMode() == Core::GizmoMode::Scale ? QStringLiteral("Scale")
-                                                                       : QStringLiteral("Move");
-    const auto entity = std::move(m_entity);
+    const Core::GizmoMode mode = m_drag->GetMode();
+    const Entities entities = std::move(m_entities);
+    const std::vector<ZelvarEngine::Transform> before = std::move(m_starts);
+    m_entities.clear();
+    m_starts.clear();
     m_drag.reset();
     m_highlighted = Core::GizmoAxis::None;
-    if (SameTransform(before, after))
+    std::vector<ZelvarEngine::Transform> after;
+    bool changed = false;
+    for (size_t i = 0; i < entities.size(); ++i)
+    {
+        after.push_back(*entities[i]->transform);
+        changed = changed || !SameTransform(before[i], after[i]);
+    }
+    if (!changed)
     {
         RequestRender();
         return;
     }
-    m_undoStack.push(ValueEditCommand::Create<ZelvarEngine::Transform>(
-        m_undoStack, QStringLiteral("%1 %2").arg(verb, QString::fromStdString(entity->name)), before, after,
-        [transform = entity->transform](const ZelvarEngine::Transform& value) { *transform = value; },
+    std::vector<std::shared_ptr<ZelvarEngine::Transform>> transforms;
+    for (const auto& entity : entities)
+    {
+        transforms.push_back(entity->transform);
+    }
+    m_undoStack.push(ValueEditCommand::Create<std::vector<ZelvarEngine::Transform>>(
+        m_undoStack, StepText(mode, entities), before, after,
+        [transforms](const std::vector<ZelvarEngine::Transform>& values)
+        {
+            for (size_t i = 0; i < transforms.size(); ++i)
+            {
+                *transforms[i] = values[i];
+            }
+        },
         ValueEditCommand::NewEdit()));
 }
 
 void SceneViewGizmo::Cancel()
 {
-    if (m_drag)
+    if (!m_drag)
     {
-        *m_entity->transform = m_drag->GetStart();
-        m_drag.reset();
-        m_entity.reset();
-        m_highlighted = Core::GizmoAxis::None;
-        RequestRender();
+        return;
     }
+    for (size_t i = 0; i < m_entities.size(); ++i)
+    {
+        *m_entities[i]->transform = m_starts[i];
+    }
+    m_drag.reset();
+    m_entities.clear();
+    m_starts.clear();
+    m_highlighted = Core::GizmoAxis::None;
+    RequestRender();
 }
 
-ZelvarEngine::Rendering::OverlayLines SceneViewGizmo::Overlay(
-    const ZelvarEngine::PerspectiveCamera& camera) const
+ZelvarEngine::Rendering::OverlayLines SceneViewGizmo::Overlay(const ZelvarEngine::PerspectiveCamera& camera,
+                                                              float viewPixels) const
 {
-    const auto entity = m_drag ? m_entity : SelectedEntity();
-    return Core::SceneViewOverlay(camera, entity.get(), m_drag ? m_drag->GetMode() : m_mode, m_highlighted);
+    const Entities entities = m_drag ? m_entities : ChosenEntities();
+    const Core::GizmoMode mode = m_drag ? m_drag->GetMode() : m_mode;
+    std::vector<const ZelvarEngine::GameEntity*> selected;
+    for (const auto& entity : entities)
+    {
+        selected.push_back(entity.get());
+    }
+    std::optional<Core::GizmoView> gizmo;
+    if (const auto frame = FrameOn(entities, mode))
+    {
+        gizmo = Core::GizmoView{mode, *frame, m_highlighted, viewPixels};
+    }
+    return Core::SceneViewOverlay(camera, selected, gizmo);
 }
 }  // namespace ZelvarEditor::GUI::QT

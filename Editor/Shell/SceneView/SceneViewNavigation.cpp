@@ -11,7 +11,6 @@ namespace ZelvarEditor::GUI::QT
 namespace
 {
 constexpr float kPanPerPixel = 0.01f;
-constexpr float kDollyPerNotch = 0.5f;
 // Entities without a mesh are framed as if they were this big.
 constexpr float kSmallestFramedRadius = 0.5f;
 }  // namespace
@@ -22,12 +21,7 @@ void PanCamera(ZelvarEngine::Transform& camera, float dx, float dy)
                        camera.Up() * (dy * kPanPerPixel));
 }
 
-void DollyCamera(ZelvarEngine::Transform& camera, float notches)
-{
-    camera.MoveForward(notches * kDollyPerNotch);
-}
-
-void FrameEntity(ZelvarEngine::PerspectiveCamera& camera, const ZelvarEngine::GameEntity& entity)
+float FrameEntity(ZelvarEngine::PerspectiveCamera& camera, const ZelvarEngine::GameEntity& entity)
 {
     const float radius = std::max(Core::BoundingRadius(entity), kSmallestFramedRadius);
     const float halfView = camera.GetFovAngle() * std::numbers::pi_v<float> / 360.0f;
@@ -35,5 +29,6 @@ void FrameEntity(ZelvarEngine::PerspectiveCamera& camera, const ZelvarEngine::Ga
     const float distance = 2.0f * radius / std::tan(halfView);
     const auto& transform = camera.GetTransform();
     transform->SetPosition(entity.transform->GetPosition() - transform->Forward() * distance);
+    return distance;
 }
 }  // namespace ZelvarEditor::GUI::QT

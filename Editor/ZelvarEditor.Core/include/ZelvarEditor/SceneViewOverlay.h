@@ -1,6 +1,6 @@
 // What the scene view draws over the scene: a ground grid on the world's y = 0 plane around the
-// camera, fading out with distance, a box around the selected entity's mesh, the transform gizmo on the
-// selected entity and an axis indicator in the view's lower-left corner.
+// camera, fading out with distance, a box around each selected entity's mesh, the transform gizmo
+// on the selection and an axis indicator in the view's lower-left corner.
 #pragma once
 
 #include <ZelvarEditor/TransformGizmo.h>
@@ -9,6 +9,7 @@
 #include <ZelvarEngine/Rendering/OverlayLines.h>
 #include <ZelvarEngine/Scene/GameEntity.h>
 
+#include <optional>
 #include <vector>
 
 namespace ZelvarEditor::Core
@@ -31,8 +32,19 @@ std::vector<ZelvarEngine::Rendering::OverlayLine> SelectionOutline(const ZelvarE
 std::vector<ZelvarEngine::Rendering::OverlayLine> AxisIndicatorLines(
     const ZelvarEngine::PerspectiveCamera& camera);
 
-// Everything above for one frame; `selected` may be null.
-ZelvarEngine::Rendering::OverlayLines SceneViewOverlay(const ZelvarEngine::PerspectiveCamera& camera,
-                                                       const ZelvarEngine::GameEntity* selected,
-                                                       GizmoMode mode, GizmoAxis highlighted);
+// The gizmo as a frame shows it, in a view `viewPixels` high.
+struct GizmoView
+{
+    GizmoMode mode = GizmoMode::Move;
+    GizmoFrame frame;
+    GizmoAxis highlighted = GizmoAxis::None;
+    float viewPixels = 1.0f;
+};
+
+// Everything above for one frame: a box for each of the `selected` entities and the `gizmo` when
+// there is one.
+ZelvarEngine::Rendering::OverlayLines SceneViewOverlay(
+    const ZelvarEngine::PerspectiveCamera& camera,
+    const std::vector<const ZelvarEngine::GameEntity*>& selected = {},
+    const std::optional<GizmoView>& gizmo = std::nullopt);
 }  // namespace ZelvarEditor::Core

@@ -114,19 +114,23 @@ std::vector<OverlayLine> AxisIndicatorLines(const ZelvarEngine::PerspectiveCamer
             {origin, origin + Vector3{0.0f, 0.0f, length}, {0.35f, 0.55f, 1.0f}}};
 }
 
-ZelvarEngine::Rendering::OverlayLines SceneViewOverlay(const ZelvarEngine::PerspectiveCamera& camera,
-                                                       const ZelvarEngine::GameEntity* selected,
-                                                       GizmoMode mode, GizmoAxis highlighted)
+ZelvarEngine::Rendering::OverlayLines SceneViewOverlay(
+    const ZelvarEngine::PerspectiveCamera& camera,
+    const std::vector<const ZelvarEngine::GameEntity*>& selected, const std::optional<GizmoView>& gizmo)
 {
     ZelvarEngine::Rendering::OverlayLines overlay;
     overlay.depthTested = GroundGridLines(camera);
     overlay.fadeDistance = GroundGridFadeDistance(camera);
-    if (selected != nullptr && selected->transform)
+    for (const ZelvarEngine::GameEntity* entity : selected)
     {
-        overlay.onTop = SelectionOutline(*selected);
-        const auto gizmo = GizmoLines(mode, *selected->transform,
-                                      GizmoSize(camera, selected->transform->GetPosition()), highlighted);
-        overlay.onTop.insert(overlay.onTop.end(), gizmo.begin(), gizmo.end());
+        const auto box = SelectionOutline(*entity);
+        overlay.onTop.insert(overlay.onTop.end(), box.begin(), box.end());
+    }
+    if (gizmo)
+    {
+        const auto lines =
+            GizmoLines(gizmo->mode, gizmo->frame, camera, gizmo->viewPixels, gizmo->highlighted);
+        overlay.onTop.insert(overlay.onTop.end(), lines.begin(), lines.end());
     }
     const auto indicator = AxisIndicatorLines(camera);
     overlay.onTop.insert(overlay.onTop.end(), indicator.begin(), indicator.end());

@@ -1,5 +1,7 @@
 #include <ZelvarEditor/TransformGizmo.h>
 
+#include <ZelvarEditor/OverlayStrokes.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,17 +20,20 @@ constexpr float kViewShare = 0.15f;
 // A press this near a handle, in pixels, grabs it.
 constexpr float kGrabPixels = 8.0f;
 constexpr int kCircleSegments = 48;
-// Rays closer than this to running along the axis (or the turning plane) tell nothing.
-constexpr float kParallelLimit = 1e-4f;
-// A scale never drops below this share of where it started, so it never reaches zero.
-constexpr float kSmallestScaleFactor = 0.01f;
+// How wide the handles' strokes are, in pixels.
+constexpr float kStrokePixels = 2.5f;
+// The arrow's cone and the scale handle's cube, in shares of the handle's length.
+constexpr float kConeLength = 0.22f;
+constexpr float kConeRadius = 0.07f;
+constexpr float kCubeHalf = 0.07f;
+// Move's plane squares span this part of each of their axes, in shares of the handle's length.
+constexpr float kPlaneNear = 0.25f;
+constexpr float kPlaneFar = 0.5f;
+// A plane seen closer to edge-on than this (the cosine between its normal and the view) is hidden.
+constexpr float kPlaneEdgeOn = 0.15f;
 
 constexpr std::array<GizmoAxis, 3> kAxes = {GizmoAxis::X, GizmoAxis::Y, GizmoAxis::Z};
-
-int IndexOf(GizmoAxis axis)
-{
-    return static_cast<int>(axis) - static_cast<int>(GizmoAxis::X);
-}
+constexpr std::array<GizmoAxis, 3> kPlanes = {GizmoAxis::YZ, GizmoAxis::ZX, GizmoAxis::XY};
 
 Vector3 WorldAxis(int index)
 {
@@ -37,28 +42,15 @@ Vector3 WorldAxis(int index)
     return axis;
 }
 
-Color AxisColor(GizmoAxis axis, GizmoAxis highlighted)
+Color HandleColor(GizmoAxis handle, GizmoAxis highlighted)
 {
-    if (axis == highlighted)
+    if (handle == highlighted)
     {
         return {1.0f, 0.85f, 0.1f};
     }
     static constexpr std::array<Color, 3> kColors = {Color{0.9f, 0.2f, 0.2f}, Color{0.3f, 0.85f, 0.3f},
                                                      Color{0.25f, 0.45f, 1.0f}};
-    return kColors[IndexOf(axis)];
-}
-
-// The world directions of the three handles: the world's axes, or the entity's own for scaling.
-std::array<Vector3, 3> HandleFrame(GizmoMode mode, const ZelvarEngine::Transform& transform)
-{
-    const ZelvarEngine::Matrix4 rotation =
-        mode == GizmoMode::Scale ? transform.RotateMatrix() : ZelvarEngine::Matrix4();
-    std::array<Vector3, 3> frame;
-    for (int i = 0; i < 3; ++i)
-    {
-        frame[i] = rotation.TransformDirection(WorldAxis(i)).Normalized();
-    }
-    return frame;
+    return kColors[AxisIndexOf(handle)];
 }
 
 struct Segment
@@ -67,16 +59,13 @@ struct Segment
     Vector3 to;
 };
 
-// The segments one handle is drawn with and grabbed by.
-std::vector<Segment> HandleSegments(GizmoMode mode, const ZelvarEngine::Transform& transform, float size,
-                                    GizmoAxis axis)
+// The centre line of an axis handle: its circle when turning, else the shaft to its tip.
+std::vector<Segment> HandleSegments(GizmoMode mode, const GizmoFrame& frame, float size, GizmoAxis axis)
 {
-    const std::array<Vector3, 3> frame = HandleFrame(mode, transform);
-    const int index = IndexOf(axis);
-    const Vector3& direction = frame[index];
-    const Vector3& side = frame[(index + 1) % 3];
-    const Vector3& other = frame[(index + 2) % 3];
-    const Vector3& centre = transform.GetPosition();
+    const int index = AxisIndexOf(axis);
+    const Vector3& direction = frame.axes[index];
+    const Vector3& side = frame.axes[(index + 1) % 3];
+    const Vector3& other = frame.axes[(index + 2) % 3];
     std::vector<Segment> segments;
     if (mode == GizmoMode::Rotate)
     {
@@ -86,66 +75,145 @@ std::vector<Segment> HandleSegments(GizmoMode mode, const ZelvarEngine::Transfor
             {
                 const float angle =
                     2.0f * std::numbers::pi_v<float> * static_cast<float>(step) / kCircleSegments;
-                return centre + side * (size * std::cos(angle)) + other * (size * std::sin(angle));
+                return frame.centre + side * (size * std::cos(angle)) + other * (size * std::sin(angle));
             };
             segments.push_back({at(i), at(i + 1)});
         }
         return segments;
     }
-    const Vector3 tip = centre + direction * size;
-    segments.push_back({centre, tip});
-    if (mode == GizmoMode::Move)
-    {
-        // An arrow head of four strokes back from the tip.
-        const Vector3 back = tip - direction * (0.2f * size);
-        for (const Vector3& spread : {side, side * -1.0f, other, other * -1.0f})
-        {
-            segments.push_back({tip, back + spread * (0.07f * size)});
-        }
-    }
-    else
-    {
-        // A small square across the tip.
-        const float half = 0.07f * size;
-        const std::array<Vector3, 4> corners = {tip + (side + other) * half, tip + (side - other) * half,
-                                                tip - (side + other) * half, tip - (side - other) * half};
-        for (size_t i = 0; i < corners.size(); ++i)
-        {
-            segments.push_back({corners[i], corners[(i + 1) % corners.size()]});
-        }
-    }
+    segments.push_back({frame.centre, frame.centre + direction * size});
     return segments;
 }
 
+// Whether the view point (x, y) lies inside the convex polygon of the view points `corners`.
+bool InsideOnScreen(const std::array<Vector3, 4>& corners, float x, float y)
+{
+    float sign = 0.0f;
+    for (size_t i = 0; i < corners.size(); ++i)
+    {
+        const Vector3& a = corners[i];
+        const Vector3& b = corners[(i + 1) % corners.size()];
+        const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        if (cross * sign < 0.0f)
+        {
+            return false;
+        }
+        sign = cross != 0.0f ? cross : sign;
+    }
+    return true;
+}
 }  // namespace
+
+bool IsPlaneHandle(GizmoAxis handle)
+{
+    return handle == GizmoAxis::XY || handle == GizmoAxis::YZ || handle == GizmoAxis::ZX;
+}
+
+int AxisIndexOf(GizmoAxis handle)
+{
+    switch (handle)
+    {
+        case GizmoAxis::Y:
+        case GizmoAxis::ZX:
+            return 1;
+        case GizmoAxis::Z:
+        case GizmoAxis::XY:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+GizmoFrame GizmoFrameFor(GizmoMode mode, GizmoSpace space, const ZelvarEngine::Transform& oriented,
+                         const Vector3& centre)
+{
+    const bool own = mode == GizmoMode::Scale || space == GizmoSpace::Local;
+    const ZelvarEngine::Matrix4 rotation = own ? oriented.RotateMatrix() : ZelvarEngine::Matrix4();
+    GizmoFrame frame{centre, {}};
+    for (int i = 0; i < 3; ++i)
+    {
+        frame.axes[i] = rotation.TransformDirection(WorldAxis(i)).Normalized();
+    }
+    return frame;
+}
 
 float GizmoSize(const ZelvarEngine::PerspectiveCamera& camera, const Vector3& position)
 {
     return kViewShare * ViewHeightAt(camera, position);
 }
 
-std::vector<OverlayLine> GizmoLines(GizmoMode mode, const ZelvarEngine::Transform& transform, float size,
+std::optional<std::array<Vector3, 4>> PlaneHandleCorners(const GizmoFrame& frame, float size, GizmoAxis plane,
+                                                         const Vector3& eye)
+{
+    const int normal = AxisIndexOf(plane);
+    const Vector3 towardsEye = (eye - frame.centre).Normalized();
+    if (std::fabs(frame.axes[normal].Dot(towardsEye)) < kPlaneEdgeOn)
+    {
+        return std::nullopt;
+    }
+    // Each side towards the eye, so the square is not hidden behind the entity's centre.
+    std::array<Vector3, 2> sides;
+    for (int i = 0; i < 2; ++i)
+    {
+        const Vector3& axis = frame.axes[(normal + 1 + i) % 3];
+        sides[i] = axis.Dot(towardsEye) < 0.0f ? axis * -size : axis * size;
+    }
+    const auto at = [&](float a, float b) { return frame.centre + sides[0] * a + sides[1] * b; };
+    return std::array<Vector3, 4>{at(kPlaneNear, kPlaneNear), at(kPlaneFar, kPlaneNear),
+                                  at(kPlaneFar, kPlaneFar), at(kPlaneNear, kPlaneFar)};
+}
+
+std::vector<OverlayLine> GizmoLines(GizmoMode mode, const GizmoFrame& frame,
+                                    const ZelvarEngine::PerspectiveCamera& camera, float viewPixels,
                                     GizmoAxis highlighted)
 {
+    const float size = GizmoSize(camera, frame.centre);
+    const Vector3& eye = camera.GetTransform()->GetPosition();
     std::vector<OverlayLine> lines;
+    const OverlayStrokes strokes({eye, size / (kViewShare * std::max(viewPixels, 1.0f))}, lines);
+    if (mode == GizmoMode::Move)
+    {
+        for (const GizmoAxis plane : kPlanes)
+        {
+            if (const auto corners = PlaneHandleCorners(frame, size, plane, eye))
+            {
+                const auto& c = *corners;
+                strokes.Parallelogram(c[0], c[1] - c[0], c[3] - c[0], HandleColor(plane, highlighted));
+            }
+        }
+    }
     for (const GizmoAxis axis : kAxes)
     {
-        for (const Segment& segment : HandleSegments(mode, transform, size, axis))
+        const Color color = HandleColor(axis, highlighted);
+        const Vector3& direction = frame.axes[AxisIndexOf(axis)];
+        const Vector3 tip = frame.centre + direction * size;
+        for (const Segment& segment : HandleSegments(mode, frame, size, axis))
         {
-            lines.push_back({segment.from, segment.to, AxisColor(axis, highlighted)});
+            // The shaft ends where the cone begins.
+            const Vector3 to = mode == GizmoMode::Move ? tip - direction * (kConeLength * size) : segment.to;
+            strokes.WideLine(segment.from, to, color, kStrokePixels);
+        }
+        if (mode == GizmoMode::Move)
+        {
+            strokes.Cone(tip - direction * (kConeLength * size), tip, kConeRadius * size, color);
+        }
+        else if (mode == GizmoMode::Scale)
+        {
+            strokes.Cube(tip, frame.axes, kCubeHalf * size, color);
         }
     }
     return lines;
 }
 
-GizmoAxis GizmoAxisAt(GizmoMode mode, const ZelvarEngine::PerspectiveCamera& camera,
-                      const ZelvarEngine::Transform& transform, float size, const ViewPoint& point)
+GizmoAxis GizmoAxisAt(GizmoMode mode, const ZelvarEngine::PerspectiveCamera& camera, const GizmoFrame& frame,
+                      const ViewPoint& point)
 {
+    const float size = GizmoSize(camera, frame.centre);
     GizmoAxis nearest = GizmoAxis::None;
     float nearestDistance = kGrabPixels;
     for (const GizmoAxis axis : kAxes)
     {
-        for (const Segment& segment : HandleSegments(mode, transform, size, axis))
+        for (const Segment& segment : HandleSegments(mode, frame, size, axis))
         {
             const auto distance = PixelDistanceToSegment(camera, point.x, point.y, point.width, point.height,
                                                          segment.from, segment.to);
@@ -156,84 +224,30 @@ GizmoAxis GizmoAxisAt(GizmoMode mode, const ZelvarEngine::PerspectiveCamera& cam
             }
         }
     }
-    return nearest;
-}
-
-GizmoDrag::GizmoDrag(GizmoMode mode, GizmoAxis axis, const ZelvarEngine::Transform& start, float size,
-                     const Ray& pressRay)
-    : m_mode(mode),
-      m_axis(axis),
-      m_start(start),
-      m_current(start),
-      m_direction(HandleFrame(mode, start)[IndexOf(axis)]),
-      m_size(size)
-{
-    m_pressAlong = AlongAxis(pressRay);
-    m_pressInPlane = InTurningPlane(pressRay);
-}
-
-std::optional<float> GizmoDrag::AlongAxis(const Ray& ray) const
-{
-    // The nearest points of the axis line and the ray (both directions unit length).
-    const Vector3 between = m_start.GetPosition() - ray.origin;
-    const float cosine = m_direction.Dot(ray.direction);
-    const float denominator = 1.0f - cosine * cosine;
-    if (denominator < kParallelLimit)
+    if (nearest != GizmoAxis::None || mode != GizmoMode::Move)
     {
-        return std::nullopt;
+        return nearest;
     }
-    return (cosine * ray.direction.Dot(between) - m_direction.Dot(between)) / denominator;
-}
-
-std::optional<Vector3> GizmoDrag::InTurningPlane(const Ray& ray) const
-{
-    const float facing = ray.direction.Dot(m_direction);
-    if (std::fabs(facing) < kParallelLimit)
+    for (const GizmoAxis plane : kPlanes)
     {
-        return std::nullopt;
-    }
-    const float distance = (m_start.GetPosition() - ray.origin).Dot(m_direction) / facing;
-    const Vector3 offset = ray.origin + ray.direction * distance - m_start.GetPosition();
-    if (offset.Length() < kParallelLimit)
-    {
-        return std::nullopt;
-    }
-    return offset.Normalized();
-}
-
-const ZelvarEngine::Transform& GizmoDrag::DragTo(const Ray& ray)
-{
-    if (m_mode == GizmoMode::Rotate)
-    {
-        const auto now = InTurningPlane(ray);
-        if (m_pressInPlane && now)
+        const auto corners = PlaneHandleCorners(frame, size, plane, camera.GetTransform()->GetPosition());
+        if (!corners)
         {
-            const float radians =
-                std::atan2(m_direction.Dot(m_pressInPlane->Cross(*now)), m_pressInPlane->Dot(*now));
-            m_current = m_start;
-            // The engine turns by positive angles the other way round from the cross product.
-            m_current.RotateAround(m_direction, -radians * 180.0f / std::numbers::pi_v<float>);
+            continue;
         }
-        return m_current;
+        std::array<Vector3, 4> onScreen;
+        bool seen = true;
+        for (size_t i = 0; i < corners->size() && seen; ++i)
+        {
+            const auto position = ViewPosition(camera, (*corners)[i]);
+            seen = position.has_value();
+            onScreen[i] = seen ? *position : Vector3();
+        }
+        if (seen && InsideOnScreen(onScreen, point.x, point.y))
+        {
+            return plane;
+        }
     }
-    const auto along = AlongAxis(ray);
-    if (!m_pressAlong || !along)
-    {
-        return m_current;
-    }
-    const float moved = *along - *m_pressAlong;
-    m_current = m_start;
-    if (m_mode == GizmoMode::Move)
-    {
-        m_current.SetPosition(m_start.GetPosition() + m_direction * moved);
-    }
-    else
-    {
-        Vector3 scale = m_start.GetScale();
-        float& component = IndexOf(m_axis) == 0 ? scale.x : IndexOf(m_axis) == 1 ? scale.y : scale.z;
-        component *= std::max(1.0f + moved / m_size, kSmallestScaleFactor);
-        m_current.SetScale(scale);
-    }
-    return m_current;
+    return GizmoAxis::None;
 }
 }  // namespace ZelvarEditor::Core
