@@ -20,9 +20,13 @@
 
 #include <ZelvarEngine/Logging/Logger.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -804,4 +808,59 @@ TEST_F(SceneViewTest, AClickOnAMarkerSelectsItsSettingAndOneNearACurveItsSpline)
     SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, ViewPointOf(empty));
     SendMouse(QEvent::MouseButtonRelease, Qt::LeftButton, ViewPointOf(empty));
     EXPECT_EQ(Selected(), "");
+}
+
+// A right click that does not turn the view opens the entity edits for the entity under the
+// pointer; with the view's focus their keys work there too.
+TEST_F(SceneViewTest, ARightClickOnAnEntityOpensItsMenuAndTheEditKeysWorkInTheView)
+{
+    ShowAt({400, 300});
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+    const std::string sphere = AddSphere({0.0f, 0.0f, 3.0f});
+    const auto menuTexts = [&]
+    {
+        QStringList texts;
+        if (auto* menu = m_view->findChild<QMenu*>(QStringLiteral("sceneViewMenu")))
+        {
+            for (const QAction* action : menu->actions())
+            {
+                if (!action->isSeparator())
+                {
+                    texts << action->text() + (action->isEnabled() ? "" : " (off)");
+                }
+            }
+            menu->close();
+            delete menu;
+        }
+        return texts;
+    };
+
+    // A right drag turns the view and opens nothing.
+    SendMouse(QEvent::MouseButtonPress, Qt::RightButton, ViewPoint(0.5, 0.5));
+    SendMouse(QEvent::MouseMove, Qt::RightButton, ViewPoint(0.6, 0.5));
+    SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, ViewPoint(0.6, 0.5));
+    EXPECT_TRUE(menuTexts().isEmpty());
+    *m_view->GetEditorCamera()->GetTransform() = Transform();
+
+    SendMouse(QEvent::MouseButtonPress, Qt::RightButton, ViewPoint(0.5, 0.5));
+    SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, ViewPoint(0.5, 0.5));
+    EXPECT_EQ(Selected(), sphere) << "the entity under the pointer is chosen";
+    const QString paste = QApplication::clipboard()->mimeData()->hasFormat("application/x-zelvar-entities")
+                              ? QStringLiteral("Paste")
+                              : QStringLiteral("Paste (off)");
+    EXPECT_EQ(menuTexts(), QStringList({"Frame Selected", "Duplicate", "Copy", "Cut", paste, "Delete"}));
+
+    // On the background nothing is chosen and the edits are off.
+    SendMouse(QEvent::MouseButtonPress, Qt::RightButton, ViewPoint(0.05, 0.05));
+    SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, ViewPoint(0.05, 0.05));
+    EXPECT_EQ(Selected(), "");
+    EXPECT_EQ(menuTexts(), QStringList({"Frame Selected (off)", "Duplicate (off)", "Copy (off)", "Cut (off)",
+                                        paste, "Delete (off)"}));
+
+    m_engine->GetSelectionManager()->SetSelectedObject(sphere);
+    ASSERT_TRUE(ActivateWindow(*m_host));
+    m_view->setFocus();
+    QTest::keySequence(m_view, QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_EQ(m_undoStack->undoText(), "Duplicate Sphere");
+    EXPECT_EQ(m_engine->GetSceneManager()->GetCurrentScene()->entities.back()->name, "Sphere (1)");
 }

@@ -5,6 +5,7 @@
 #include "ButtonShortcut.h"
 #include "CameraControls.h"
 #include "EditorPreferences.h"
+#include "EntityActions.h"
 #include "RenderSurfaceWidget.h"
 #include "RenderViewport.h"
 #include "SceneViewDropTarget.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -103,6 +105,8 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
         this, {{{m_ui->previewToolButton, ViewMode::Preview}, {m_ui->shadedToolButton, ViewMode::Shaded}}},
         [this](ViewMode mode) { SetViewMode(mode); });
     new SceneViewDropTarget(*this, undoStack);
+    m_entityActions = new EntityActions(undoStack, *this);
+    m_entityActions->AddKeysTo(*this);
     connect(m_viewport, &RenderViewport::Resized, this, &SceneEditorWindow::FitCamera);
     connect(m_viewport, &RenderViewport::ContextCreated, this, &SceneEditorWindow::OnContextCreated);
 
@@ -359,6 +363,7 @@ void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
     {
         case Qt::RightButton:
             m_drag = Drag::Look;
+            m_rightPressPosition = event->position();
             break;
         case Qt::MiddleButton:
             m_drag = Drag::Pan;
@@ -381,16 +386,14 @@ void SceneEditorWindow::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void SceneEditorWindow::PickAt(const Core::ViewPoint& point, bool toggle)
+std::string SceneEditorWindow::SelectionAt(const Core::ViewPoint& point) const
 {
     const auto sceneManager = Core::GetSceneManager();
     const ZelvarEngine::Scene& scene = *sceneManager->GetCurrentScene();
-    const auto selection = Core::GetSelectionManager();
     if (const auto marker = Core::PickMarker(scene, *m_camera, point))
     {
-        selection->SetSelectedObject(std::string(
-            *marker == Core::SceneMarker::Lights ? Core::Selection::kLights : Core::Selection::kCamera));
-        return;
+        return std::string(*marker == Core::SceneMarker::Lights ? Core::Selection::kLights
+                                                                : Core::Selection::kCamera);
     }
     // A curve is thin: a click near it picks it before whatever lies behind.
     auto picked = Core::PickSpline(scene, *m_camera, point);
@@ -400,18 +403,46 @@ void SceneEditorWindow::PickAt(const Core::ViewPoint& point, bool toggle)
     }
     const ZelvarEngine::Guid uuid =
         picked ? sceneManager->GetEntityGUIDFromTransform(picked->transform) : ZelvarEngine::Guid();
-    const std::string entity =
-        picked && uuid != ZelvarEngine::Guid() ? Core::Selection::OfEntity(uuid) : std::string();
+    return picked && uuid != ZelvarEngine::Guid() ? Core::Selection::OfEntity(uuid) : std::string();
+}
+
+void SceneEditorWindow::PickAt(const Core::ViewPoint& point, bool toggle)
+{
+    const auto selection = Core::GetSelectionManager();
+    const std::string picked = SelectionAt(point);
     if (toggle)
     {
-        if (!entity.empty())
+        if (Core::Selection::EntityOf(picked))
         {
-            selection->SetSelectedObjects(ToggledIn(selection->GetSelectedObjects(), entity));
+            selection->SetSelectedObjects(ToggledIn(selection->GetSelectedObjects(), picked));
         }
         return;
     }
     // A click on the background (or on what the open scene does not hold) clears the selection.
-    selection->SetSelectedObject(entity);
+    selection->SetSelectedObject(picked);
+}
+
+void SceneEditorWindow::ShowEntityMenu(const QPointF& globalPosition)
+{
+    const auto point = ViewPointAt(globalPosition);
+    if (!point || !m_camera)
+    {
+        return;
+    }
+    // The menu acts on the entity under the pointer, or on all chosen ones when it is among them.
+    const std::string picked = SelectionAt(*point);
+    if (picked.empty() || !Core::GetSelectionManager()->IsSelected(picked))
+    {
+        PickAt(*point, false);
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("sceneViewMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("Frame Selected"), this, &SceneEditorWindow::FrameSelection)
+        ->setEnabled(!EntityActions::Chosen().empty());
+    menu->addSeparator();
+    m_entityActions->AddToMenu(*menu);
+    menu->popup(globalPosition.toPoint());
 }
 
 void SceneEditorWindow::mouseReleaseEvent(QMouseEvent* event)
@@ -419,6 +450,13 @@ void SceneEditorWindow::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
     {
         m_gizmo.Release();
+    }
+    // A right click that did not turn the view opens the entity menu.
+    constexpr qreal kClickSlack = 4.0;
+    if (event->button() == Qt::RightButton && m_drag == Drag::Look &&
+        (event->position() - m_rightPressPosition).manhattanLength() < kClickSlack)
+    {
+        ShowEntityMenu(event->globalPosition());
     }
     m_drag = Drag::None;
 }

@@ -35,6 +35,7 @@ class SceneEditorWindowClass;
 
 namespace ZelvarEditor::GUI::QT
 {
+class EntityActions;
 class RenderViewport;
 class SceneUndoStack;
 
@@ -88,7 +89,11 @@ private:
     std::optional<Core::ViewPoint> ViewPointAt(const QPointF& globalPosition) const;
     // Selects what lies under `point`; with `toggle` (Ctrl) an entity there joins or leaves the
     // chosen entities instead.
+    // What a click at `point` chooses: a marker's settings entry, an entity, or nothing (empty).
+    std::string SelectionAt(const Core::ViewPoint& point) const;
     void PickAt(const Core::ViewPoint& point, bool toggle);
+    // The menu of the entity edits, for the entity under the pointer.
+    void ShowEntityMenu(const QPointF& globalPosition);
     void SetGizmoMode(Core::GizmoMode mode);
     // The tool bar's Local/World switch of the gizmo's handles (X while the view has the focus).
     void ConnectGizmoSpace();
@@ -122,6 +127,8 @@ private:
     // The scene whose camera m_camera is, as the preferences name it.
     std::string m_cameraScenePath;
     QPointF m_lastMousePosition;
+    QPointF m_rightPressPosition;
+    EntityActions* m_entityActions = nullptr;
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_renderRequestSubscription;
     Core::CallbackSubscription m_selectionSubscription;
