@@ -79,6 +79,9 @@ protected:
         m_view->resize(size);
         m_host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
+        // The view's keys are shortcuts while it has the focus in the active window.
+        ASSERT_TRUE(ActivateWindow(*m_host));
+        m_view->setFocus();
     }
 
     void SendMouse(QEvent::Type type, Qt::MouseButton button, QPoint position,

@@ -40,6 +40,17 @@ TEST_F(DeviceManagerTest, GraphicsFamilyRecordsGraphicsAndCompute)
     const VkQueueFlags flags = families[Manager().GetGraphicsQueueFamily()].queueFlags;
     EXPECT_TRUE((flags & VK_QUEUE_GRAPHICS_BIT) && (flags & VK_QUEUE_COMPUTE_BIT));
     EXPECT_GT(Manager().GetRayTracingPipelineProperties().shaderGroupHandleSize, 0u);
+
+    // The description names the device as the driver reports it, the driver and the version.
+    VkPhysicalDeviceProperties properties{};
+    vkGetPhysicalDeviceProperties(Manager().GetPhysicalDevice(), &properties);
+    const std::string description = Manager().GetDeviceDescription();
+    EXPECT_EQ(description.rfind(properties.deviceName, 0), 0u) << description;
+    EXPECT_NE(description.find(", driver "), std::string::npos) << description;
+    EXPECT_NE(
+        description.find(", Vulkan " + std::to_string(VK_API_VERSION_MAJOR(properties.apiVersion)) + "."),
+        std::string::npos)
+        << description;
 }
 
 // The editor refuses textures beyond the largest image side: an image that long must still be

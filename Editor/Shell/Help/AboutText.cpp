@@ -11,8 +11,10 @@ namespace ZelvarEditor::GUI::QT
 QString AboutText()
 {
     QStringList lines{QStringLiteral("Zelvar %1").arg(QStringLiteral(ZELVAR_VERSION))};
-    lines << (Core::GetGPUApplication() != nullptr
-                  ? QStringLiteral("Renderer: Vulkan")
+    const auto* device = Core::GetGPUApplication();
+    lines << (device != nullptr
+                  ? QStringLiteral("Renderer: Vulkan on %1")
+                        .arg(QString::fromStdString(device->GetDeviceDescription()))
                   : QStringLiteral("Renderer: none (the Vulkan renderer did not start; see the console)"));
     lines << QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion()));
     return lines.join(QLatin1Char('\n'));

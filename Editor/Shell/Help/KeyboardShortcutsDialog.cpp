@@ -47,7 +47,16 @@ std::vector<ShortcutEntry> CollectShortcuts(const QWidget& root)
             keys << shortcut.toString(QKeySequence::NativeText);
         }
         const QString name = PlainText(action->text());
-        entries.push_back({name, keys.join(QStringLiteral(", ")), OwnDescription(*action, name)});
+        ShortcutEntry entry{name, keys.join(QStringLiteral(", ")), OwnDescription(*action, name)};
+        // Panels that share an edit (the hierarchy's and the scene view's) list it once.
+        const auto same = [&](const ShortcutEntry& listed) {
+            return listed.name == entry.name && listed.keys == entry.keys &&
+                   listed.description == entry.description;
+        };
+        if (std::none_of(entries.begin(), entries.end(), same))
+        {
+            entries.push_back(std::move(entry));
+        }
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ShortcutEntry& left, const ShortcutEntry& right)

@@ -23,11 +23,16 @@ EntityActions::EntityActions(SceneUndoStack& undoStack, QWidget& dialogParent)
     : QObject(&dialogParent), m_undoStack(undoStack), m_dialogParent(dialogParent)
 {
     AddAction("duplicateEntityAction", tr("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D),
-              &EntityActions::Duplicate);
-    AddAction("copyEntityAction", tr("Copy"), QKeySequence::Copy, &EntityActions::Copy);
-    AddAction("cutEntityAction", tr("Cut"), QKeySequence::Cut, &EntityActions::Cut);
-    AddAction("pasteEntityAction", tr("Paste"), QKeySequence::Paste, &EntityActions::Paste);
-    AddAction("deleteEntityAction", tr("Delete"), QKeySequence::Delete, &EntityActions::Delete);
+              &EntityActions::Duplicate)
+        ->setToolTip(tr("Duplicate the chosen entities (in the hierarchy or the scene view)"));
+    AddAction("copyEntityAction", tr("Copy"), QKeySequence::Copy, &EntityActions::Copy)
+        ->setToolTip(tr("Copy the chosen entities (in the hierarchy or the scene view)"));
+    AddAction("cutEntityAction", tr("Cut"), QKeySequence::Cut, &EntityActions::Cut)
+        ->setToolTip(tr("Cut the chosen entities (in the hierarchy or the scene view)"));
+    AddAction("pasteEntityAction", tr("Paste"), QKeySequence::Paste, &EntityActions::Paste)
+        ->setToolTip(tr("Paste entities into the open scene (in the hierarchy or the scene view)"));
+    AddAction("deleteEntityAction", tr("Delete"), QKeySequence::Delete, &EntityActions::Delete)
+        ->setToolTip(tr("Delete the chosen entities (in the hierarchy or the scene view)"));
 }
 
 QAction* EntityActions::AddAction(const char* objectName, const QString& text, const QKeySequence& keys,

@@ -67,6 +67,14 @@ SceneHierarchyWindow::SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* p
     findAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(findAction, &QAction::triggered, m_ui->entityFilterField, qOverload<>(&QWidget::setFocus));
     addAction(findAction);
+    m_renameAction = new QAction(tr("Rename"), this);
+    m_renameAction->setObjectName(QStringLiteral("renameEntityAction"));
+    m_renameAction->setToolTip(tr("Rename the chosen entity in place"));
+    m_renameAction->setShortcut(QKeySequence(Qt::Key_F2));
+    m_renameAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_renameAction, &QAction::triggered, this,
+            [entityList] { entityList->edit(entityList->currentIndex()); });
+    addAction(m_renameAction);
     m_entityActions = new EntityActions(m_undoStack, *this);
     m_entityActions->AddKeysTo(*this);
     entityList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -283,7 +291,9 @@ void SceneHierarchyWindow::ShowEntityMenu(const QPoint& position)
     menu->setObjectName(QStringLiteral("entityMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool oneChosen = row.isValid() && EntityActions::Chosen().size() == 1;
-    menu->addAction(tr("Rename"), this, [entityList, row] { entityList->edit(row); })->setEnabled(oneChosen);
+    m_renameAction->setEnabled(oneChosen);
+    menu->addAction(m_renameAction);
+    connect(menu, &QMenu::aboutToHide, m_renameAction, [this] { m_renameAction->setEnabled(true); });
     menu->addAction(tr("Frame"), this, &SceneHierarchyWindow::FrameRequested)->setEnabled(row.isValid());
     menu->addSeparator();
     m_entityActions->AddToMenu(*menu);

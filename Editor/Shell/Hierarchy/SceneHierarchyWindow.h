@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+class QAction;
 class QListWidgetItem;
 
 namespace Ui
@@ -74,6 +75,7 @@ private:
     // Set while the list follows a selection made elsewhere, which it must not publish again.
     bool m_following = false;
     EntityActions* m_entityActions = nullptr;
+    QAction* m_renameAction = nullptr;
     std::function<std::optional<ZelvarEngine::Vector3>()> m_newEntityPlace;
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 namespace ZelvarEditor::GUI::QT
@@ -99,6 +100,7 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
                                          {m_ui->rotateToolButton, Core::GizmoMode::Rotate},
                                          {m_ui->scaleToolButton, Core::GizmoMode::Scale}}},
                                        [this](Core::GizmoMode mode) { SetGizmoMode(mode); });
+    AddGizmoModeKeys();
     AddSnapStepsButton();
     ConnectGizmoSpace();
     ConnectChoices<ViewMode, 2>(
@@ -124,6 +126,21 @@ SceneEditorWindow::SceneEditorWindow(SceneUndoStack& undoStack, QWidget* parent)
         selection,
         selection->RegisterSelectionChangedCallback([this](const std::string& /*selected*/) { update(); }),
         &Core::SelectionManager::UnregisterSelectionChangedCallback};
+}
+
+void SceneEditorWindow::AddGizmoModeKeys()
+{
+    const std::array<std::tuple<QToolButton*, QString, Qt::Key>, 3> modes{{
+        {m_ui->moveToolButton, QStringLiteral("Move the selected entity along an axis"), Qt::Key_1},
+        {m_ui->rotateToolButton, QStringLiteral("Turn the selected entity about an axis"), Qt::Key_2},
+        {m_ui->scaleToolButton, QStringLiteral("Scale the selected entity along one of its axes"), Qt::Key_3},
+    }};
+    for (const auto& [button, description, key] : modes)
+    {
+        // The digits switch the gizmo while the view has the focus; elsewhere they are typed.
+        AddButtonShortcut(*button, *this, description, QKeySequence(key))
+            ->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
 }
 
 void SceneEditorWindow::ConnectGizmoSpace()
@@ -527,19 +544,6 @@ void SceneEditorWindow::FrameSelection()
 
 void SceneEditorWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Digits switch the gizmo; letters fly the camera.
-    static constexpr std::array<std::pair<int, Core::GizmoMode>, 3> kModeKeys{
-        {{Qt::Key_1, Core::GizmoMode::Move},
-         {Qt::Key_2, Core::GizmoMode::Rotate},
-         {Qt::Key_3, Core::GizmoMode::Scale}}};
-    for (const auto& [key, mode] : kModeKeys)
-    {
-        if (event->key() == key)
-        {
-            SetGizmoMode(mode);
-            return;
-        }
-    }
     if (event->key() == Qt::Key_Escape && m_gizmo.IsDragging())
     {
         m_gizmo.Cancel();

@@ -96,6 +96,8 @@ private:
     void ShowEntityMenu(const QPointF& globalPosition);
     void SetGizmoMode(Core::GizmoMode mode);
     // The tool bar's Local/World switch of the gizmo's handles (X while the view has the focus).
+    // The digits 1, 2 and 3 as the Move, Rotate and Scale buttons' shortcuts.
+    void AddGizmoModeKeys();
     void ConnectGizmoSpace();
     // The tool bar's "Snap" button, showing the steps the project's preferences remember.
     void AddSnapStepsButton();

@@ -111,12 +111,22 @@ void VulkanDeviceManager::QueryDeviceProperties()
         .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ACCELERATION_STRUCTURE_PROPERTIES_KHR,
         .pNext = &m_rayTracingPipelineProperties,
     };
+    VkPhysicalDeviceDriverProperties driver{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DRIVER_PROPERTIES};
+    m_rayTracingPipelineProperties.pNext = &driver;
     VkPhysicalDeviceProperties2 properties{
         .sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2,
         .pNext = &m_accelerationStructureProperties,
     };
     vkGetPhysicalDeviceProperties2(m_physicalDevice, &properties);
+    // The kept structures must not point at this function's.
+    m_rayTracingPipelineProperties.pNext = nullptr;
+    m_accelerationStructureProperties.pNext = nullptr;
     m_maxImageSize = properties.properties.limits.maxImageDimension2D;
+    const uint32_t api = properties.properties.apiVersion;
+    m_deviceDescription = std::string(properties.properties.deviceName) + ", driver " + driver.driverName +
+                          " " + driver.driverInfo + ", Vulkan " + std::to_string(VK_API_VERSION_MAJOR(api)) +
+                          "." + std::to_string(VK_API_VERSION_MINOR(api)) + "." +
+                          std::to_string(VK_API_VERSION_PATCH(api));
 }
 
 std::shared_ptr<GraphicContext> VulkanDeviceManager::CreateHybridContext(

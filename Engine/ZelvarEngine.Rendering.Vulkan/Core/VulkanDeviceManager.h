@@ -41,6 +41,7 @@ public:
     std::shared_ptr<ShaderRegistery> GetShaderRegistery() override;
     std::shared_ptr<MaterialFactory> CreateMaterialFactory() override;
     uint32_t GetMaxImageSize() const override { return m_maxImageSize; }
+    std::string GetDeviceDescription() const override { return m_deviceDescription; }
 
     // The device as the contexts it creates receive it.
     ContextDevice GetContextDevice() const;
@@ -79,6 +80,7 @@ private:
     VkPhysicalDeviceAccelerationStructurePropertiesKHR m_accelerationStructureProperties{};
     VkPhysicalDeviceRayTracingPipelinePropertiesKHR m_rayTracingPipelineProperties{};
     uint32_t m_maxImageSize = 0;
+    std::string m_deviceDescription;
     std::shared_ptr<VulkanBufferFactory> m_bufferFactory;
     std::shared_ptr<VulkanShaderRegistery> m_shaderRegistry;
     std::shared_ptr<VulkanAssetManager> m_assetManager;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace ZelvarEngine::Rendering
 {
@@ -27,6 +28,8 @@ public:
     virtual std::shared_ptr<MaterialFactory> CreateMaterialFactory() = 0;
     // The longest side, in pixels, of a 2D image (a texture or a frame) the device can hold.
     virtual uint32_t GetMaxImageSize() const = 0;
+    // The device, its driver and the Vulkan version they offer, for people to read.
+    virtual std::string GetDeviceDescription() const = 0;
 
 protected:
     // The manager lives until the process ends and is never deleted through this interface.
