@@ -170,8 +170,11 @@ TEST_F(SceneViewRenderTest, TheEditorCameraChoosesWhatIsDrawn)
     const auto scene = m_engine->GetSceneManager()->GetCurrentScene();
     *m_view->GetEditorCamera()->GetTransform() = *scene->camera->GetTransform();
     m_view->repaint();
-    const QImage fromSceneCamera =
-        FrameOnceItShows([&](const QImage& frame) { return ShareOfChangedPixels(fromStart, frame) > 0.1; });
+    // The window may show a frame still being presented while the new one arrives: wait for
+    // one that is both different and whole.
+    const QImage fromSceneCamera = FrameOnceItShows(
+        [&](const QImage& frame)
+        { return ShareOfChangedPixels(fromStart, frame) > 0.1 && ShareOfDrawnPixels(frame) > 0.2; });
     EXPECT_GT(ShareOfChangedPixels(fromStart, fromSceneCamera), 0.1);
     EXPECT_GT(ShareOfDrawnPixels(fromSceneCamera), 0.2);
 }
