@@ -116,6 +116,9 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     connect(m_files, &QFileSystemModel::rowsInserted, this, clearThumbnails);
     connect(m_files, &QFileSystemModel::rowsRemoved, this, clearThumbnails);
     connect(m_files, &QFileSystemModel::dataChanged, this, clearThumbnails);
+    connect(m_itemStyle->Rendered(), &RenderedThumbnails::ThumbnailChanged, this,
+            [this](const QString& path)
+            { m_ui->contentListView->update(m_filter->mapFromSource(m_files->index(path))); });
     // A renamed item stays highlighted under its new name once the grid lists it.
     connect(m_files, &QFileSystemModel::rowsInserted, this, &AssetBrowserWindow::HighlightMoved);
     connect(m_files, &QFileSystemModel::fileRenamed, this, &AssetBrowserWindow::HighlightMoved);

@@ -1,5 +1,6 @@
 #include "PathItemStyle.h"
 
+#include "AssetKind.h"
 #include "AssetNames.h"
 
 #include <ZelvarEditor/AssetRegistry.h>
@@ -23,11 +24,6 @@ namespace
 constexpr int kItemWidth = 80;
 constexpr int kItemHeight = 140;
 
-bool IsTexture(const QString& suffix)
-{
-    return suffix == QLatin1String("png") || suffix == QLatin1String("jpeg") ||
-           suffix == QLatin1String("jpg");
-}
 }  // namespace
 
 PathItemStyle::PathItemStyle(QSortFilterProxyModel* filter, std::shared_ptr<Core::AssetRegistry> registry,
@@ -43,7 +39,8 @@ PathItemStyle::PathItemStyle(QSortFilterProxyModel* filter, std::shared_ptr<Core
               QImage(QStringLiteral(":/ZelvarEditorWindow/material.png")),
               QImage(QStringLiteral(":/ZelvarEditorWindow/scene.png"))},
       m_registry(registry),
-      m_thumbnails(std::move(registry))
+      m_thumbnails(registry),
+      m_rendered(new RenderedThumbnails(std::move(registry), kItemWidth, this))
 {
 }
 
@@ -52,35 +49,51 @@ QSize PathItemStyle::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) c
     return {kItemWidth, kItemHeight};
 }
 
+QImage PathItemStyle::KindIcon(const QModelIndex& sourceIndex) const
+{
+    if (m_files->isDir(sourceIndex))
+    {
+        return m_icons[Folder];
+    }
+    switch (KindOfSuffix(m_files->fileInfo(sourceIndex).suffix()))
+    {
+        case AssetKind::Shader:
+            return m_icons[Hlsl];
+        case AssetKind::Texture:
+            return m_icons[Texture];
+        case AssetKind::Model:
+            // ".obj" files keep the plain file icon in the grid (their drag shows the model icon).
+            return m_files->fileInfo(sourceIndex).suffix().toLower() == QLatin1String("obj")
+                       ? m_icons[File]
+                       : m_icons[Model3D];
+        case AssetKind::Material:
+            return m_icons[MaterialIcon];
+        case AssetKind::Scene:
+            return m_icons[Scene];
+        case AssetKind::Other:
+            break;
+    }
+    return m_icons[File];
+}
+
 QImage PathItemStyle::GridIcon(const QModelIndex& sourceIndex, int side) const
 {
     if (m_files->isDir(sourceIndex))
     {
         return m_icons[Folder];
     }
-    const QString suffix = m_files->fileInfo(sourceIndex).suffix().toLower();
-    if (suffix == QLatin1String("hlsl") || suffix == QLatin1String("hlsli") ||
-        suffix == QLatin1String("glsl"))
-    {
-        return m_icons[Hlsl];
-    }
-    if (IsTexture(suffix))
+    const AssetKind kind = KindOfSuffix(m_files->fileInfo(sourceIndex).suffix());
+    if (kind == AssetKind::Texture)
     {
         return m_thumbnails.Thumbnail(m_files->filePath(sourceIndex), side);
     }
-    if (suffix == QLatin1String("fbx") || suffix == QLatin1String("gltf") || suffix == QLatin1String("glb"))
+    if (RenderedThumbnails::Draws(kind))
     {
-        return m_icons[Model3D];
+        // The kind's icon until the renderer has drawn the thumbnail, or when it cannot.
+        const QImage drawn = m_rendered->Thumbnail(m_files->filePath(sourceIndex));
+        return drawn.isNull() ? KindIcon(sourceIndex) : drawn;
     }
-    if (suffix == QLatin1String("zmat"))
-    {
-        return m_icons[MaterialIcon];
-    }
-    if (suffix == QLatin1String("zscene"))
-    {
-        return m_icons[Scene];
-    }
-    return m_icons[File];
+    return KindIcon(sourceIndex);
 }
 
 QString PathItemStyle::ShownName(const QString& name, const QFontMetrics& metrics, int width)
@@ -108,16 +121,21 @@ bool PathItemStyle::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
 QImage PathItemStyle::DragImage(const QModelIndex& index) const
 {
     const QModelIndex sourceIndex = m_filter->mapToSource(index);
-    const QString suffix = m_files->fileInfo(sourceIndex).suffix().toLower();
-    if (!m_files->isDir(sourceIndex) && suffix == QLatin1String("obj"))
+    if (m_files->isDir(sourceIndex))
     {
-        return m_icons[Model3D];
+        return m_icons[Folder];
     }
-    if (!m_files->isDir(sourceIndex) && suffix == QLatin1String("zscene"))
+    switch (KindOfSuffix(m_files->fileInfo(sourceIndex).suffix()))
     {
-        return m_icons[File];
+        case AssetKind::Texture:
+            return GridIcon(sourceIndex, kItemWidth);
+        case AssetKind::Model:
+            return m_icons[Model3D];
+        case AssetKind::Scene:
+            return m_icons[File];
+        default:
+            return KindIcon(sourceIndex);
     }
-    return GridIcon(sourceIndex, kItemWidth);
 }
 
 void PathItemStyle::paint(QPainter* painter, const QStyleOptionViewItem& option,
