@@ -53,7 +53,9 @@ protected:
     // What the grid shows in the icon square of the item `name`, as shares of each colour channel.
     ChannelShares ShownIconColour(const QString& name) const
     {
+        View()->scrollTo(Item(name));
         static_cast<void>(Centre(name));
+        View()->viewport()->repaint();
         const QRect item = View()->visualRect(Item(name));
         const QImage shown = View()
                                  ->viewport()
@@ -84,7 +86,6 @@ TEST_F(AssetBrowserThumbnailTest, EachMaterialShowsItsOwnColour)
     ASSERT_FALSE(red.isNull());
     ASSERT_FALSE(blue.isNull());
     EXPECT_NE(red, blue);
-    View()->viewport()->repaint();
     // Red.zmat is (0.85, 0.1, 0.1), Blue.zmat (0.1, 0.3, 0.9), before a grey background.
     const ChannelShares redShown = ShownIconColour("Red.zmat");
     const ChannelShares blueShown = ShownIconColour("Blue.zmat");
@@ -132,7 +133,6 @@ TEST_F(AssetBrowserThumbnailTest, EditingTheMaterialFileChangesItsThumbnail)
         return !now.isNull() && now != before;
     };
     ASSERT_TRUE(QTest::qWaitFor(redrawn, 20000)) << "the changed material is drawn again";
-    View()->viewport()->repaint();
     const ChannelShares shown = ShownIconColour("Red.zmat");
     EXPECT_GT(shown.green, shown.red + 0.05) << "the sphere is green now";
 }

@@ -2,6 +2,7 @@
 
 #include "AddressBarButton.h"
 #include "AssetDrops.h"
+#include "AssetSearch.h"
 #include "ButtonShortcut.h"
 #include "GridDragAndDrop.h"
 #include "ImportQueue.h"
@@ -61,15 +62,25 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     QListView* view = m_ui->contentListView;
     view->setModel(m_filter);
     view->setRootIndex(m_filter->mapFromSource(m_files->index(m_rootPath)));
-    m_itemStyle = new PathItemStyle(m_filter, m_registry, this);
-    view->setItemDelegate(m_itemStyle);
-
-    view->setViewMode(QListView::IconMode);
-    view->setResizeMode(QListView::Adjust);
-    view->setMouseTracking(true);
-    view->viewport()->setAttribute(Qt::WA_Hover);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_itemStyle = new PathItemStyle(m_registry, this);
+    m_search = new AssetSearch(*m_ui->filterField, *m_ui->kindBox, *view, *m_ui->searchResultsView, this);
+    for (QListView* grid : {view, m_ui->searchResultsView})
+    {
+        grid->setItemDelegate(m_itemStyle);
+        grid->setViewMode(QListView::IconMode);
+        grid->setResizeMode(QListView::Adjust);
+        grid->setMouseTracking(true);
+        grid->viewport()->setAttribute(Qt::WA_Hover);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        connect(grid, &QListView::doubleClicked, this, &AssetBrowserWindow::Open);
+        // Only a highlighted item is published: when files go, the current item moves to a
+        // neighbour that nobody chose.
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, grid](const QModelIndex& current) { Select(*grid, current); });
+        connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, grid] { Select(*grid, grid->currentIndex()); });
+    }
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->installEventFilter(this);
     new GridDragAndDrop(view, m_filter, m_files, m_itemStyle, m_drops.get());
@@ -82,13 +93,6 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
                        "padding: 2px;}"));
     ShowFolder(startPath);
 
-    connect(view, &QListView::doubleClicked, this, &AssetBrowserWindow::Open);
-    // Only a highlighted item is published: when files go, the current item moves to a neighbour
-    // that nobody chose.
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { Select(current); });
-    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { Select(m_ui->contentListView->currentIndex()); });
     connect(view, &QListView::customContextMenuRequested, this, &AssetBrowserWindow::ShowContextMenu);
     connect(m_ui->newFolderButton, &QPushButton::clicked, this, &AssetBrowserWindow::NewFolder);
     connect(m_ui->importButton, &QPushButton::clicked, this, &AssetBrowserWindow::Import);
@@ -107,7 +111,12 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
         }
     };
     connect(m_imports, &ImportQueue::Started, this, [enableFileOperations] { enableFileOperations(false); });
-    connect(m_imports, &ImportQueue::Finished, this, [enableFileOperations] { enableFileOperations(true); });
+    connect(m_imports, &ImportQueue::Finished, this,
+            [this, enableFileOperations]
+            {
+                enableFileOperations(true);
+                m_search->Refresh();
+            });
 
     // Thumbnails are cached: forget them whenever files appear, change, move or go.
     const auto clearThumbnails = [this] { m_itemStyle->ClearThumbnails(); };
@@ -119,6 +128,12 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     connect(m_itemStyle->Rendered(), &RenderedThumbnails::ThumbnailChanged, this,
             [this](const QString& path)
             { m_ui->contentListView->update(m_filter->mapFromSource(m_files->index(path))); });
+    // Search results follow the files.
+    for (const auto changed : {&QFileSystemModel::rowsInserted, &QFileSystemModel::rowsRemoved})
+    {
+        connect(m_files, changed, m_search, &AssetSearch::Refresh);
+    }
+    connect(m_files, &QFileSystemModel::fileRenamed, m_search, &AssetSearch::Refresh);
     // A renamed item stays highlighted under its new name once the grid lists it.
     connect(m_files, &QFileSystemModel::rowsInserted, this, &AssetBrowserWindow::HighlightMoved);
     connect(m_files, &QFileSystemModel::fileRenamed, this, &AssetBrowserWindow::HighlightMoved);
@@ -129,6 +144,7 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
             {
                 m_itemStyle->ClearThumbnails();
                 m_ui->contentListView->viewport()->update();
+                m_search->Refresh();
                 const QModelIndex current = m_ui->contentListView->currentIndex();
                 if (current.isValid() && std::filesystem::path(Utf8(FilePath(current))) == from)
                 {
@@ -152,9 +168,9 @@ QString AssetBrowserWindow::CurrentFolder() const
     return FilePath(m_ui->contentListView->rootIndex());
 }
 
-QString AssetBrowserWindow::FilePath(const QModelIndex& index) const
+QString AssetBrowserWindow::FilePath(const QModelIndex& index)
 {
-    return m_files->filePath(m_filter->mapToSource(index));
+    return index.data(QFileSystemModel::FilePathRole).toString();
 }
 
 void AssetBrowserWindow::ShowFolder(const QString& folderPath)
@@ -163,6 +179,7 @@ void AssetBrowserWindow::ShowFolder(const QString& folderPath)
     view->setRootIndex(m_filter->mapFromSource(m_files->index(QDir::cleanPath(folderPath))));
     view->clearSelection();
     UpdateAddressBar(folderPath);
+    m_search->SetFolder(QDir::cleanPath(folderPath));
 }
 
 void AssetBrowserWindow::UpdateAddressBar(const QString& folderPath)
@@ -198,10 +215,10 @@ void AssetBrowserWindow::UpdateAddressBar(const QString& folderPath)
     m_ui->horizontalLayout->addStretch(1);
 }
 
-void AssetBrowserWindow::Select(const QModelIndex& index)
+void AssetBrowserWindow::Select(const QListView& grid, const QModelIndex& index)
 {
     const auto selection = Core::GetSelectionManager();
-    if (!index.isValid() || !selection || !m_ui->contentListView->selectionModel()->isSelected(index))
+    if (!index.isValid() || !selection || !grid.selectionModel()->isSelected(index))
     {
         return;
     }
@@ -236,9 +253,11 @@ void AssetBrowserWindow::HighlightMoved()
 
 void AssetBrowserWindow::Open(const QModelIndex& index)
 {
-    const QFileInfo entry = m_files->fileInfo(m_filter->mapToSource(index));
+    const QFileInfo entry(FilePath(index));
     if (entry.isDir())
     {
+        // A folder found by a search is shown whole.
+        m_search->Clear();
         ShowFolder(entry.absoluteFilePath());
         return;
     }

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QFileSystemModel;
+class QListView;
 
 namespace Ui
 {
@@ -23,6 +24,7 @@ class AssetBrowserWindowClass;
 namespace ZelvarEditor::GUI::QT
 {
 class AssetDrops;
+class AssetSearch;
 class ImportQueue;
 class PathFilter;
 class PathItemStyle;
@@ -53,15 +55,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Opens the entry of the grid's or the search results' item at `index`.
     void Open(const QModelIndex& index);
-    // Publishes the item at `index` as the selection when it is highlighted and not published yet.
-    void Select(const QModelIndex& index);
+    // Publishes the item at `index` of `grid` as the selection when it is highlighted and not
+    // published yet.
+    void Select(const QListView& grid, const QModelIndex& index);
     void NewFolder();
     void Import();
     void Rename();
     void DeleteSelection();
     void ShowContextMenu(const QPoint& position);
-    QString FilePath(const QModelIndex& index) const;
+    // The absolute path of the entry at `index` of the grid's or the search results' model.
+    static QString FilePath(const QModelIndex& index);
     // Highlights the item the user renamed or moved, at its new path, once the model lists it.
     void HighlightMoved();
 
@@ -69,6 +74,7 @@ private:
     QFileSystemModel* m_files;
     PathFilter* m_filter;
     PathItemStyle* m_itemStyle;
+    AssetSearch* m_search = nullptr;
     QString m_rootPath;
     std::shared_ptr<Core::AssetRegistry> m_registry;
     SceneReplaceCheck m_sceneReplaceCheck;

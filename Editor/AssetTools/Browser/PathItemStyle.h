@@ -6,22 +6,22 @@
 #include "RenderedThumbnails.h"
 #include "ThumbnailCache.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QStyledItemDelegate>
 
 #include <array>
 
-class QFileSystemModel;
 class QFontMetrics;
-class QSortFilterProxyModel;
 
 namespace ZelvarEditor::GUI::QT
 {
 class PathItemStyle : public QStyledItemDelegate
 {
 public:
-    PathItemStyle(QSortFilterProxyModel* filter, std::shared_ptr<Core::AssetRegistry> registry,
-                  QObject* parent = nullptr);
+    // Paints the entries of any model whose items give their absolute path in
+    // QFileSystemModel::FilePathRole (the file-system model, its filters, search results).
+    explicit PathItemStyle(std::shared_ptr<Core::AssetRegistry> registry, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -61,13 +61,12 @@ private:
         Scene,
         IconCount
     };
+    static QFileInfo Entry(const QModelIndex& index);
     // The icon of the entry's kind.
-    QImage KindIcon(const QModelIndex& sourceIndex) const;
+    QImage KindIcon(const QFileInfo& entry) const;
     // What the grid shows: a texture's picture, a material's or model's drawn thumbnail, else the icon.
-    QImage GridIcon(const QModelIndex& sourceIndex, int side) const;
+    QImage GridIcon(const QFileInfo& entry, int side) const;
 
-    QSortFilterProxyModel* m_filter;
-    QFileSystemModel* m_files;
     std::array<QImage, IconCount> m_icons;
     std::shared_ptr<Core::AssetRegistry> m_registry;
     mutable ThumbnailCache m_thumbnails;
