@@ -268,3 +268,41 @@ TEST(PathItemNameTest, NamesTooWideForTheItemAreShortenedInTheMiddle)
         EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString();
     }
 }
+
+namespace
+{
+TEST_F(AssetBrowserTest, NewFolderStartsTheRenameOfTheFolderItMade)
+{
+    WriteFile("New Folder/Keep.txt");
+    OpenBrowser();
+    ExpectListed({"New Folder"});
+    m_browser->findChild<QPushButton*>(QStringLiteral("newFolderButton"))->click();
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (editor = View()->viewport()->findChild<QLineEdit*>()) != nullptr; }));
+    EXPECT_EQ(editor->text(), "New Folder 1") << "the folder the registry made, not the one that was there";
+    EXPECT_EQ(editor->selectedText(), "New Folder 1");
+    editor->setText(QStringLiteral("Props"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::is_directory(Assets() / "Props"); }));
+    ExpectListed({"New Folder", "Props"});
+}
+
+TEST_F(AssetBrowserTest, ShowFileOpensItsFolderAndHighlightsIt)
+{
+    WriteFile("Levels/Castle.zscene");
+    WriteFile("Levels/Keep.zscene");
+    OpenBrowser();
+    m_browser->ShowFile(AssetsPath() + "/Levels/Castle.zscene");
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Levels");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const QModelIndex current = View()->currentIndex();
+            return current.isValid() && current.data().toString() == "Castle.zscene" &&
+                   View()->selectionModel()->isSelected(current);
+        }));
+    ASSERT_FALSE(PublishedSelections().empty());
+    EXPECT_EQ(PublishedSelections().back(), (Assets() / "Levels" / "Castle.zscene").string());
+}
+}  // namespace

@@ -247,8 +247,13 @@ void AssetBrowserWindow::HighlightMoved()
     {
         view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         view->scrollTo(index);
+        if (m_renameWhenShown)
+        {
+            view->edit(index);
+        }
     }
     m_movedPath.clear();
+    m_renameWhenShown = false;
 }
 
 void AssetBrowserWindow::Open(const QModelIndex& index)
@@ -279,10 +284,31 @@ void AssetBrowserWindow::Open(const QModelIndex& index)
 
 void AssetBrowserWindow::NewFolder()
 {
-    if (m_registry)
+    const QString folder = CurrentFolder();
+    const auto folders = [&folder] { return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    const QStringList before = folders();
+    if (!m_registry || !m_registry->CreateFolder(Utf8(folder)))
     {
-        m_registry->CreateFolder(Utf8(CurrentFolder()));
+        return;
     }
+    // The registry chose the name: the one folder that was not there before.
+    for (const QString& name : folders())
+    {
+        if (!before.contains(name))
+        {
+            m_renameWhenShown = true;
+            ShowFile(folder + QLatin1Char('/') + name);
+            return;
+        }
+    }
+}
+
+void AssetBrowserWindow::ShowFile(const QString& path)
+{
+    m_search->Clear();
+    ShowFolder(QFileInfo(path).absolutePath());
+    m_movedPath = QDir::cleanPath(path);
+    HighlightMoved();
 }
 
 void AssetBrowserWindow::Import()

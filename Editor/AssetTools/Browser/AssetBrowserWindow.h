@@ -48,6 +48,8 @@ public:
     QString CurrentFolder() const;
     // Shows `folderPath` (inside the Assets folder) in the grid.
     void ShowFolder(const QString& folderPath);
+    // Shows the folder holding `path` and highlights the file or folder there once the grid lists it.
+    void ShowFile(const QString& path);
     // The imports of dropped files, run one file per turn of the event loop.
     ImportQueue* Imports() const { return m_imports; }
 
@@ -67,7 +69,8 @@ private:
     void ShowContextMenu(const QPoint& position);
     // The absolute path of the entry at `index` of the grid's or the search results' model.
     static QString FilePath(const QModelIndex& index);
-    // Highlights the item the user renamed or moved, at its new path, once the model lists it.
+    // Highlights the item the user renamed, moved or made, at its path, once the model lists it
+    // (and starts its rename after New Folder).
     void HighlightMoved();
 
     std::unique_ptr<Ui::AssetBrowserWindowClass> m_ui;
@@ -82,5 +85,6 @@ private:
     std::unique_ptr<AssetDrops> m_drops;
     uint64_t m_pathMovedCallbackId = 0;
     QString m_movedPath;
+    bool m_renameWhenShown = false;
 };
 }  // namespace ZelvarEditor::GUI::QT
