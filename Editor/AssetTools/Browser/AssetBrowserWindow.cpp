@@ -137,6 +137,7 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     // A renamed item stays highlighted under its new name once the grid lists it.
     connect(m_files, &QFileSystemModel::rowsInserted, this, &AssetBrowserWindow::HighlightMoved);
     connect(m_files, &QFileSystemModel::fileRenamed, this, &AssetBrowserWindow::HighlightMoved);
+    FollowSelection();
     if (m_registry)
     {
         m_pathMovedCallbackId = m_registry->RegisterPathMovedCallback(
@@ -153,6 +154,32 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
                 }
             });
     }
+}
+
+void AssetBrowserWindow::FollowSelection()
+{
+    const auto selection = Core::GetSelectionManager();
+    if (!selection)
+    {
+        return;
+    }
+    // An asset chosen elsewhere (a console message, the inspector following a move) is shown here,
+    // unless it is the item already chosen in the grid or the search results.
+    m_selectionSubscription = {
+        selection,
+        selection->RegisterSelectionChangedCallback(
+            [this](const std::string& selected)
+            {
+                const QString path = QDir::cleanPath(QString::fromUtf8(selected.c_str()));
+                const QListView* shown =
+                    m_ui->searchResultsView->isVisible() ? m_ui->searchResultsView : m_ui->contentListView;
+                if (path.startsWith(m_rootPath + QLatin1Char('/')) &&
+                    QDir::cleanPath(FilePath(shown->currentIndex())) != path && QFileInfo::exists(path))
+                {
+                    ShowFile(path);
+                }
+            }),
+        &Core::SelectionManager::UnregisterSelectionChangedCallback};
 }
 
 AssetBrowserWindow::~AssetBrowserWindow()

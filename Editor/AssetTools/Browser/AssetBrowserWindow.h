@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/CallbackSubscription.h>
 
 #include <QModelIndex>
 #include <QPoint>
@@ -69,6 +70,8 @@ private:
     void ShowContextMenu(const QPoint& position);
     // The absolute path of the entry at `index` of the grid's or the search results' model.
     static QString FilePath(const QModelIndex& index);
+    // Shows the assets that other panels choose.
+    void FollowSelection();
     // Highlights the item the user renamed, moved or made, at its path, once the model lists it
     // (and starts its rename after New Folder).
     void HighlightMoved();
@@ -84,6 +87,7 @@ private:
     ImportQueue* m_imports;
     std::unique_ptr<AssetDrops> m_drops;
     uint64_t m_pathMovedCallbackId = 0;
+    Core::CallbackSubscription m_selectionSubscription;
     QString m_movedPath;
     bool m_renameWhenShown = false;
 };
