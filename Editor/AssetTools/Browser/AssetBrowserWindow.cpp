@@ -127,7 +127,11 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     connect(m_files, &QFileSystemModel::dataChanged, this, clearThumbnails);
     connect(m_itemStyle->Rendered(), &RenderedThumbnails::ThumbnailChanged, this,
             [this](const QString& path)
-            { m_ui->contentListView->update(m_filter->mapFromSource(m_files->index(path))); });
+            {
+                m_ui->contentListView->update(m_filter->mapFromSource(m_files->index(path)));
+                // The search results list few items: they are painted again whole.
+                m_ui->searchResultsView->viewport()->update();
+            });
     // Search results follow the files.
     for (const auto changed : {&QFileSystemModel::rowsInserted, &QFileSystemModel::rowsRemoved})
     {
