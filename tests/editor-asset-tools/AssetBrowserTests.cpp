@@ -5,6 +5,7 @@
 #include "PathItemStyle.h"
 
 #include <ZelvarEditor/EngineSceneManager.h>
+#include <ZelvarEditor/SelectionManager.h>
 
 #include <QApplication>
 #include <QFileSystemModel>
@@ -304,5 +305,37 @@ TEST_F(AssetBrowserTest, ShowFileOpensItsFolderAndHighlightsIt)
         }));
     ASSERT_FALSE(PublishedSelections().empty());
     EXPECT_EQ(PublishedSelections().back(), (Assets() / "Levels" / "Castle.zscene").string());
+}
+}  // namespace
+
+namespace
+{
+TEST_F(AssetBrowserTest, AnAssetChosenElsewhereIsShownButAMovedOneLeavesTheGridInItsFolder)
+{
+    WriteFile("Brick.zmat", "{}");
+    WriteFile("Sub/Stone.zmat", "{}");
+    OpenBrowser();
+    ExpectListed({"Brick.zmat", "Sub"});
+    const auto selection = m_engine->GetSelectionManager();
+
+    // The inspector follows an asset that a move took into another folder: the grid stays.
+    ASSERT_TRUE(m_engine->GetAssetManager()->MovePath((Assets() / "Brick.zmat").string(), "Sub"));
+    selection->SetSelectedObject((Assets() / "Sub" / "Brick.zmat").string());
+    QTest::qWait(50);
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath());
+
+    // Another panel chooses an asset (a console message naming it): the grid shows it.
+    selection->SetSelectedObject((Assets() / "Sub" / "Stone.zmat").string());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_browser->CurrentFolder() == AssetsPath() + "/Sub"; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const QModelIndex current = View()->currentIndex();
+            return current.isValid() && current.data().toString() == "Stone.zmat";
+        }));
+    // Not a path inside Assets: nothing changes.
+    selection->SetSelectedObject("GameEntity:00000000-0000-0000-0000-000000000000");
+    QTest::qWait(50);
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Sub");
 }
 }  // namespace

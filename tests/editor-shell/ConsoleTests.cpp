@@ -388,7 +388,9 @@ TEST_F(ConsoleAssetTest, DoubleClickingAMessageThatNamesAnAssetChoosesItInTheBro
     const std::string stone = (Assets() / "Materials" / "Deep" / "Stone.zmat").string();
     ASSERT_FALSE(PublishedSelections().empty());
     EXPECT_EQ(PublishedSelections().back(), stone);
-    EXPECT_EQ(browser.CurrentFolder(), Text(Assets() / "Materials" / "Deep"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return browser.CurrentFolder() == Text(Assets() / "Materials" / "Deep"); }))
+        << browser.CurrentFolder().toStdString();
     auto* grid = browser.findChild<QListView*>(QStringLiteral("contentListView"));
     EXPECT_TRUE(QTest::qWaitFor(
         [grid]

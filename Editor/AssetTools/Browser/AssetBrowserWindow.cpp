@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <utility>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -150,6 +151,8 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
                 m_itemStyle->ClearThumbnails();
                 m_ui->contentListView->viewport()->update();
                 m_search->Refresh();
+                m_lastMoveTarget = QDir::cleanPath(QString::fromStdString(to.string()));
+                m_renameWhenShown = false;
                 const QModelIndex current = m_ui->contentListView->currentIndex();
                 if (current.isValid() && std::filesystem::path(Utf8(FilePath(current))) == from)
                 {
@@ -167,8 +170,9 @@ void AssetBrowserWindow::FollowSelection()
     {
         return;
     }
-    // An asset chosen elsewhere (a console message, the inspector following a move) is shown here,
-    // unless it is the item already chosen in the grid or the search results.
+    // An asset chosen elsewhere (a console message) is shown here, unless it is the item already
+    // chosen in the grid or the search results, or where a move just took it (the inspector follows
+    // a moved asset; the grid stays in its folder). Checked once the move's callbacks have all run.
     m_selectionSubscription = {
         selection,
         selection->RegisterSelectionChangedCallback(
@@ -177,11 +181,22 @@ void AssetBrowserWindow::FollowSelection()
                 const QString path = QDir::cleanPath(QString::fromUtf8(selected.c_str()));
                 const QListView* shown =
                     m_ui->searchResultsView->isVisible() ? m_ui->searchResultsView : m_ui->contentListView;
-                if (path.startsWith(m_rootPath + QLatin1Char('/')) &&
-                    QDir::cleanPath(FilePath(shown->currentIndex())) != path && QFileInfo::exists(path))
+                if (!path.startsWith(m_rootPath + QLatin1Char('/')) ||
+                    QDir::cleanPath(FilePath(shown->currentIndex())) == path)
                 {
-                    ShowFile(path);
+                    return;
                 }
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, path]
+                    {
+                        const bool moved = std::exchange(m_lastMoveTarget, QString()) == path;
+                        if (!moved && QFileInfo::exists(path))
+                        {
+                            ShowFile(path);
+                        }
+                    },
+                    Qt::QueuedConnection);
             }),
         &Core::SelectionManager::UnregisterSelectionChangedCallback};
 }

@@ -89,6 +89,8 @@ private:
     uint64_t m_pathMovedCallbackId = 0;
     Core::CallbackSubscription m_selectionSubscription;
     QString m_movedPath;
+    // Where the registry last moved a file or folder, until a selection of it was ignored.
+    QString m_lastMoveTarget;
     bool m_renameWhenShown = false;
 };
 }  // namespace ZelvarEditor::GUI::QT
