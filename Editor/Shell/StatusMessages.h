@@ -1,5 +1,7 @@
 // The main window's status bar line: what the last action did ("Saved Main", "Compiled lit.hlsl",
-// "Reloaded brick.png"), shown until the next one.
+// "Reloaded brick.png"), shown until the next one; and, at its right, a busy bar naming the work
+// (an import, a re-import, applying changed assets and compiling their shaders) that has run for
+// longer than half a second.
 #pragma once
 
 #include <ZelvarEditor/CallbackSubscription.h>
@@ -7,7 +9,10 @@
 #include <QObject>
 #include <QString>
 
+class QLabel;
 class QStatusBar;
+class QTimer;
+class QWidget;
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -23,7 +28,12 @@ public:
     void Show(const QString& message);
 
 private:
+    void FollowBusyWork(const QString& label);
+
     QStatusBar& m_bar;
+    QWidget* m_work = nullptr;
+    QLabel* m_workLabel = nullptr;
+    QTimer* m_workDelay = nullptr;
     Core::CallbackSubscription m_shaderCompiledSubscription;
     Core::CallbackSubscription m_assetReloadedSubscription;
 };

@@ -113,10 +113,11 @@ void ZelvarEditorWindow::ConnectActions()
     connect(m_ui->saveAsMenuItem, &QAction::triggered, this,
             [this]
             {
-                CreateSceneWindow dialog(this, CreateSceneWindow::Purpose::SaveAs);
+                CreateSceneWindow dialog(this, CreateSceneWindow::Purpose::SaveAs, BrowserFolder());
                 if (dialog.exec() == QDialog::Accepted)
                 {
                     m_statusMessages->Show(QStringLiteral("Saved %1").arg(OpenSceneName()));
+                    ShowInBrowser(dialog.CreatedFile());
                 }
             });
     connect(m_ui->openSceneMenuItem, &QAction::triggered, this, [this] { ChooseSceneToOpen(this); });
@@ -132,20 +133,29 @@ void ZelvarEditorWindow::ConnectActions()
     connect(m_ui->createSceneMenuItem, &QAction::triggered, this,
             [this]
             {
-                CreateSceneWindow dialog(this);
-                dialog.exec();
+                CreateSceneWindow dialog(this, CreateSceneWindow::Purpose::Create, BrowserFolder());
+                if (dialog.exec() == QDialog::Accepted)
+                {
+                    ShowInBrowser(dialog.CreatedFile());
+                }
             });
     connect(m_ui->createShaderMenuItem, &QAction::triggered, this,
             [this]
             {
-                ShaderCreationWindow dialog(this);
-                dialog.exec();
+                ShaderCreationWindow dialog(this, BrowserFolder());
+                if (dialog.exec() == QDialog::Accepted)
+                {
+                    ShowInBrowser(dialog.CreatedFile());
+                }
             });
     connect(m_ui->createMaterialMenuItem, &QAction::triggered, this,
             [this]
             {
-                MaterialCreationWindow dialog(this);
-                dialog.exec();
+                MaterialCreationWindow dialog(this, BrowserFolder());
+                if (dialog.exec() == QDialog::Accepted)
+                {
+                    ShowInBrowser(dialog.CreatedFile());
+                }
             });
     connect(m_ui->runButton, &QPushButton::clicked, this, &ZelvarEditorWindow::RunGame);
     // The button's own shortcut would click it only after its pressed look has shown.
@@ -278,15 +288,26 @@ void ZelvarEditorWindow::CenterRunBar()
     bar->addStretch(1);
 }
 
+std::filesystem::path ZelvarEditorWindow::BrowserFolder() const
+{
+    return m_assetBrowser->CurrentFolder().toStdU16String();
+}
+
+void ZelvarEditorWindow::ShowInBrowser(const std::filesystem::path& file)
+{
+    m_docks.assetBrowser->ToggleView(true);
+    SyncWindowMenu();
+    m_assetBrowser->ShowFile(QString::fromStdU16String(file.u16string()));
+}
+
 void ZelvarEditorWindow::CreatePanels()
 {
     const auto dock = [this](const QString& title, QWidget* panel)
     { return new EditorDockWidget(title, panel, m_dockManager); };
     m_docks.console = dock(QStringLiteral("Console"), new ConsoleLogWindow(m_dockManager));
     const QString assets = QString::fromStdString(Core::GetProjectPath()) + QStringLiteral("/Assets");
-    m_docks.assetBrowser =
-        dock(QStringLiteral("Browser"),
-             new AssetBrowserWindow(assets, assets, &ResolveUnsavedChanges, m_dockManager));
+    m_assetBrowser = new AssetBrowserWindow(assets, assets, &ResolveUnsavedChanges, m_dockManager);
+    m_docks.assetBrowser = dock(QStringLiteral("Browser"), m_assetBrowser);
     AssetInspectorTable assetInspectors;
     AddTextureInspectors(assetInspectors);
     AddShaderInspectors(assetInspectors);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -21,6 +22,7 @@ class ZelvarEditorWindowClass;
 
 namespace ZelvarEditor::GUI::QT
 {
+class AssetBrowserWindow;
 class SceneUndoStack;
 class StatusMessages;
 
@@ -52,6 +54,10 @@ private:
     void RefreshRenderModes();
     void CenterRunBar();
     void CreatePanels();
+    // The folder the asset browser shows, where new assets start.
+    std::filesystem::path BrowserFolder() const;
+    // Shows the browser with `file` highlighted in its folder.
+    void ShowInBrowser(const std::filesystem::path& file);
     void RestoreLayout();
     std::array<std::pair<QAction*, EditorDockWidget*>, 5> WindowMenuItems() const;
     void BindWindowMenu();
@@ -64,6 +70,7 @@ private:
     QAction* m_runAction = nullptr;
     QAction* m_nextRenderModeAction = nullptr;
     QMainWindow* m_dockManager = nullptr;
+    AssetBrowserWindow* m_assetBrowser = nullptr;
     EditorDocks m_docks;
     Core::CallbackSubscription m_sceneLoadedSubscription;
     Core::CallbackSubscription m_renderSettingSubscription;

@@ -1,5 +1,7 @@
 #include "AssetChanges.h"
 
+#include "BusyWork.h"
+
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEngine/Platform/LargeStack.h>
 
@@ -34,7 +36,8 @@ bool ApplyAssetChanges(QWidget* dialogParent, const QString& label, std::chrono:
     progress->setValue(0);
     bool waiting = false;
     {
-        // The dialog's own timer shows it once the delay has passed.
+        // The dialog's own timer shows it once the delay has passed; the status bar follows too.
+        const BusyWork::Scope busy(label);
         ZelvarEngine::Platform::ScopedWaitHook keepResponsive([] { QCoreApplication::processEvents(); });
         waiting = application->ProcessAssetChanges(settle);
     }

@@ -1,6 +1,7 @@
 // Imports started from the asset browser: while one long import runs the window keeps handling
 // events, and no other import or file operation can start.
 #include "AssetBrowserFixture.h"
+#include "BusyWork.h"
 #include "ImportQueue.h"
 
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include <fstream>
 
+using ZelvarEditor::GUI::QT::BusyWork;
 using ZelvarEditor::GUI::QT::ImportQueue;
 
 namespace
@@ -53,6 +55,7 @@ TEST_F(AssetBrowserImportTest, ALongImportKeepsTheWindowHandlingEventsAndHoldsOt
     int ticksWhileImporting = 0;
     bool browserHeld = true;
     bool operationsRefused = true;
+    bool announced = true;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout,
@@ -63,6 +66,8 @@ TEST_F(AssetBrowserImportTest, ALongImportKeepsTheWindowHandlingEventsAndHoldsOt
                              return;
                          }
                          ++ticksWhileImporting;
+                         announced =
+                             announced && BusyWork::Announcer().Running() == "Importing Terrain.obj...";
                          browserHeld = browserHeld && !View()->isEnabled() && !importButton->isEnabled();
                          operationsRefused = operationsRefused && !registry->CreateFolder(".") &&
                                              !registry->ImportExternalFile(model.toStdString(), ".");
@@ -75,6 +80,8 @@ TEST_F(AssetBrowserImportTest, ALongImportKeepsTheWindowHandlingEventsAndHoldsOt
     EXPECT_GT(ticksWhileImporting, 0) << "the window handled no events while the model imported";
     EXPECT_TRUE(browserHeld);
     EXPECT_TRUE(operationsRefused);
+    EXPECT_TRUE(announced) << "the status bar learns which file imports";
+    EXPECT_TRUE(BusyWork::Announcer().Running().isEmpty());
     EXPECT_TRUE(View()->isEnabled());
     EXPECT_TRUE(importButton->isEnabled());
     EXPECT_FALSE(std::filesystem::exists(Assets() / "New Folder"));

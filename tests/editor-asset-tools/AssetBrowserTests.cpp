@@ -5,6 +5,7 @@
 #include "PathItemStyle.h"
 
 #include <ZelvarEditor/EngineSceneManager.h>
+#include <ZelvarEditor/SelectionManager.h>
 
 #include <QApplication>
 #include <QFileSystemModel>
@@ -268,3 +269,73 @@ TEST(PathItemNameTest, NamesTooWideForTheItemAreShortenedInTheMiddle)
         EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString();
     }
 }
+
+namespace
+{
+TEST_F(AssetBrowserTest, NewFolderStartsTheRenameOfTheFolderItMade)
+{
+    WriteFile("New Folder/Keep.txt");
+    OpenBrowser();
+    ExpectListed({"New Folder"});
+    m_browser->findChild<QPushButton*>(QStringLiteral("newFolderButton"))->click();
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (editor = View()->viewport()->findChild<QLineEdit*>()) != nullptr; }));
+    EXPECT_EQ(editor->text(), "New Folder 1") << "the folder the registry made, not the one that was there";
+    EXPECT_EQ(editor->selectedText(), "New Folder 1");
+    editor->setText(QStringLiteral("Props"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::is_directory(Assets() / "Props"); }));
+    ExpectListed({"New Folder", "Props"});
+}
+
+TEST_F(AssetBrowserTest, ShowFileOpensItsFolderAndHighlightsIt)
+{
+    WriteFile("Levels/Castle.zscene");
+    WriteFile("Levels/Keep.zscene");
+    OpenBrowser();
+    m_browser->ShowFile(AssetsPath() + "/Levels/Castle.zscene");
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Levels");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const QModelIndex current = View()->currentIndex();
+            return current.isValid() && current.data().toString() == "Castle.zscene" &&
+                   View()->selectionModel()->isSelected(current);
+        }));
+    ASSERT_FALSE(PublishedSelections().empty());
+    EXPECT_EQ(PublishedSelections().back(), (Assets() / "Levels" / "Castle.zscene").string());
+}
+}  // namespace
+
+namespace
+{
+TEST_F(AssetBrowserTest, AnAssetChosenElsewhereIsShownButAMovedOneLeavesTheGridInItsFolder)
+{
+    WriteFile("Brick.zmat", "{}");
+    WriteFile("Sub/Stone.zmat", "{}");
+    OpenBrowser();
+    ExpectListed({"Brick.zmat", "Sub"});
+    const auto selection = m_engine->GetSelectionManager();
+
+    // The inspector follows an asset that a move took into another folder: the grid stays.
+    ASSERT_TRUE(m_engine->GetAssetManager()->MovePath((Assets() / "Brick.zmat").string(), "Sub"));
+    selection->SetSelectedObject((Assets() / "Sub" / "Brick.zmat").string());
+    QTest::qWait(50);
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath());
+
+    // Another panel chooses an asset (a console message naming it): the grid shows it.
+    selection->SetSelectedObject((Assets() / "Sub" / "Stone.zmat").string());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_browser->CurrentFolder() == AssetsPath() + "/Sub"; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            const QModelIndex current = View()->currentIndex();
+            return current.isValid() && current.data().toString() == "Stone.zmat";
+        }));
+    // Not a path inside Assets: nothing changes.
+    selection->SetSelectedObject("GameEntity:00000000-0000-0000-0000-000000000000");
+    QTest::qWait(50);
+    EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Sub");
+}
+}  // namespace

@@ -179,6 +179,23 @@ TEST_F(MaterialToolsTest, CreateWritesTheMaterialAndItsMetadataAndRegistersIt)
     EXPECT_NE(text.find("0.8"), std::string::npos) << text;
 }
 
+TEST_F(MaterialToolsTest, TheDialogStartsInTheGivenFolderAndWritesThere)
+{
+    MaterialCreationWindow cancelled(nullptr, Assets() / "Materials");
+    Child<QPushButton>(cancelled, "cancelButton")->click();
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+
+    MaterialCreationWindow dialog(nullptr, Assets() / "Materials");
+    ChooseProgram(dialog, QStringLiteral("lit.hlsl"));
+    TypeName(dialog, QStringLiteral("Copper"));
+    const std::filesystem::path file = Assets() / "Materials" / "Copper.zmat";
+    EXPECT_EQ(Child<QLabel>(dialog, "pathLabel")->text(), QString::fromStdString(file.string()));
+    Child<QPushButton>(dialog, "createButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.CreatedFile(), file);
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
 TEST_F(MaterialToolsTest, TakenOrBadNamesAndFoldersOutsideAssetsAreRefused)
 {
     std::ofstream(Assets() / "NewMaterial_0.zmat") << "{}";
@@ -205,10 +222,12 @@ TEST_F(MaterialToolsTest, TakenOrBadNamesAndFoldersOutsideAssetsAreRefused)
     dialog.ChooseFolder(Assets() / "Sub");
     EXPECT_FALSE(create->isEnabled());
 
-    std::unique_ptr<QString> refusal(CloseNextMessageBox());
+    // A folder outside Assets is refused beside Browse, without a message box.
     dialog.ChooseFolder(ProjectPath());
-    EXPECT_TRUE(refusal->contains(QStringLiteral("not inside the project's Assets folder")))
-        << refusal->toStdString();
+    const QString refusal = Child<QLabel>(dialog, "folderMessage")->text();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("not inside the project's Assets folder")))
+        << refusal.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Child<QLabel>(dialog, "pathLabel")->text(),
               QString::fromStdString((Assets() / "Sub" / "Taken.zmat").lexically_normal().string()))
         << "the previous folder stays";

@@ -113,6 +113,21 @@ TEST_F(ShaderToolsTest, EachProgramTypeCreatesAShaderThatCompiles)
     }
 }
 
+TEST_F(ShaderToolsTest, TheDialogStartsInTheGivenFolderAndWritesThere)
+{
+    const std::filesystem::path effects = ProjectPath() / "Assets" / "Effects";
+    std::filesystem::create_directories(effects);
+    ShaderCreationWindow dialog(nullptr, effects);
+    EXPECT_TRUE(
+        Child<QLabel>(dialog, "pathLabel")->text().endsWith(QString::fromStdString(effects.string())));
+    Child<QPushButton>(dialog, "createButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.CreatedFile(), effects / "new_shader_0.hlsl");
+    EXPECT_TRUE(std::filesystem::exists(effects / "new_shader_0.hlsl.json"));
+    ASSERT_TRUE(Entry("new_shader_0.hlsl"));
+    EXPECT_EQ(Entry("new_shader_0.hlsl")->error, "");
+}
+
 TEST_F(ShaderToolsTest, TheDialogProposesAFreeNameAndRefusesBadNamesAndEntries)
 {
     std::filesystem::create_directories(Shaders());

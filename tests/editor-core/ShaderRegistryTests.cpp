@@ -171,6 +171,32 @@ TEST(ShaderRegistry, CreateShaderRefusesBadNamesAndExistingFiles)
     EXPECT_TRUE(registry.CreateShader(properties, "_Under_score9"));
 }
 
+TEST(ShaderRegistry, CreateShaderWritesIntoTheChosenFolderInsideAssetsOnly)
+{
+    TestProject project;
+    EngineShaderRegistry registry(project.Root(), nullptr, Testing::EditorShaderFolder());
+    ShaderCompileProperties properties;
+    properties.programType = 2;
+    properties.mainEntry = "main";
+    struct Case
+    {
+        const char* folder;
+        bool created;
+        std::filesystem::path file;  // relative to the project
+    };
+    for (const Case& c :
+         {Case{"Effects/Water", true, "Assets/Effects/Water/inSub.hlsl"}, Case{"", true, "Assets/inSub.hlsl"},
+          Case{"..", false, "inSub.hlsl"}, Case{"../Elsewhere", false, "Elsewhere/inSub.hlsl"}})
+    {
+        LogRecorder log;
+        EXPECT_EQ(registry.CreateShader(properties, "inSub", c.folder), c.created) << c.folder;
+        EXPECT_EQ(std::filesystem::exists(project.Root() / c.file), c.created) << c.folder;
+        EXPECT_EQ(log.HasError({"outside the project's Assets folder"}), !c.created) << log.Dump();
+    }
+    EXPECT_TRUE(registry.CreateShader(properties, "inSub", (project.Assets() / "Absolute").string()));
+    EXPECT_TRUE(std::filesystem::exists(project.Assets() / "Absolute" / "inSub.hlsl"));
+}
+
 // A project that links its shader folder or the new file's name elsewhere makes the creation
 // fail; nothing outside the project is written.
 TEST(ShaderRegistry, CreateShaderNeverWritesThroughLinksOutOfTheProject)

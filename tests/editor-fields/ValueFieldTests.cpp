@@ -207,6 +207,21 @@ TEST(FloatFieldTest, ShowingAndLeavingAFieldAnnouncesNoRoundedValue)
     EXPECT_EQ(field.value(), 1.0 / 3.0);
 }
 
+TEST(FloatFieldTest, ALongLabelIsShownWholeAtTheFieldsWidestExtent)
+{
+    for (const char* text : {"Speed", "Rotation Speed", "Movement Speed", "Start Position (0-1)"})
+    {
+        QFloatField field;
+        field.setLabelText(QString::fromLatin1(text));
+        field.resize(field.maximumWidth(), field.height());
+        field.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+        const auto* label = field.findChild<QLabel*>(QStringLiteral("label"));
+        EXPECT_GE(label->width(), label->sizeHint().width()) << text;
+        EXPECT_GE(field.findChild<QLineEdit*>()->width(), 90) << text << ": the number keeps its room";
+    }
+}
+
 TEST(Vector3FieldTest, ATypedComponentAnnouncesTheWholeVector)
 {
     QVector3Field field;

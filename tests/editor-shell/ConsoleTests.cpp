@@ -1,5 +1,9 @@
-// The console panel over the real engine logger: level filters, clearing, rows and threads.
+// The console panel over the real engine logger: level filters, clearing, rows and threads, and
+// messages that name an asset choosing it in the browser.
+#include "AssetBrowserWindow.h"
+#include "AssetInMessage.h"
 #include "ConsoleLogWindow.h"
+#include "EditorCoreFixture.h"
 #include "LogItemStyle.h"
 #include "LogModel.h"
 
@@ -18,8 +22,11 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+using ZelvarEditor::GUI::QT::AssetBrowserWindow;
 using ZelvarEditor::GUI::QT::ConsoleLogWindow;
 using ZelvarEditor::GUI::QT::LogItemStyle;
 using ZelvarEditor::GUI::QT::ProjectRelativeText;
@@ -298,4 +305,99 @@ TEST_F(ConsoleTest, CtrlCCopiesTheSelectedEntriesInLoggingOrder)
 
     QTest::keySequence(list, QKeySequence::Copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first\nthird"));
+}
+
+namespace
+{
+// A console and an asset browser over a temporary project, as the main window shows them.
+class ConsoleAssetTest : public EditorCoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorCoreFixture::SetUp();
+        Logger::ClearLogs();
+        std::filesystem::create_directories(Assets() / "Materials" / "Deep");
+        std::ofstream(Assets() / "Materials" / "My Red.zmat") << "{}";
+        std::ofstream(Assets() / "Materials" / "Deep" / "Stone.zmat") << "{}";
+        std::ofstream(ProjectPath() / "outside.txt") << "x";
+    }
+
+    void TearDown() override
+    {
+        Logger::ClearLogs();
+        EditorCoreFixture::TearDown();
+    }
+
+    std::filesystem::path Assets() const { return ProjectPath() / "Assets"; }
+    QString Project() const { return QString::fromStdString(ProjectPath().string()); }
+    QString Text(const std::filesystem::path& path) const { return QString::fromStdString(path.string()); }
+};
+}  // namespace
+
+TEST_F(ConsoleAssetTest, TheAssetAMessageNamesIsFoundWholeAndOnlyInsideAssets)
+{
+    using ZelvarEditor::GUI::QT::AssetInMessage;
+    struct Case
+    {
+        const char* message;
+        std::filesystem::path found;  // relative to Assets; empty for none
+    };
+    for (const Case& c : {
+             Case{"Failed to load material Assets/Materials/My Red.zmat: missing key",
+                  "Materials/My Red.zmat"},
+             Case{"Cannot rename Assets/Materials/Deep/Stone.zmat to \"x\"", "Materials/Deep/Stone.zmat"},
+             Case{"Moved \"Assets/Materials/Deep\" away", "Materials/Deep"},
+             Case{"Assets/Missing.zmat and then Assets/Materials/My Red.zmat", "Materials/My Red.zmat"},
+             Case{"built in: /opt/zelvar/Assets/Materials/My Red.zmat", ""},
+             Case{"Assets/../outside.txt", ""},
+             Case{"Assets/", ""},
+             Case{"nothing here", ""},
+         })
+    {
+        const QString expected = c.found.empty() ? QString() : Text(Assets() / c.found);
+        EXPECT_EQ(AssetInMessage(QString::fromUtf8(c.message), Project()), expected) << c.message;
+    }
+}
+
+TEST_F(ConsoleAssetTest, DoubleClickingAMessageThatNamesAnAssetChoosesItInTheBrowser)
+{
+    ConsoleLogWindow console;
+    AssetBrowserWindow browser(Text(Assets()), Text(Assets()));
+    console.resize(400, 300);
+    browser.resize(600, 400);
+    console.show();
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&console));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    Logger::LogError("Failed to load material " + (Assets() / "Materials" / "Deep" / "Stone.zmat").string() +
+                     ": missing key \"shader\"");
+    Logger::Log("A message without a path");
+    auto* list = console.findChild<QListView*>(QStringLiteral("logListView"));
+    ASSERT_EQ(list->model()->rowCount(), 2);
+
+    const auto doubleClick = [list](int row)
+    {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    doubleClick(1);
+    EXPECT_TRUE(PublishedSelections().empty()) << "a message without a path chooses nothing";
+    doubleClick(0);
+    const std::string stone = (Assets() / "Materials" / "Deep" / "Stone.zmat").string();
+    ASSERT_FALSE(PublishedSelections().empty());
+    EXPECT_EQ(PublishedSelections().back(), stone);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return browser.CurrentFolder() == Text(Assets() / "Materials" / "Deep"); }))
+        << browser.CurrentFolder().toStdString();
+    auto* grid = browser.findChild<QListView*>(QStringLiteral("contentListView"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [grid]
+        {
+            const QModelIndex current = grid->currentIndex();
+            return current.isValid() && current.data().toString() == "Stone.zmat" &&
+                   grid->selectionModel()->isSelected(current);
+        }));
+    EXPECT_EQ(PublishedSelections().back(), stone) << "the browser chose the same asset";
 }

@@ -1,6 +1,7 @@
 // The create-scene dialog on a temporary project: the proposed name, the name and folder
 // checks, and the scene it creates, opened at once or not; and the same dialog saving the open
 // scene under a new name.
+#include "AssetFolderDialog.h"
 #include "CreateSceneWindow.h"
 #include "EditorCoreFixture.h"
 #include "ModalWindows.h"
@@ -11,13 +12,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+
+using ZelvarEditor::GUI::QT::AssetFolderDialog;
 
 namespace
 {
@@ -55,11 +58,11 @@ protected:
     // Picks `folder` in the "Browse..." folder dialog.
     static void Browse(QDialog& dialog, const std::filesystem::path& folder)
     {
-        WhenModal<QFileDialog>(
-            [folder](QFileDialog* files)
+        WhenModal<AssetFolderDialog>(
+            [folder](AssetFolderDialog* folders)
             {
-                files->setDirectory(QString::fromStdString(folder.string()));
-                static_cast<QDialog*>(files)->accept();
+                folders->Choose(folder);
+                folders->accept();
             });
         Button(dialog, "browseButton")->click();
     }
@@ -116,20 +119,61 @@ TEST_F(CreateSceneWindowTest, ASubfolderChosenWithBrowseHoldsTheNewOpenedScene)
     EXPECT_EQ(m_engine->GetSceneManager()->GetCurrentScenePath(), "Assets/Levels/Castle.zscene");
 }
 
-TEST_F(CreateSceneWindowTest, AFolderOutsideAssetsIsRefused)
+TEST_F(CreateSceneWindowTest, TheFolderChooserOffersOnlyAssetsAndALinkOutOfItIsRefusedBesideTheField)
 {
+    std::filesystem::create_directories(ProjectPath() / "Outside");
+    std::filesystem::create_symlink(ProjectPath() / "Outside", m_assets / "Escape");
     CreateSceneWindow dialog;
     const QString before = Label(dialog, "pathLabel");
-    QString warning;
-    WhenModal<QMessageBox>(
-        [&warning](QMessageBox* box)
+    QStringList offered;
+    WhenModal<AssetFolderDialog>(
+        [&offered](AssetFolderDialog* folders)
         {
-            warning = box->text();
-            box->accept();
+            auto* tree = folders->findChild<QTreeView*>(QStringLiteral("folderTree"));
+            // The project folder's listing arrives from the model's thread; anything beside
+            // Assets would show by then.
+            static_cast<void>(
+                QTest::qWaitFor([tree] { return tree->model()->rowCount(tree->rootIndex()) > 1; }, 500));
+            for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row)
+            {
+                offered << tree->model()->index(row, 0, tree->rootIndex()).data().toString();
+            }
+            folders->reject();
         });
-    Browse(dialog, ProjectPath());
-    EXPECT_TRUE(warning.contains(QStringLiteral("not inside"))) << warning.toStdString();
+    Button(dialog, "browseButton")->click();
+    EXPECT_EQ(offered, QStringList{"Assets"}) << offered.join(", ").toStdString();
+    EXPECT_EQ(Label(dialog, "pathLabel"), before) << "a cancelled choice changes nothing";
+
+    Browse(dialog, m_assets / "Escape");
+    EXPECT_TRUE(Label(dialog, "folderMessage").contains(QStringLiteral("not inside")))
+        << Label(dialog, "folderMessage").toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no message box";
     EXPECT_EQ(Label(dialog, "pathLabel"), before);
+    Button(dialog, "cancelButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(CreateSceneWindowTest, BothPurposesStartInTheGivenFolderInsideAssets)
+{
+    std::filesystem::create_directories(m_assets / "Levels");
+    struct Case
+    {
+        const char* name;
+        CreateSceneWindow::Purpose purpose;
+        std::filesystem::path start;
+        std::filesystem::path shown;
+    };
+    for (const Case& c : {Case{"create in a subfolder", CreateSceneWindow::Purpose::Create,
+                               m_assets / "Levels", m_assets / "Levels" / "NewScene_0.zscene"},
+                          Case{"save as in a subfolder", CreateSceneWindow::Purpose::SaveAs,
+                               m_assets / "Levels", m_assets / "Levels" / "NewScene_0.zscene"},
+                          Case{"outside Assets starts in Assets", CreateSceneWindow::Purpose::Create,
+                               ProjectPath(), m_assets / "NewScene_0.zscene"}})
+    {
+        CreateSceneWindow dialog(nullptr, c.purpose, c.start);
+        EXPECT_EQ(Label(dialog, "pathLabel"), Text(c.shown)) << c.name;
+        EXPECT_NE(Button(dialog, "cancelButton"), nullptr) << c.name;
+    }
 }
 
 TEST_F(CreateSceneWindowTest, WithoutOpeningTheOpenSceneStays)

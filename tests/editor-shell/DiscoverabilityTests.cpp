@@ -1,6 +1,7 @@
 // What tells a user what the editor can do: tooltips naming the controls' shortcuts, the Help
 // menu's shortcut list and About box, and the status bar's last result.
 #include "AboutText.h"
+#include "BusyWork.h"
 #include "EditorCoreFixture.h"
 #include "KeyboardShortcutsDialog.h"
 #include "ModalWindows.h"
@@ -10,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPalette>
@@ -22,6 +25,7 @@
 #include <memory>
 
 using ZelvarEditor::GUI::QT::AboutText;
+using ZelvarEditor::GUI::QT::BusyWork;
 using ZelvarEditor::GUI::QT::CollectShortcuts;
 using ZelvarEditor::GUI::QT::KeyboardShortcutsDialog;
 using ZelvarEditor::GUI::QT::ShortcutEntry;
@@ -207,5 +211,41 @@ TEST_F(DiscoverabilityTest, TheStatusBarShowsTheLastSave)
     Child<QAction>("saveMenuItem")->trigger();
     QTest::qWait(0);
     EXPECT_EQ(m_window->statusBar()->currentMessage(), QStringLiteral("Saved Level1"));
+}
+
+TEST_F(DiscoverabilityTest, TheStatusBarNamesWorkThatRunsLongerThanHalfASecond)
+{
+    Open();
+    auto* work = m_window->statusBar()->findChild<QWidget*>(QStringLiteral("busyWork"));
+    ASSERT_NE(work, nullptr);
+    struct Case
+    {
+        const char* label;
+        int milliseconds;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"Compiling lit.hlsl...", 150, false}, Case{"Importing Terrain.obj...", 900, true}})
+    {
+        bool seen = false;
+        {
+            const BusyWork::Scope busy(QString::fromLatin1(c.label));
+            // The work handles events while it runs, as imports and compiles do.
+            QElapsedTimer running;
+            running.start();
+            while (running.elapsed() < c.milliseconds)
+            {
+                QTest::qWait(20);
+                seen = seen || work->isVisible();
+            }
+            if (c.shown)
+            {
+                EXPECT_TRUE(work->findChild<QLabel*>()->text() == QString::fromLatin1(c.label)) << c.label;
+            }
+        }
+        EXPECT_EQ(seen, c.shown) << c.label;
+        QTest::qWait(0);
+        EXPECT_FALSE(work->isVisible()) << c.label << ": gone once the work ended";
+    }
 }
 }  // namespace

@@ -1,5 +1,7 @@
 // The main window's File menu on a temporary project: opening scenes through the file dialog,
-// the recent scenes, quitting through the changed-scene question, and the menus' mnemonics.
+// the recent scenes, quitting through the changed-scene question, the menus' mnemonics, and new
+// scenes starting in and shown by the asset browser.
+#include "AssetBrowserWindow.h"
 #include "EditorCoreFixture.h"
 #include "EditorPreferences.h"
 #include "ModalWindows.h"
@@ -10,6 +12,9 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -22,6 +27,7 @@
 #include <set>
 #include <string>
 
+using ZelvarEditor::GUI::QT::AssetBrowserWindow;
 using ZelvarEditor::GUI::QT::EditorPreferences;
 using ZelvarEditor::GUI::QT::ZelvarEditorWindow;
 
@@ -197,5 +203,49 @@ TEST_F(SceneFileMenuTest, EveryMenuItemHasItsOwnMnemonic)
         {
             expectOwnMnemonics(menu->actions(), menu->title());
         }
+    }
+}
+
+// Create Scene and Save As start in the folder the browser shows, and the browser shows the new
+// scene file highlighted afterwards.
+TEST_F(SceneFileMenuTest, CreateSceneAndSaveAsStartInTheBrowsersFolderAndHighlightTheNewFile)
+{
+    struct Case
+    {
+        const char* action;
+        const char* name;
+    };
+    const std::filesystem::path levels = ProjectPath() / "Assets" / "Levels";
+    std::filesystem::create_directories(levels);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    auto* browser = m_window->findChild<AssetBrowserWindow*>();
+    auto* grid = browser->findChild<QListView*>(QStringLiteral("contentListView"));
+    for (const Case& c : {Case{"createSceneMenuItem", "Castle"}, Case{"saveAsMenuItem", "Keep"}})
+    {
+        SCOPED_TRACE(c.action);
+        browser->ShowFolder(QString::fromStdString(levels.string()));
+        QString shownPath;
+        WhenModal<QDialog>(
+            [&](QDialog* dialog)
+            {
+                shownPath = dialog->findChild<QLabel*>(QStringLiteral("pathLabel"))->text();
+                dialog->findChild<QLineEdit*>(QStringLiteral("inputText"))
+                    ->setText(QString::fromLatin1(c.name));
+                dialog->findChild<QPushButton*>(QStringLiteral("createButton"))->click();
+            });
+        Action(c.action)->trigger();
+        const std::filesystem::path file = levels / (std::string(c.name) + ".zscene");
+        EXPECT_EQ(shownPath, QString::fromStdString((levels / "NewScene_0.zscene").string()));
+        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(browser->CurrentFolder(), QString::fromStdString(levels.string()));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&]
+            {
+                const QModelIndex current = grid->currentIndex();
+                return current.isValid() &&
+                       current.data().toString() == QString::fromLatin1(c.name) + ".zscene" &&
+                       grid->selectionModel()->isSelected(current);
+            }));
     }
 }

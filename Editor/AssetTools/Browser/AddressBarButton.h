@@ -13,6 +13,8 @@ class AssetDrops;
 
 class AddressBarButton : public QToolButton
 {
+    Q_OBJECT
+
 public:
     AddressBarButton(const QString& path, const AssetDrops* drops, QWidget* parent);
 

@@ -2,6 +2,7 @@
 
 #include "AddressBarButton.h"
 #include "AssetDrops.h"
+#include "AssetSearch.h"
 #include "ButtonShortcut.h"
 #include "GridDragAndDrop.h"
 #include "ImportQueue.h"
@@ -25,6 +26,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <utility>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -61,15 +63,25 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     QListView* view = m_ui->contentListView;
     view->setModel(m_filter);
     view->setRootIndex(m_filter->mapFromSource(m_files->index(m_rootPath)));
-    m_itemStyle = new PathItemStyle(m_filter, m_registry, this);
-    view->setItemDelegate(m_itemStyle);
-
-    view->setViewMode(QListView::IconMode);
-    view->setResizeMode(QListView::Adjust);
-    view->setMouseTracking(true);
-    view->viewport()->setAttribute(Qt::WA_Hover);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_itemStyle = new PathItemStyle(m_registry, this);
+    m_search = new AssetSearch(*m_ui->filterField, *m_ui->kindBox, *view, *m_ui->searchResultsView, this);
+    for (QListView* grid : {view, m_ui->searchResultsView})
+    {
+        grid->setItemDelegate(m_itemStyle);
+        grid->setViewMode(QListView::IconMode);
+        grid->setResizeMode(QListView::Adjust);
+        grid->setMouseTracking(true);
+        grid->viewport()->setAttribute(Qt::WA_Hover);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        connect(grid, &QListView::doubleClicked, this, &AssetBrowserWindow::Open);
+        // Only a highlighted item is published: when files go, the current item moves to a
+        // neighbour that nobody chose.
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, grid](const QModelIndex& current) { Select(*grid, current); });
+        connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, grid] { Select(*grid, grid->currentIndex()); });
+    }
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->installEventFilter(this);
     new GridDragAndDrop(view, m_filter, m_files, m_itemStyle, m_drops.get());
@@ -82,13 +94,6 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
                        "padding: 2px;}"));
     ShowFolder(startPath);
 
-    connect(view, &QListView::doubleClicked, this, &AssetBrowserWindow::Open);
-    // Only a highlighted item is published: when files go, the current item moves to a neighbour
-    // that nobody chose.
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { Select(current); });
-    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { Select(m_ui->contentListView->currentIndex()); });
     connect(view, &QListView::customContextMenuRequested, this, &AssetBrowserWindow::ShowContextMenu);
     connect(m_ui->newFolderButton, &QPushButton::clicked, this, &AssetBrowserWindow::NewFolder);
     connect(m_ui->importButton, &QPushButton::clicked, this, &AssetBrowserWindow::Import);
@@ -107,7 +112,12 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
         }
     };
     connect(m_imports, &ImportQueue::Started, this, [enableFileOperations] { enableFileOperations(false); });
-    connect(m_imports, &ImportQueue::Finished, this, [enableFileOperations] { enableFileOperations(true); });
+    connect(m_imports, &ImportQueue::Finished, this,
+            [this, enableFileOperations]
+            {
+                enableFileOperations(true);
+                m_search->Refresh();
+            });
 
     // Thumbnails are cached: forget them whenever files appear, change, move or go.
     const auto clearThumbnails = [this] { m_itemStyle->ClearThumbnails(); };
@@ -116,9 +126,23 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
     connect(m_files, &QFileSystemModel::rowsInserted, this, clearThumbnails);
     connect(m_files, &QFileSystemModel::rowsRemoved, this, clearThumbnails);
     connect(m_files, &QFileSystemModel::dataChanged, this, clearThumbnails);
+    connect(m_itemStyle->Rendered(), &RenderedThumbnails::ThumbnailChanged, this,
+            [this](const QString& path)
+            {
+                m_ui->contentListView->update(m_filter->mapFromSource(m_files->index(path)));
+                // The search results list few items: they are painted again whole.
+                m_ui->searchResultsView->viewport()->update();
+            });
+    // Search results follow the files.
+    for (const auto changed : {&QFileSystemModel::rowsInserted, &QFileSystemModel::rowsRemoved})
+    {
+        connect(m_files, changed, m_search, &AssetSearch::Refresh);
+    }
+    connect(m_files, &QFileSystemModel::fileRenamed, m_search, &AssetSearch::Refresh);
     // A renamed item stays highlighted under its new name once the grid lists it.
     connect(m_files, &QFileSystemModel::rowsInserted, this, &AssetBrowserWindow::HighlightMoved);
     connect(m_files, &QFileSystemModel::fileRenamed, this, &AssetBrowserWindow::HighlightMoved);
+    FollowSelection();
     if (m_registry)
     {
         m_pathMovedCallbackId = m_registry->RegisterPathMovedCallback(
@@ -126,6 +150,9 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
             {
                 m_itemStyle->ClearThumbnails();
                 m_ui->contentListView->viewport()->update();
+                m_search->Refresh();
+                m_lastMoveTarget = QDir::cleanPath(QString::fromStdString(to.string()));
+                m_renameWhenShown = false;
                 const QModelIndex current = m_ui->contentListView->currentIndex();
                 if (current.isValid() && std::filesystem::path(Utf8(FilePath(current))) == from)
                 {
@@ -134,6 +161,44 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
                 }
             });
     }
+}
+
+void AssetBrowserWindow::FollowSelection()
+{
+    const auto selection = Core::GetSelectionManager();
+    if (!selection)
+    {
+        return;
+    }
+    // An asset chosen elsewhere (a console message) is shown here, unless it is the item already
+    // chosen in the grid or the search results, or where a move just took it (the inspector follows
+    // a moved asset; the grid stays in its folder). Checked once the move's callbacks have all run.
+    m_selectionSubscription = {
+        selection,
+        selection->RegisterSelectionChangedCallback(
+            [this](const std::string& selected)
+            {
+                const QString path = QDir::cleanPath(QString::fromUtf8(selected.c_str()));
+                const QListView* shown =
+                    m_ui->searchResultsView->isVisible() ? m_ui->searchResultsView : m_ui->contentListView;
+                if (!path.startsWith(m_rootPath + QLatin1Char('/')) ||
+                    QDir::cleanPath(FilePath(shown->currentIndex())) == path)
+                {
+                    return;
+                }
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, path]
+                    {
+                        const bool moved = std::exchange(m_lastMoveTarget, QString()) == path;
+                        if (!moved && QFileInfo::exists(path))
+                        {
+                            ShowFile(path);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }),
+        &Core::SelectionManager::UnregisterSelectionChangedCallback};
 }
 
 AssetBrowserWindow::~AssetBrowserWindow()
@@ -149,9 +214,9 @@ QString AssetBrowserWindow::CurrentFolder() const
     return FilePath(m_ui->contentListView->rootIndex());
 }
 
-QString AssetBrowserWindow::FilePath(const QModelIndex& index) const
+QString AssetBrowserWindow::FilePath(const QModelIndex& index)
 {
-    return m_files->filePath(m_filter->mapToSource(index));
+    return index.data(QFileSystemModel::FilePathRole).toString();
 }
 
 void AssetBrowserWindow::ShowFolder(const QString& folderPath)
@@ -160,6 +225,7 @@ void AssetBrowserWindow::ShowFolder(const QString& folderPath)
     view->setRootIndex(m_filter->mapFromSource(m_files->index(QDir::cleanPath(folderPath))));
     view->clearSelection();
     UpdateAddressBar(folderPath);
+    m_search->SetFolder(QDir::cleanPath(folderPath));
 }
 
 void AssetBrowserWindow::UpdateAddressBar(const QString& folderPath)
@@ -195,10 +261,10 @@ void AssetBrowserWindow::UpdateAddressBar(const QString& folderPath)
     m_ui->horizontalLayout->addStretch(1);
 }
 
-void AssetBrowserWindow::Select(const QModelIndex& index)
+void AssetBrowserWindow::Select(const QListView& grid, const QModelIndex& index)
 {
     const auto selection = Core::GetSelectionManager();
-    if (!index.isValid() || !selection || !m_ui->contentListView->selectionModel()->isSelected(index))
+    if (!index.isValid() || !selection || !grid.selectionModel()->isSelected(index))
     {
         return;
     }
@@ -227,15 +293,22 @@ void AssetBrowserWindow::HighlightMoved()
     {
         view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         view->scrollTo(index);
+        if (m_renameWhenShown)
+        {
+            view->edit(index);
+        }
     }
     m_movedPath.clear();
+    m_renameWhenShown = false;
 }
 
 void AssetBrowserWindow::Open(const QModelIndex& index)
 {
-    const QFileInfo entry = m_files->fileInfo(m_filter->mapToSource(index));
+    const QFileInfo entry(FilePath(index));
     if (entry.isDir())
     {
+        // A folder found by a search is shown whole.
+        m_search->Clear();
         ShowFolder(entry.absoluteFilePath());
         return;
     }
@@ -257,10 +330,31 @@ void AssetBrowserWindow::Open(const QModelIndex& index)
 
 void AssetBrowserWindow::NewFolder()
 {
-    if (m_registry)
+    const QString folder = CurrentFolder();
+    const auto folders = [&folder] { return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    const QStringList before = folders();
+    if (!m_registry || !m_registry->CreateFolder(Utf8(folder)))
     {
-        m_registry->CreateFolder(Utf8(CurrentFolder()));
+        return;
     }
+    // The registry chose the name: the one folder that was not there before.
+    for (const QString& name : folders())
+    {
+        if (!before.contains(name))
+        {
+            m_renameWhenShown = true;
+            ShowFile(folder + QLatin1Char('/') + name);
+            return;
+        }
+    }
+}
+
+void AssetBrowserWindow::ShowFile(const QString& path)
+{
+    m_search->Clear();
+    ShowFolder(QFileInfo(path).absolutePath());
+    m_movedPath = QDir::cleanPath(path);
+    HighlightMoved();
 }
 
 void AssetBrowserWindow::Import()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ZelvarEditor/AssetRegistry.h>
+#include <ZelvarEditor/CallbackSubscription.h>
 
 #include <QModelIndex>
 #include <QPoint>
@@ -14,6 +15,7 @@
 #include <memory>
 
 class QFileSystemModel;
+class QListView;
 
 namespace Ui
 {
@@ -23,6 +25,7 @@ class AssetBrowserWindowClass;
 namespace ZelvarEditor::GUI::QT
 {
 class AssetDrops;
+class AssetSearch;
 class ImportQueue;
 class PathFilter;
 class PathItemStyle;
@@ -46,6 +49,8 @@ public:
     QString CurrentFolder() const;
     // Shows `folderPath` (inside the Assets folder) in the grid.
     void ShowFolder(const QString& folderPath);
+    // Shows the folder holding `path` and highlights the file or folder there once the grid lists it.
+    void ShowFile(const QString& path);
     // The imports of dropped files, run one file per turn of the event loop.
     ImportQueue* Imports() const { return m_imports; }
 
@@ -53,28 +58,39 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Opens the entry of the grid's or the search results' item at `index`.
     void Open(const QModelIndex& index);
-    // Publishes the item at `index` as the selection when it is highlighted and not published yet.
-    void Select(const QModelIndex& index);
+    // Publishes the item at `index` of `grid` as the selection when it is highlighted and not
+    // published yet.
+    void Select(const QListView& grid, const QModelIndex& index);
     void NewFolder();
     void Import();
     void Rename();
     void DeleteSelection();
     void ShowContextMenu(const QPoint& position);
-    QString FilePath(const QModelIndex& index) const;
-    // Highlights the item the user renamed or moved, at its new path, once the model lists it.
+    // The absolute path of the entry at `index` of the grid's or the search results' model.
+    static QString FilePath(const QModelIndex& index);
+    // Shows the assets that other panels choose.
+    void FollowSelection();
+    // Highlights the item the user renamed, moved or made, at its path, once the model lists it
+    // (and starts its rename after New Folder).
     void HighlightMoved();
 
     std::unique_ptr<Ui::AssetBrowserWindowClass> m_ui;
     QFileSystemModel* m_files;
     PathFilter* m_filter;
     PathItemStyle* m_itemStyle;
+    AssetSearch* m_search = nullptr;
     QString m_rootPath;
     std::shared_ptr<Core::AssetRegistry> m_registry;
     SceneReplaceCheck m_sceneReplaceCheck;
     ImportQueue* m_imports;
     std::unique_ptr<AssetDrops> m_drops;
     uint64_t m_pathMovedCallbackId = 0;
+    Core::CallbackSubscription m_selectionSubscription;
     QString m_movedPath;
+    // Where the registry last moved a file or folder, until a selection of it was ignored.
+    QString m_lastMoveTarget;
+    bool m_renameWhenShown = false;
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -1,9 +1,12 @@
 #include "ImportQueue.h"
 
+#include "BusyWork.h"
+
 #include <ZelvarEngine/Logging/Logger.h>
 #include <ZelvarEngine/Platform/LargeStack.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace ZelvarEditor::GUI::QT
@@ -60,6 +63,7 @@ void ImportQueue::ImportNext()
         }
         {
             // A model imports on a worker thread; the window keeps handling its events meanwhile.
+            const BusyWork::Scope busy(QStringLiteral("Importing %1...").arg(QFileInfo(file).fileName()));
             ZelvarEngine::Platform::ScopedWaitHook keepResponsive([] { QCoreApplication::processEvents(); });
             m_registry->ImportExternalFile(file.toUtf8().toStdString(), folder.toUtf8().toStdString());
         }

@@ -1,5 +1,6 @@
 #include "PathItemStyle.h"
 
+#include "AssetKind.h"
 #include "AssetNames.h"
 
 #include <ZelvarEditor/AssetRegistry.h>
@@ -11,7 +12,6 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSortFilterProxyModel>
 #include <QToolTip>
 
 #include <algorithm>
@@ -22,19 +22,15 @@ namespace
 {
 constexpr int kItemWidth = 80;
 constexpr int kItemHeight = 140;
-
-bool IsTexture(const QString& suffix)
-{
-    return suffix == QLatin1String("png") || suffix == QLatin1String("jpeg") ||
-           suffix == QLatin1String("jpg");
-}
 }  // namespace
 
-PathItemStyle::PathItemStyle(QSortFilterProxyModel* filter, std::shared_ptr<Core::AssetRegistry> registry,
-                             QObject* parent)
+QFileInfo PathItemStyle::Entry(const QModelIndex& index)
+{
+    return QFileInfo(index.data(QFileSystemModel::FilePathRole).toString());
+}
+
+PathItemStyle::PathItemStyle(std::shared_ptr<Core::AssetRegistry> registry, QObject* parent)
     : QStyledItemDelegate(parent),
-      m_filter(filter),
-      m_files(qobject_cast<QFileSystemModel*>(filter->sourceModel())),
       m_icons{QImage(QStringLiteral(":/ZelvarEditorWindow/folder.png")),
               QImage(QStringLiteral(":/ZelvarEditorWindow/file.png")),
               QImage(QStringLiteral(":/ZelvarEditorWindow/hlsl.png")),
@@ -43,7 +39,8 @@ PathItemStyle::PathItemStyle(QSortFilterProxyModel* filter, std::shared_ptr<Core
               QImage(QStringLiteral(":/ZelvarEditorWindow/material.png")),
               QImage(QStringLiteral(":/ZelvarEditorWindow/scene.png"))},
       m_registry(registry),
-      m_thumbnails(std::move(registry))
+      m_thumbnails(registry),
+      m_rendered(new RenderedThumbnails(std::move(registry), kItemWidth, this))
 {
 }
 
@@ -52,35 +49,45 @@ QSize PathItemStyle::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) c
     return {kItemWidth, kItemHeight};
 }
 
-QImage PathItemStyle::GridIcon(const QModelIndex& sourceIndex, int side) const
+QImage PathItemStyle::KindIcon(const QFileInfo& entry) const
 {
-    if (m_files->isDir(sourceIndex))
+    if (entry.isDir())
     {
         return m_icons[Folder];
     }
-    const QString suffix = m_files->fileInfo(sourceIndex).suffix().toLower();
-    if (suffix == QLatin1String("hlsl") || suffix == QLatin1String("hlsli") ||
-        suffix == QLatin1String("glsl"))
+    switch (KindOfSuffix(entry.suffix()))
     {
-        return m_icons[Hlsl];
-    }
-    if (IsTexture(suffix))
-    {
-        return m_thumbnails.Thumbnail(m_files->filePath(sourceIndex), side);
-    }
-    if (suffix == QLatin1String("fbx") || suffix == QLatin1String("gltf") || suffix == QLatin1String("glb"))
-    {
-        return m_icons[Model3D];
-    }
-    if (suffix == QLatin1String("zmat"))
-    {
-        return m_icons[MaterialIcon];
-    }
-    if (suffix == QLatin1String("zscene"))
-    {
-        return m_icons[Scene];
+        case AssetKind::Shader:
+            return m_icons[Hlsl];
+        case AssetKind::Texture:
+            return m_icons[Texture];
+        case AssetKind::Model:
+            // ".obj" files keep the plain file icon in the grid (their drag shows the model icon).
+            return entry.suffix().toLower() == QLatin1String("obj") ? m_icons[File] : m_icons[Model3D];
+        case AssetKind::Material:
+            return m_icons[MaterialIcon];
+        case AssetKind::Scene:
+            return m_icons[Scene];
+        case AssetKind::Other:
+            break;
     }
     return m_icons[File];
+}
+
+QImage PathItemStyle::GridIcon(const QFileInfo& entry, int side) const
+{
+    const AssetKind kind = entry.isDir() ? AssetKind::Other : KindOfSuffix(entry.suffix());
+    if (kind == AssetKind::Texture)
+    {
+        return m_thumbnails.Thumbnail(entry.absoluteFilePath(), side);
+    }
+    if (RenderedThumbnails::Draws(kind))
+    {
+        // The kind's icon until the renderer has drawn the thumbnail, or when it cannot.
+        const QImage drawn = m_rendered->Thumbnail(entry.absoluteFilePath());
+        return drawn.isNull() ? KindIcon(entry) : drawn;
+    }
+    return KindIcon(entry);
 }
 
 QString PathItemStyle::ShownName(const QString& name, const QFontMetrics& metrics, int width)
@@ -101,23 +108,28 @@ bool PathItemStyle::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
     // The whole name, which the item may show shortened.
-    QToolTip::showText(event->globalPos(), m_files->fileName(m_filter->mapToSource(index)), view);
+    QToolTip::showText(event->globalPos(), Entry(index).fileName(), view);
     return true;
 }
 
 QImage PathItemStyle::DragImage(const QModelIndex& index) const
 {
-    const QModelIndex sourceIndex = m_filter->mapToSource(index);
-    const QString suffix = m_files->fileInfo(sourceIndex).suffix().toLower();
-    if (!m_files->isDir(sourceIndex) && suffix == QLatin1String("obj"))
+    const QFileInfo entry = Entry(index);
+    if (entry.isDir())
     {
-        return m_icons[Model3D];
+        return m_icons[Folder];
     }
-    if (!m_files->isDir(sourceIndex) && suffix == QLatin1String("zscene"))
+    switch (KindOfSuffix(entry.suffix()))
     {
-        return m_icons[File];
+        case AssetKind::Texture:
+            return GridIcon(entry, kItemWidth);
+        case AssetKind::Model:
+            return m_icons[Model3D];
+        case AssetKind::Scene:
+            return m_icons[File];
+        default:
+            return KindIcon(entry);
     }
-    return GridIcon(sourceIndex, kItemWidth);
 }
 
 void PathItemStyle::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -137,12 +149,11 @@ void PathItemStyle::paint(QPainter* painter, const QStyleOptionViewItem& option,
     {
         painter->fillRect(item, QColor(QStringLiteral("#3366bb")));
     }
-    const QModelIndex sourceIndex = m_filter->mapToSource(index);
+    const QFileInfo entry = Entry(index);
     painter->setPen(textColour);
-    painter->drawText(
-        textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-        ShownName(EditableName(m_files->fileInfo(sourceIndex)), painter->fontMetrics(), textArea.width()));
-    const QImage icon = GridIcon(sourceIndex, iconSquare.width());
+    painter->drawText(textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                      ShownName(EditableName(entry), painter->fontMetrics(), textArea.width()));
+    const QImage icon = GridIcon(entry, iconSquare.width());
     if (!icon.isNull())
     {
         // Thumbnails keep their aspect ratio inside the square.
@@ -166,13 +177,13 @@ QWidget* PathItemStyle::createEditor(QWidget* parent, const QStyleOptionViewItem
 void PathItemStyle::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     auto* line = static_cast<QLineEdit*>(editor);
-    line->setText(EditableName(m_files->fileInfo(m_filter->mapToSource(index))));
+    line->setText(EditableName(Entry(index)));
     line->selectAll();
 }
 
 void PathItemStyle::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
 {
-    const QFileInfo entry = m_files->fileInfo(m_filter->mapToSource(index));
+    const QFileInfo entry = Entry(index);
     const QString name = static_cast<QLineEdit*>(editor)->text().trimmed();
     if (name == EditableName(entry))
     {

@@ -1,26 +1,27 @@
-// Draws the asset browser's grid items (icon or texture thumbnail above the name, selection and
-// hover fills; a name too wide for the item shortened in the middle, whole in its tooltip) and
-// renames an item in place.
+// Draws the asset browser's grid items (icon, texture picture or drawn thumbnail above the name, selection
+// and hover fills; a name too wide for the item shortened in the middle, whole in its tooltip) and renames an
+// item in place.
 #pragma once
 
+#include "RenderedThumbnails.h"
 #include "ThumbnailCache.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QStyledItemDelegate>
 
 #include <array>
 
-class QFileSystemModel;
 class QFontMetrics;
-class QSortFilterProxyModel;
 
 namespace ZelvarEditor::GUI::QT
 {
 class PathItemStyle : public QStyledItemDelegate
 {
 public:
-    PathItemStyle(QSortFilterProxyModel* filter, std::shared_ptr<Core::AssetRegistry> registry,
-                  QObject* parent = nullptr);
+    // Paints the entries of any model whose items give their absolute path in
+    // QFileSystemModel::FilePathRole (the file-system model, its filters, search results).
+    explicit PathItemStyle(std::shared_ptr<Core::AssetRegistry> registry, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -43,8 +44,10 @@ public:
 
     // The image a drag of the entry shows; null when there is none.
     QImage DragImage(const QModelIndex& index) const;
-    // Forgets the thumbnails, after the disk or the registry changed.
+    // Forgets the texture thumbnails, after the disk or the registry changed.
     void ClearThumbnails() { m_thumbnails.Clear(); }
+    // The drawn thumbnails of materials and models, which follow their assets' changes themselves.
+    RenderedThumbnails* Rendered() const { return m_rendered; }
 
 private:
     enum Icon
@@ -58,12 +61,15 @@ private:
         Scene,
         IconCount
     };
-    QImage GridIcon(const QModelIndex& sourceIndex, int side) const;
+    static QFileInfo Entry(const QModelIndex& index);
+    // The icon of the entry's kind.
+    QImage KindIcon(const QFileInfo& entry) const;
+    // What the grid shows: a texture's picture, a material's or model's drawn thumbnail, else the icon.
+    QImage GridIcon(const QFileInfo& entry, int side) const;
 
-    QSortFilterProxyModel* m_filter;
-    QFileSystemModel* m_files;
     std::array<QImage, IconCount> m_icons;
     std::shared_ptr<Core::AssetRegistry> m_registry;
     mutable ThumbnailCache m_thumbnails;
+    RenderedThumbnails* m_rendered;
 };
 }  // namespace ZelvarEditor::GUI::QT

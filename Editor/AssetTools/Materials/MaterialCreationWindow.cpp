@@ -1,6 +1,6 @@
 #include "MaterialCreationWindow.h"
 
-#include "AssetFolderDialog.h"
+#include "AssetFolderChoice.h"
 #include "AssetNames.h"
 #include "MaterialFiles.h"
 #include "ui_MaterialCreationWindow.h"
@@ -37,13 +37,13 @@ void SetStartingValues(ZelvarEngine::Rendering::Material& material)
 }
 }  // namespace
 
-MaterialCreationWindow::MaterialCreationWindow(QWidget* parent)
-    : QDialog(parent),
-      m_ui(std::make_unique<Ui::MaterialCreationWindowClass>()),
-      m_assetsFolder(std::filesystem::path(Core::GetProjectPath()) / "Assets"),
-      m_targetFolder(Core::GetProjectPath() + "/Assets/")
+MaterialCreationWindow::MaterialCreationWindow(QWidget* parent, const std::filesystem::path& startFolder)
+    : QDialog(parent), m_ui(std::make_unique<Ui::MaterialCreationWindowClass>())
 {
     m_ui->setupUi(this);
+    m_folder = new AssetFolderChoice(*m_ui->browseButton, *m_ui->folderMessage,
+                                     std::filesystem::path(Core::GetProjectPath()) / "Assets", startFolder,
+                                     QStringLiteral("material"), this);
     m_ui->errorScroll->hide();
     m_ui->errorScroll->setStyleSheet(
         m_ui->errorScroll->styleSheet() +
@@ -75,7 +75,13 @@ MaterialCreationWindow::MaterialCreationWindow(QWidget* parent)
     connect(m_ui->programBox, &QComboBox::currentIndexChanged, this,
             &MaterialCreationWindow::OnProgramIndexChanged);
     connect(m_ui->createButton, &QPushButton::clicked, this, &MaterialCreationWindow::OnCreateButtonClicked);
-    connect(m_ui->browseButton, &QPushButton::clicked, this, &MaterialCreationWindow::OnBrowse);
+    connect(m_folder, &AssetFolderChoice::FolderChanged, this,
+            [this]
+            {
+                m_ui->nameField->Validate();
+                ShowMaterialPath();
+            });
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     QString name;
     std::error_code error;
@@ -92,7 +98,7 @@ MaterialCreationWindow::~MaterialCreationWindow() = default;
 
 std::filesystem::path MaterialCreationWindow::MaterialFile(const QString& name) const
 {
-    return m_targetFolder / (name.toStdString() + MaterialExtension);
+    return m_folder->Folder() / (name.toStdString() + MaterialExtension);
 }
 
 void MaterialCreationWindow::ShowMaterialPath()
@@ -145,21 +151,7 @@ void MaterialCreationWindow::OnProgramIndexChanged(int index)
 
 void MaterialCreationWindow::ChooseFolder(const std::filesystem::path& folder)
 {
-    if (!AcceptAssetFolder(this, windowTitle(), folder, m_assetsFolder, QStringLiteral("material")))
-    {
-        return;
-    }
-    m_targetFolder = folder;
-    m_ui->nameField->Validate();
-    ShowMaterialPath();
-}
-
-void MaterialCreationWindow::OnBrowse()
-{
-    if (const auto folder = AskForFolder(m_targetFolder))
-    {
-        ChooseFolder(*folder);
-    }
+    m_folder->Choose(folder);
 }
 
 void MaterialCreationWindow::OnCreateButtonClicked()
@@ -185,6 +177,7 @@ void MaterialCreationWindow::OnCreateButtonClicked()
         return;
     }
     registry->AddMaterial(metadata.GetGuid("uuid"), name.toStdString(), material);
+    m_createdFile = MaterialFile(name);
     accept();
 }
 

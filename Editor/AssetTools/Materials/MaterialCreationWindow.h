@@ -1,6 +1,6 @@
 // The "Create Material" dialog: one of the registered shader programs, a name and a folder inside
-// the project's Assets folder; Create makes the material, writes its file and metadata, and
-// registers it with the asset registry.
+// the project's Assets folder (starting in the browser's); Create makes the material, writes its file and
+// metadata, and registers it with the asset registry.
 #pragma once
 
 #include <ZelvarEngine/Core/Guid.h>
@@ -20,17 +20,22 @@ class MaterialCreationWindowClass;
 
 namespace ZelvarEditor::GUI::QT
 {
+class AssetFolderChoice;
+
 class MaterialCreationWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit MaterialCreationWindow(QWidget* parent = nullptr);
+    // Starts in `startFolder` when it lies inside the Assets folder, else in Assets.
+    explicit MaterialCreationWindow(QWidget* parent = nullptr, const std::filesystem::path& startFolder = {});
     ~MaterialCreationWindow() override;
 
-    // Makes `folder` the destination when it lies inside the Assets folder; otherwise logs and
-    // shows why, and keeps the previous one. Browse ends here.
+    // Makes `folder` the destination when it lies inside the Assets folder; otherwise shows why
+    // beside Browse, and keeps the previous one. Browse ends here.
     void ChooseFolder(const std::filesystem::path& folder);
+    // The material file the dialog wrote; empty until it was accepted.
+    const std::filesystem::path& CreatedFile() const { return m_createdFile; }
 
 private slots:
     void OnProgramIndexChanged(int index);
@@ -41,16 +46,15 @@ private:
     std::filesystem::path MaterialFile(const QString& name) const;
     void ShowMaterialPath();
     void UpdateCreateButton();
-    void OnBrowse();
     // Writes the material file and its metadata; on failure logs, tells the user and leaves
     // nothing behind.
     bool WriteFiles(const ZelvarEngine::Rendering::Material& material, const std::filesystem::path& file,
                     const ZelvarEngine::SerializationStream& metadata);
 
     std::unique_ptr<Ui::MaterialCreationWindowClass> m_ui;
-    std::filesystem::path m_assetsFolder;
-    std::filesystem::path m_targetFolder;
+    AssetFolderChoice* m_folder = nullptr;
     bool m_nameValid = false;
+    std::filesystem::path m_createdFile;
     ZelvarEngine::Guid m_shaderUUID{};
     std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram> m_program;
 };

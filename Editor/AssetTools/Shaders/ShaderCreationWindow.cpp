@@ -1,5 +1,6 @@
 #include "ShaderCreationWindow.h"
 
+#include "AssetFolderChoice.h"
 #include "AssetNames.h"
 #include "ui_ShaderCreationWindow.h"
 
@@ -10,12 +11,15 @@
 
 namespace ZelvarEditor::GUI::QT
 {
-ShaderCreationWindow::ShaderCreationWindow(QWidget* parent)
-    : QDialog(parent),
-      m_ui(std::make_unique<Ui::ShaderCreationWindowClass>()),
-      m_shaderFolder(std::filesystem::path(Core::GetProjectPath()) / "Assets" / "Shaders")
+ShaderCreationWindow::ShaderCreationWindow(QWidget* parent, const std::filesystem::path& startFolder)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ShaderCreationWindowClass>())
 {
     m_ui->setupUi(this);
+    const std::filesystem::path assets = std::filesystem::path(Core::GetProjectPath()) / "Assets";
+    // The editor core makes "Assets/Shaders" when a shader goes there first.
+    m_folder = new AssetFolderChoice(*m_ui->browseButton, *m_ui->folderMessage, assets,
+                                     startFolder.empty() ? assets / "Shaders" : startFolder,
+                                     QStringLiteral("shader"), this);
     QString name;
     for (int n = 0; name.isEmpty() || !IsFreeName(name); ++n)
     {
@@ -26,6 +30,13 @@ ShaderCreationWindow::ShaderCreationWindow(QWidget* parent)
     connect(m_ui->shaderNameField, &QTextField::ValueChanged, this,
             &ShaderCreationWindow::UpdateCreateButton);
     connect(m_ui->stageForm, &ShaderStageForm::Changed, this, &ShaderCreationWindow::UpdateCreateButton);
+    connect(m_folder, &AssetFolderChoice::FolderChanged, this,
+            [this]
+            {
+                m_ui->shaderNameField->Validate();
+                ShowFolder();
+            });
+    ShowFolder();
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->createButton, &QPushButton::clicked, this, &ShaderCreationWindow::OnCreate);
     UpdateCreateButton();
@@ -41,9 +52,16 @@ bool ShaderCreationWindow::IsFreeName(const QString& name) const
     }
     // Ray-tracing shaders are written as ".glsl", the others as ".hlsl": the name must be free
     // for both, since the type may still change.
-    const QString folder = QString::fromStdString(m_shaderFolder.string());
+    const QString folder = QString::fromStdString(m_folder->Folder().string());
     return RenameRefusal(name, QFileInfo(folder + QStringLiteral("/shader.hlsl"))).isEmpty() &&
            RenameRefusal(name, QFileInfo(folder + QStringLiteral("/shader.glsl"))).isEmpty();
+}
+
+void ShaderCreationWindow::ShowFolder()
+{
+    m_ui->pathLabel->setText(
+        QStringLiteral("Folder: %1")
+            .arg(QString::fromStdString(m_folder->Folder().lexically_normal().string())));
 }
 
 void ShaderCreationWindow::UpdateCreateButton()
@@ -57,7 +75,7 @@ void ShaderCreationWindow::OnCreate()
     m_ui->stageForm->Apply(m_properties);
     const std::string name = m_ui->shaderNameField->GetValue();
     const auto shaders = Core::GetShaderRegistry();
-    if (!shaders || !shaders->CreateShader(m_properties, name))
+    if (!shaders || !shaders->CreateShader(m_properties, name, m_folder->Folder().string()))
     {
         QMessageBox::warning(
             this, windowTitle(),
@@ -65,6 +83,8 @@ void ShaderCreationWindow::OnCreate()
                 .arg(QString::fromStdString(name)));
         return;
     }
+    // Ray-tracing shaders are written as ".glsl", the others as ".hlsl".
+    m_createdFile = m_folder->Folder() / (name + (m_properties.programType == 1 ? ".glsl" : ".hlsl"));
     accept();
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -8,11 +8,14 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 constexpr double DragStepPerPixel = 0.1;
+// The field's widest extent beside a short label.
+constexpr int kMaximumWidth = 206;
 }  // namespace
 
 QFloatField::QFloatField(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::FloatFieldClass>())
@@ -46,6 +49,11 @@ QString QFloatField::labelText() const
 void QFloatField::setLabelText(const QString& text)
 {
     m_ui->label->setText(text);
+    // A long label ("Start Position (0-1)") widens the field instead of being cut, beside an
+    // input of its least width.
+    const int needed =
+        m_ui->label->sizeHint().width() + m_ui->horizontalLayout->spacing() + m_ui->inputText->minimumWidth();
+    setMaximumWidth(std::max(kMaximumWidth, needed));
 }
 
 void QFloatField::setValue(double value)

@@ -2,11 +2,13 @@
 
 #include "ui_ConsoleLogWindow.h"
 
+#include "AssetInMessage.h"
 #include "LogFilter.h"
 #include "LogItemStyle.h"
 #include "LogModel.h"
 
 #include <ZelvarEditor/EngineApplication.h>
+#include <ZelvarEditor/SelectionManager.h>
 #include <ZelvarEngine/Logging/Logger.h>
 
 #include <QAction>
@@ -52,6 +54,18 @@ ConsoleLogWindow::ConsoleLogWindow(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &ConsoleLogWindow::CountLevels);
     AddCopyAction();
 
+    // A message that names an asset chooses it (the browser and the inspector show it).
+    connect(m_ui->logListView, &QListView::doubleClicked, this,
+            [](const QModelIndex& index)
+            {
+                const QString asset = AssetInMessage(index.data(LogModel::MessageRole).toString(),
+                                                     QString::fromStdString(Core::GetProjectPath()));
+                const auto selection = Core::GetSelectionManager();
+                if (!asset.isEmpty() && selection)
+                {
+                    selection->SetSelectedObject(asset.toUtf8().toStdString());
+                }
+            });
     // The list empties through the logger's change callback, like any other change of the log.
     connect(m_ui->clearButton, &QPushButton::clicked, this, [] { ZelvarEngine::Logger::ClearLogs(); });
     for (const auto& [box, level, name] : m_levelBoxes)

@@ -1,6 +1,6 @@
 #include "CreateSceneWindow.h"
 
-#include "AssetFolderDialog.h"
+#include "AssetFolderChoice.h"
 #include "AssetNames.h"
 #include "OpenSceneSaving.h"
 #include "SceneFiles.h"
@@ -22,14 +22,17 @@ QString ToText(const std::filesystem::path& path)
 }
 }  // namespace
 
-CreateSceneWindow::CreateSceneWindow(QWidget* parent, Purpose purpose)
+CreateSceneWindow::CreateSceneWindow(QWidget* parent, Purpose purpose,
+                                     const std::filesystem::path& startFolder)
     : QDialog(parent),
       m_purpose(purpose),
       m_ui(std::make_unique<Ui::CreateSceneWindowClass>()),
-      m_projectPath(ZelvarEditor::Core::GetProjectPath()),
-      m_targetFolder(m_projectPath.string() + "/Assets/")
+      m_projectPath(ZelvarEditor::Core::GetProjectPath())
 {
     m_ui->setupUi(this);
+    m_folder = new ZelvarEditor::GUI::QT::AssetFolderChoice(*m_ui->browseButton, *m_ui->folderMessage,
+                                                            m_projectPath / "Assets", startFolder,
+                                                            QStringLiteral("scene"), this);
     if (m_purpose == Purpose::SaveAs)
     {
         setWindowTitle(QStringLiteral("Save Scene As"));
@@ -46,7 +49,13 @@ CreateSceneWindow::CreateSceneWindow(QWidget* parent, Purpose purpose)
     m_ui->nameField->SetText(name);
     ShowScenePath();
     connect(m_ui->nameField, &QTextField::ValueChanged, this, &CreateSceneWindow::OnNameValidationChanged);
-    connect(m_ui->browseButton, &QPushButton::clicked, this, &CreateSceneWindow::OnBrowseButtonClicked);
+    connect(m_folder, &ZelvarEditor::GUI::QT::AssetFolderChoice::FolderChanged, this,
+            [this]
+            {
+                m_ui->nameField->Validate();
+                ShowScenePath();
+            });
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->createButton, &QPushButton::clicked, this, &CreateSceneWindow::OnCreateButtonClicked);
 }
 
@@ -54,7 +63,7 @@ CreateSceneWindow::~CreateSceneWindow() = default;
 
 std::filesystem::path CreateSceneWindow::SceneFile(const QString& name) const
 {
-    return m_targetFolder / (name.toStdString() + SceneExtension);
+    return m_folder->Folder() / (name.toStdString() + SceneExtension);
 }
 
 QString CreateSceneWindow::NameRefusal(const QString& name) const
@@ -77,26 +86,6 @@ void CreateSceneWindow::OnNameValidationChanged(bool isValid)
     m_ui->createButton->setEnabled(m_valid);
 }
 
-void CreateSceneWindow::ChooseFolder(const std::filesystem::path& folder)
-{
-    if (!ZelvarEditor::GUI::QT::AcceptAssetFolder(this, windowTitle(), folder, m_projectPath / "Assets",
-                                                  QStringLiteral("scene")))
-    {
-        return;
-    }
-    m_targetFolder = folder;
-    m_ui->nameField->Validate();
-    ShowScenePath();
-}
-
-void CreateSceneWindow::OnBrowseButtonClicked()
-{
-    if (const auto folder = ZelvarEditor::GUI::QT::AskForFolder(m_targetFolder))
-    {
-        ChooseFolder(*folder);
-    }
-}
-
 void CreateSceneWindow::OnCreateButtonClicked()
 {
     if (!m_valid)
@@ -115,6 +104,7 @@ void CreateSceneWindow::OnCreateButtonClicked()
             QMessageBox::critical(this, windowTitle(), QString::fromStdString(error));
             return;
         }
+        m_createdFile = sceneFile;
         accept();
         return;
     }
@@ -132,5 +122,6 @@ void CreateSceneWindow::OnCreateButtonClicked()
                 .arg(ToText(sceneFile)));
         return;
     }
+    m_createdFile = sceneFile;
     accept();
 }

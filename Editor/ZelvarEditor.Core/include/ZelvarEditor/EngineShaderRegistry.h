@@ -77,10 +77,12 @@ public:
     static void SerializeProperties(const ZelvarEngine::ShaderCompileProperties& properties,
                                     ZelvarEngine::SerializationStream& data);
 
-    // Writes "Assets/Shaders/<name>.hlsl" (ray tracing: "<name>.glsl") with a starting source for
-    // the stages of `properties`, and its metadata with a fresh UUID; then compiles it.
-    // Refuses names that are not identifiers and existing files, and logs why it wrote nothing.
-    bool CreateShader(const ZelvarEngine::ShaderCompileProperties& properties, const std::string& name);
+    // Writes "<name>.hlsl" (ray tracing: "<name>.glsl") into `folderInAssets` (absolute, or relative
+    // to the Assets folder; "Assets/Shaders" by default) with a starting source for the stages of
+    // `properties`, and its metadata with a fresh UUID; then compiles it. Refuses names that are not
+    // identifiers, existing files and folders outside Assets, and logs why it wrote nothing.
+    bool CreateShader(const ZelvarEngine::ShaderCompileProperties& properties, const std::string& name,
+                      const std::string& folderInAssets = "Shaders");
 
     // Forgets every entry; programs handed out stay valid.
     void Clear();

@@ -261,7 +261,7 @@ std::shared_ptr<ZelvarEngine::Rendering::ShaderProgram> EngineShaderRegistry::Ge
 }
 
 bool EngineShaderRegistry::CreateShader(const ZelvarEngine::ShaderCompileProperties& properties,
-                                        const std::string& name)
+                                        const std::string& name, const std::string& folderInAssets)
 {
     if (!IsIdentifier(name))
     {
@@ -271,11 +271,13 @@ bool EngineShaderRegistry::CreateShader(const ZelvarEngine::ShaderCompilePropert
         return false;
     }
     // The folder as it really is (links resolved), so the new files land inside the project.
-    const std::optional<std::filesystem::path> folder = ResolveInside(m_projectPath, "Assets/Shaders");
+    const std::filesystem::path assets = m_projectPath / "Assets";
+    const std::optional<std::filesystem::path> folder = ResolveInside(assets, folderInAssets);
     if (!folder)
     {
         Logger::LogError("Cannot create shader \"" + name + "\": the folder " +
-                         (m_projectPath / "Assets" / "Shaders").string() + " leads outside the project.");
+                         (assets / folderInAssets).lexically_normal().string() +
+                         " leads outside the project's Assets folder.");
         return false;
     }
     const std::filesystem::path path = *folder / (name + ShaderExtensionFor(properties.programType));
