@@ -12,6 +12,7 @@
 #include <ZelvarEngine/Rendering/Shader.h>
 #include <ZelvarEngine/Scene/Renderer.h>
 
+#include <QDropEvent>
 #include <QMimeData>
 
 #include <filesystem>
@@ -116,6 +117,38 @@ bool AssignMaterial(SceneUndoStack& undoStack, const QMimeData& data,
         return false;
     }
     PushMaterial(undoStack, text, entity->renderer, material->object);
+    return true;
+}
+
+bool Handle(QEvent& event, SceneUndoStack& undoStack,
+            const std::function<DropSpot(const QDropEvent&)>& spotOf)
+{
+    const QEvent::Type type = event.type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    {
+        return false;
+    }
+    auto& drop = static_cast<QDropEvent&>(event);
+    const Kind kind = KindOf(*drop.mimeData());
+    const DropSpot spot = kind == Kind::None ? DropSpot{} : spotOf(drop);
+    const bool taken = (kind == Kind::Model && spot.place) || (kind == Kind::Material && spot.entity);
+    if (!taken)
+    {
+        drop.ignore();
+        return true;
+    }
+    drop.acceptProposedAction();
+    if (type == QEvent::Drop)
+    {
+        if (kind == Kind::Model)
+        {
+            AddModel(undoStack, *drop.mimeData(), *spot.place);
+        }
+        else
+        {
+            AssignMaterial(undoStack, *drop.mimeData(), spot.entity);
+        }
+    }
     return true;
 }
 }  // namespace ZelvarEditor::GUI::QT::EntityAssetDrops

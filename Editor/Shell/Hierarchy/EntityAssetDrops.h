@@ -7,8 +7,12 @@
 #include <ZelvarEngine/Math/Vector3.h>
 #include <ZelvarEngine/Scene/GameEntity.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QDropEvent;
+class QEvent;
 class QMimeData;
 
 namespace ZelvarEditor::GUI::QT
@@ -36,5 +40,18 @@ bool AddModel(SceneUndoStack& undoStack, const QMimeData& data, const ZelvarEngi
 // when the drag holds no loaded material or the entity has no component to take it.
 bool AssignMaterial(SceneUndoStack& undoStack, const QMimeData& data,
                     const std::shared_ptr<ZelvarEngine::GameEntity>& entity);
+
+// Where a drag over a panel would go: the entity under the pointer, which takes a material, and
+// the place a model goes; either may be missing.
+struct DropSpot
+{
+    std::shared_ptr<ZelvarEngine::GameEntity> entity;
+    std::optional<ZelvarEngine::Vector3> place;
+};
+
+// Answers a drag-enter, drag-move or drop event by what the spot under the pointer takes, and
+// drops there; false for any other event.
+bool Handle(QEvent& event, SceneUndoStack& undoStack,
+            const std::function<DropSpot(const QDropEvent&)>& spotOf);
 }  // namespace EntityAssetDrops
 }  // namespace ZelvarEditor::GUI::QT

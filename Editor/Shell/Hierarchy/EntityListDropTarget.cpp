@@ -36,37 +36,17 @@ EntityListDropTarget::EntityListDropTarget(QListView& list, SceneUndoStack& undo
 
 bool EntityListDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if (watched != m_list.viewport() ||
-        (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+    // A material goes to the entity of the row under the pointer; a model where new entities go.
+    const auto spotOf = [this](const QDropEvent& drop)
     {
-        return QObject::eventFilter(watched, event);
-    }
-    auto& drop = *static_cast<QDropEvent*>(event);
-    const QPoint position = drop.position().toPoint();
-    const auto kind = EntityAssetDrops::KindOf(*drop.mimeData());
-    // A material needs the row of an entity under the pointer; a model goes anywhere in the list.
-    const bool accepted = kind == EntityAssetDrops::Kind::Model ||
-                          (kind == EntityAssetDrops::Kind::Material && EntityAt(m_list, position));
-    if (!accepted)
+        const auto place = m_place ? m_place() : std::nullopt;
+        return EntityAssetDrops::DropSpot{EntityAt(m_list, drop.position().toPoint()),
+                                          place.value_or(ZelvarEngine::Vector3{})};
+    };
+    if (watched == m_list.viewport() && EntityAssetDrops::Handle(*event, m_undoStack, spotOf))
     {
-        drop.ignore();
         return true;
     }
-    drop.acceptProposedAction();
-    if (type == QEvent::Drop)
-    {
-        if (kind == EntityAssetDrops::Kind::Model)
-        {
-            const auto place = m_place ? m_place() : std::nullopt;
-            EntityAssetDrops::AddModel(m_undoStack, *drop.mimeData(),
-                                       place.value_or(ZelvarEngine::Vector3{}));
-        }
-        else
-        {
-            EntityAssetDrops::AssignMaterial(m_undoStack, *drop.mimeData(), EntityAt(m_list, position));
-        }
-    }
-    return true;
+    return QObject::eventFilter(watched, event);
 }
 }  // namespace ZelvarEditor::GUI::QT
