@@ -127,26 +127,25 @@ void RenderedThumbnails::DrawNext()
 
 RenderedThumbnails::Drawn RenderedThumbnails::Draw(const QString& path)
 {
-    ZelvarEngine::SerializationStream metadata;
-    if (!metadata.LoadFromFile(std::filesystem::path((path + QStringLiteral(".json")).toStdU16String())))
-    {
-        return {};
-    }
+    const std::string file = path.toStdString();
     switch (KindOfSuffix(QFileInfo(path).suffix()))
     {
         case AssetKind::Material:
-            return DrawMaterial(path, metadata.GetGuid("uuid"));
+        {
+            const auto entry = m_registry->GetMaterialEntryOfFile(file);
+            return DrawMaterial(path, entry ? entry->object : nullptr);
+        }
         case AssetKind::Model:
-            return DrawModel(path, metadata);
+            return DrawModel(path, m_registry->GetMeshEntriesOfFile(file));
         default:
             return {};
     }
 }
 
-RenderedThumbnails::Drawn RenderedThumbnails::DrawMaterial(const QString& path,
-                                                           const ZelvarEngine::Guid& uuid)
+RenderedThumbnails::Drawn RenderedThumbnails::DrawMaterial(
+    const QString& path, std::shared_ptr<ZelvarEngine::Rendering::Material> material)
 {
-    Drawn drawn{{}, m_registry->GetMaterial(uuid)};
+    Drawn drawn{{}, std::move(material)};
     // Ray-tracing and compute materials need a traced scene; they keep the material icon.
     if (!drawn.material || !drawn.material->program ||
         drawn.material->program->GetProgramType() != ZelvarEngine::Rendering::ProgramType::Rasterization)
@@ -158,15 +157,12 @@ RenderedThumbnails::Drawn RenderedThumbnails::DrawMaterial(const QString& path,
 }
 
 RenderedThumbnails::Drawn RenderedThumbnails::DrawModel(const QString& path,
-                                                        const ZelvarEngine::SerializationStream& metadata)
+                                                        const std::vector<Core::MeshEntry>& entries)
 {
     std::vector<std::shared_ptr<ZelvarEngine::Mesh>> meshes;
-    for (const ZelvarEngine::SerializationStream& entry : metadata.Array("meshes"))
+    for (const Core::MeshEntry& entry : entries)
     {
-        if (auto mesh = m_registry->GetMesh(entry.GetGuid("uuid")))
-        {
-            meshes.push_back(std::move(mesh));
-        }
+        meshes.push_back(entry.object);
     }
     const auto shaders = Core::GetShaderRegistry();
     if (!m_modelMaterial && shaders)

@@ -51,8 +51,8 @@ private:
 
     void DrawNext();
     Drawn Draw(const QString& path);
-    Drawn DrawMaterial(const QString& path, const ZelvarEngine::Guid& uuid);
-    Drawn DrawModel(const QString& path, const ZelvarEngine::SerializationStream& metadata);
+    Drawn DrawMaterial(const QString& path, std::shared_ptr<ZelvarEngine::Rendering::Material> material);
+    Drawn DrawModel(const QString& path, const std::vector<Core::MeshEntry>& meshes);
     // A frame of `scene` for the thumbnail of `path`; null, with a warning logged, on failure.
     QImage Render(const QString& path, const std::shared_ptr<ZelvarEngine::Scene>& scene);
     // Forgets the thumbnails of `path` and of everything inside it, or of every material.
