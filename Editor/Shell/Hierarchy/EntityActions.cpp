@@ -15,8 +15,6 @@
 #include <QSettings>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace ZelvarEditor::GUI::QT
 {
 EntityActions::EntityActions(SceneUndoStack& undoStack, QWidget& dialogParent)
@@ -126,8 +124,8 @@ void EntityActions::Duplicate()
         ZelvarEngine::Logger::LogError("Cannot duplicate the entities: " + error);
         return;
     }
-    PushPaste(
-        new PasteEntitiesCommand(m_undoStack, tr("Duplicate %1").arg(NameOf(uuids)), std::move(copies)));
+    PushAndChoose(m_undoStack, new PasteEntitiesCommand(m_undoStack, tr("Duplicate %1").arg(NameOf(uuids)),
+                                                        std::move(copies)));
 }
 
 void EntityActions::Copy()
@@ -154,7 +152,7 @@ void EntityActions::Paste()
     if (auto copies = EntityClipboard::Read())
     {
         const QString text = tr("Paste %1").arg(PasteEntitiesCommand::Names(*copies));
-        PushPaste(new PasteEntitiesCommand(m_undoStack, text, std::move(*copies)));
+        PushAndChoose(m_undoStack, new PasteEntitiesCommand(m_undoStack, text, std::move(*copies)));
     }
 }
 
@@ -202,18 +200,5 @@ void EntityActions::Remove(const std::vector<ZelvarEngine::Guid>& uuids, const Q
     }
     m_undoStack.endMacro();
     Core::GetSelectionManager()->SetSelectedObject(std::string());
-}
-
-void EntityActions::PushPaste(PasteEntitiesCommand* command)
-{
-    m_undoStack.push(command);
-    std::vector<std::string> added;
-    for (const ZelvarEngine::Guid& uuid : command->GetUuids())
-    {
-        added.push_back(Core::Selection::OfEntity(uuid));
-    }
-    // The first copy is the primary one.
-    std::reverse(added.begin(), added.end());
-    Core::GetSelectionManager()->SetSelectedObjects(added);
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -17,7 +17,6 @@ class QWidget;
 
 namespace ZelvarEditor::GUI::QT
 {
-class PasteEntitiesCommand;
 class SceneUndoStack;
 
 class EntityActions : public QObject
@@ -53,8 +52,6 @@ private:
     bool ConfirmDelete(const std::vector<ZelvarEngine::Guid>& uuids);
     // Takes the entities out as one step named "<verb> <names>" and clears the choice.
     void Remove(const std::vector<ZelvarEngine::Guid>& uuids, const QString& verb);
-    // Pushes `command`, then chooses the entities it added.
-    void PushPaste(PasteEntitiesCommand* command);
 
     SceneUndoStack& m_undoStack;
     QWidget& m_dialogParent;

@@ -74,14 +74,7 @@ bool AddModel(SceneUndoStack& undoStack, const QMimeData& data, const ZelvarEngi
     scenes->NameApart(added.entities);
     const QString text =
         QStringLiteral("Add %1").arg(QString::fromStdString(std::filesystem::path(path).stem().string()));
-    auto* command = new PasteEntitiesCommand(undoStack, text, std::move(added));
-    undoStack.push(command);
-    std::vector<std::string> chosen;
-    for (auto uuid = command->GetUuids().rbegin(); uuid != command->GetUuids().rend(); ++uuid)
-    {
-        chosen.push_back(Core::Selection::OfEntity(*uuid));
-    }
-    Core::GetSelectionManager()->SetSelectedObjects(chosen);
+    PushAndChoose(undoStack, new PasteEntitiesCommand(undoStack, text, std::move(added)));
     return true;
 }
 

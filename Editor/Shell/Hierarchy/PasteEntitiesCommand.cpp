@@ -52,4 +52,15 @@ void PasteEntitiesCommand::Revert()
     }
     scenes->RequestRender();
 }
+
+void PushAndChoose(SceneUndoStack& stack, PasteEntitiesCommand* command)
+{
+    stack.push(command);
+    std::vector<std::string> added;
+    for (auto uuid = command->GetUuids().rbegin(); uuid != command->GetUuids().rend(); ++uuid)
+    {
+        added.push_back(Core::Selection::OfEntity(*uuid));
+    }
+    Core::GetSelectionManager()->SetSelectedObjects(added);
+}
 }  // namespace ZelvarEditor::GUI::QT

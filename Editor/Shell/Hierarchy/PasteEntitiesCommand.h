@@ -32,4 +32,7 @@ private:
     Core::EntityCopies m_copies;
     std::vector<ZelvarEngine::Guid> m_uuids;
 };
+
+// Pushes `command` onto `stack`, then chooses the entities it added, the first as the primary one.
+void PushAndChoose(SceneUndoStack& stack, PasteEntitiesCommand* command);
 }  // namespace ZelvarEditor::GUI::QT

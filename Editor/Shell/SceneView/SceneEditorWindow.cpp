@@ -225,16 +225,16 @@ void SceneEditorWindow::SetViewMode(ViewMode mode)
     }
     if (mode != m_viewMode)
     {
-        ShowViewMode(mode);
-        m_viewport->SetContextFactory(FactoryFor(mode));
+        UseViewMode(mode);
         update();
     }
 }
 
-void SceneEditorWindow::ShowViewMode(ViewMode mode)
+void SceneEditorWindow::UseViewMode(ViewMode mode)
 {
     m_viewMode = mode;
     (mode == ViewMode::Shaded ? m_ui->shadedToolButton : m_ui->previewToolButton)->setChecked(true);
+    m_viewport->SetContextFactory(FactoryFor(mode));
 }
 
 bool SceneEditorWindow::RecallViewMode()
@@ -247,8 +247,7 @@ bool SceneEditorWindow::RecallViewMode()
     {
         return false;
     }
-    ShowViewMode(mode);
-    m_viewport->SetContextFactory(FactoryFor(mode));
+    UseViewMode(mode);
     return true;
 }
 

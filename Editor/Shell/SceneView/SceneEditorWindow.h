@@ -106,7 +106,8 @@ private:
     void RecallCamera();
     // Shows the mode remembered for the open scene (Preview when none is); true when it changed.
     bool RecallViewMode();
-    void ShowViewMode(ViewMode mode);
+    // Shows `mode` on the tool bar and draws through a context of its kind from now on.
+    void UseViewMode(ViewMode mode);
 
     enum class Drag
     {
