@@ -24,11 +24,18 @@ function(zelvar_target_warnings target)
 endfunction()
 
 # Registers a GoogleTest executable with ctest; extra arguments are its sources.
+# Widget tests (those with the editor's test main) share one X server: two at once would take
+# each other's keyboard focus and cover each other's windows when a test reads what a window
+# shows, so they take turns on the display while other tests run beside them.
 function(zelvar_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
   zelvar_target_warnings(${name})
+  set(lock "")
+  if(ZelvarEditorTestMain IN_LIST ARG_LIBRARIES)
+    set(lock RESOURCE_LOCK display)
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}" ${lock})
 endfunction()

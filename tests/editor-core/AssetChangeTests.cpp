@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 
 namespace ZelvarEditor::Core
 {
@@ -302,5 +303,47 @@ TEST_F(AssetChangeTest, AFileTheEditorSavedItselfIsNotReadBack)
     application->ProcessAssetChanges();
     EXPECT_TRUE(log.Errors().empty()) << log.Dump();
 }
+// A second write within the file system's clock tick keeps the file's time: what else changed
+// about the file still tells the edit apart.
+struct SameTickWrite
+{
+    const char* name;
+    bool throughRename;
+    const char* appended;
+};
+
+class SameTickWriteTest : public AssetChangeTest, public ::testing::WithParamInterface<SameTickWrite>
+{
+};
+
+TEST_P(SameTickWriteTest, IsNoticed)
+{
+    Start(noRenderer.Root());
+    const std::filesystem::path material = project.Assets() / "Materials/Red.zmat";
+    const auto time = std::filesystem::last_write_time(material);
+    std::string text;
+    {
+        std::ifstream in(material);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    text += GetParam().appended;
+    const std::filesystem::path written =
+        GetParam().throughRename ? std::filesystem::path(material.string() + ".tmp") : material;
+    std::ofstream(written, std::ios::trunc) << text;
+    if (GetParam().throughRename)
+    {
+        // The same length as before: only the file's identity changed.
+        std::filesystem::rename(written, material);
+    }
+    std::filesystem::last_write_time(material, time);
+
+    application->ProcessAssetChanges();
+    EXPECT_EQ(changed, std::vector{Material("Red")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameTickWriteTest,
+                         ::testing::Values(SameTickWrite{"LongerInPlace", false, "\n"},
+                                           SameTickWrite{"SameLengthThroughARename", true, ""}),
+                         [](const auto& test) { return std::string(test.param.name); });
 }  // namespace
 }  // namespace ZelvarEditor::Core

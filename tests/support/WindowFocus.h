@@ -1,21 +1,10 @@
 // Making a test's window the active one, which keyboard shortcuts go to.
 #pragma once
 
-#include <QTest>
 #include <QWidget>
 
-// Tests running at the same time on the same X server may take the focus for a moment, so this
-// asks again a few times; false when the window never became active.
-inline bool ActivateWindow(QWidget& window)
-{
-    for (int attempt = 0; attempt < 5; ++attempt)
-    {
-        window.raise();
-        window.activateWindow();
-        if (QTest::qWaitForWindowActive(&window, 2000))
-        {
-            return true;
-        }
-    }
-    return false;
-}
+// Tests running at the same time on the same X server take the focus when they show their
+// windows. Without a window manager Qt asks for the focus with the time of the last event it
+// saw, which the server ignores once another program has taken the focus later; this asks with
+// the server's current time as well, a few times. False when the window never became active.
+bool ActivateWindow(QWidget& window);

@@ -2,20 +2,30 @@
 
 #include "Files/AssetPaths.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <system_error>
 
 namespace ZelvarEditor::Core
 {
+FileChangeTracker::Version FileChangeTracker::VersionOf(const std::filesystem::path& file)
+{
+    // A missing file reads as the minimum time, so a file that vanishes or appears is a change.
+    struct stat status = {};
+    if (::stat(file.c_str(), &status) != 0)
+    {
+        return {};
+    }
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    return {error ? std::filesystem::file_time_type::min() : time,
+            static_cast<std::uintmax_t>(status.st_size), static_cast<std::uintmax_t>(status.st_ino)};
+}
+
 FileChangeTracker::Stamp FileChangeTracker::StampOf(const std::filesystem::path& file)
 {
-    std::error_code error;
-    const auto fileTime = std::filesystem::last_write_time(file, error);
-    const auto metadataTime = std::filesystem::last_write_time(MetadataPathOf(file), error);
-    // A missing file reads as the minimum time, so a file that vanishes or appears is a change.
-    return {std::filesystem::exists(file, error) ? fileTime : std::filesystem::file_time_type::min(),
-            std::filesystem::exists(MetadataPathOf(file), error) ? metadataTime
-                                                                 : std::filesystem::file_time_type::min()};
+    return {VersionOf(file), VersionOf(MetadataPathOf(file))};
 }
 
 bool FileChangeTracker::Stamp::IsYoungerThan(std::chrono::milliseconds settle) const
@@ -24,7 +34,7 @@ bool FileChangeTracker::Stamp::IsYoungerThan(std::chrono::milliseconds settle) c
     {
         return false;
     }
-    const auto age = std::filesystem::file_time_type::clock::now() - std::max(file, metadata);
+    const auto age = std::filesystem::file_time_type::clock::now() - std::max(file.time, metadata.time);
     // A time in the future (another machine's clock) never settles by waiting: it counts as settled.
     return age >= std::filesystem::file_time_type::duration::zero() && age < settle;
 }

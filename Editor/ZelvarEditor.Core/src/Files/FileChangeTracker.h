@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -28,10 +29,22 @@ public:
                                                    bool* unsettled = nullptr);
 
 private:
+    // How one file looks on disk. The time alone misses a second write within the file system's
+    // clock tick (a save right after an import), so the size and the file's identity count too:
+    // a save through a temporary file and a rename is a new file.
+    struct Version
+    {
+        std::filesystem::file_time_type time = std::filesystem::file_time_type::min();
+        std::uintmax_t size = 0;
+        std::uintmax_t identity = 0;
+        bool operator==(const Version&) const = default;
+    };
+    static Version VersionOf(const std::filesystem::path& file);
+
     struct Stamp
     {
-        std::filesystem::file_time_type file;
-        std::filesystem::file_time_type metadata;
+        Version file;
+        Version metadata;
         bool operator==(const Stamp&) const = default;
         // True when the newer of the two was written less than `settle` ago.
         bool IsYoungerThan(std::chrono::milliseconds settle) const;
