@@ -21,7 +21,9 @@ const char* const ToolButtonStyle =
     "QToolButton { background-color: #555555; color: white; border: 1px solid #666666; border-radius: 4px; "
     "padding: 4px 4px; }QToolButton:hover { background-color: #606060; border-color: #2a82da; }"
     "QToolButton:pressed { background-color: #2a82da; border-color: #2a82da; }QToolButton:disabled { "
-    "background-color: #404040; color: #808080; border-color: #505050; }";
+    "background-color: #404040; color: #808080; border-color: #505050; }"
+    // The menu part sits inside the button's padding, clear of the text.
+    "QToolButton[popupMode=\"1\"] { padding-right: 20px; }QToolButton::menu-button { width: 16px; }";
 const char* const MenuStyle =
     "QMenu { background-color: #2b2b2b; color: #ffffff; }QMenu::item:selected { background-color: #3c3c3c; }";
 
@@ -150,7 +152,9 @@ void BehaviourListWidget::ShowBehaviours()
 QWidget* BehaviourListWidget::AddItem(std::shared_ptr<ZelvarEngine::Behaviour> behaviour)
 {
     auto* item = new BehaviourItemWidget(m_container, std::move(behaviour), m_undoStack);
-    item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As tall as its wrapped description needs at the panel's width, which may be more than the
+    // height it asks for on one line.
+    item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     connect(item, &BehaviourItemWidget::RemoveRequested, this, [this, item] { RemoveBehaviour(item); });
     m_itemLayout->addWidget(item);
     return item;

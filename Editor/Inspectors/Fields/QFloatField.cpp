@@ -16,6 +16,9 @@ namespace
 constexpr double DragStepPerPixel = 0.1;
 // The field's widest extent beside a short label.
 constexpr int kMaximumWidth = 206;
+// Room a number takes beside a long label. Inside a vector the input may be narrower (its own
+// least width), sharing the row with the other two.
+constexpr int kInputWidth = 150;
 }  // namespace
 
 QFloatField::QFloatField(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::FloatFieldClass>())
@@ -49,10 +52,8 @@ QString QFloatField::labelText() const
 void QFloatField::setLabelText(const QString& text)
 {
     m_ui->label->setText(text);
-    // A long label ("Start Position (0-1)") widens the field instead of being cut, beside an
-    // input of its least width.
-    const int needed =
-        m_ui->label->sizeHint().width() + m_ui->horizontalLayout->spacing() + m_ui->inputText->minimumWidth();
+    // A long label ("Start Position (0-1)") widens the field instead of being cut.
+    const int needed = m_ui->label->sizeHint().width() + m_ui->horizontalLayout->spacing() + kInputWidth;
     setMaximumWidth(std::max(kMaximumWidth, needed));
 }
 
