@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintDevice>
+#include <QRegularExpression>
 #include <QPaintEngine>
 #include <QStyle>
 #include <QStyleOptionToolButton>
@@ -182,6 +183,16 @@ bool IsPartOfAControl(const QWidget& widget, const QWidget& root)
     return false;
 }
 
+bool DrawsABorder(const QWidget& widget)
+{
+    static const QRegularExpression border(QStringLiteral("border\\s*:\\s*[1-9]"));
+    const QString sheet = widget.styleSheet();
+    // Only a rule for the widget itself: one naming its object or its kind first.
+    return border.match(sheet).hasMatch() &&
+           (sheet.startsWith(QLatin1Char('#') + widget.objectName() + QLatin1Char(' ')) ||
+            sheet.startsWith(QLatin1Char('#') + widget.objectName() + QLatin1Char('{')));
+}
+
 // The part of `widget` cut off by the edges of its ancestors up to `root`, as a text, or empty.
 QString CutByAncestors(const QWidget& widget, const QWidget& root)
 {
@@ -190,7 +201,10 @@ QString CutByAncestors(const QWidget& widget, const QWidget& root)
     for (const QWidget* parent = widget.parentWidget(); parent != nullptr; parent = parent->parentWidget())
     {
         rect.translate(child->pos());
-        const QRect bounds(QPoint(0, 0), parent->size());
+        // A panel drawing its own border (a style sheet's "border: 1px solid") covers what
+        // touches its edge.
+        const int inset = DrawsABorder(*parent) ? 2 : 0;
+        const QRect bounds = QRect(QPoint(0, 0), parent->size()).adjusted(inset, inset, -inset, -inset);
         const auto* scrolled = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
         if (scrolled != nullptr && parent == scrolled->viewport())
         {

@@ -139,20 +139,24 @@ void PathItemStyle::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QRect item = option.rect;
     const QRect iconSquare(item.topLeft(), QSize(item.width(), item.width()));
     const QRect textArea(item.left(), iconSquare.bottom() + 1, item.width(), item.height() - item.width());
+    const QFileInfo entry = Entry(index);
+    constexpr int kNameFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const QString name = ShownName(EditableName(entry), painter->fontMetrics(), textArea.width());
+    // The highlight ends below the name's last line, not at the bottom of the item's room.
+    const QRect nameLines = painter->boundingRect(textArea, kNameFlags, name);
+    const QRect marked(item.topLeft(), QPoint(item.right(), std::min(item.bottom(), nameLines.bottom() + 2)));
     QColor textColour = option.palette.color(QPalette::Text);
     if (option.state & QStyle::State_Selected)
     {
-        painter->fillRect(item, QColor(QStringLiteral("#1133ee")));
+        painter->fillRect(marked, QColor(QStringLiteral("#1133ee")));
         textColour = Qt::white;
     }
     else if (option.state & QStyle::State_MouseOver)
     {
-        painter->fillRect(item, QColor(QStringLiteral("#3366bb")));
+        painter->fillRect(marked, QColor(QStringLiteral("#3366bb")));
     }
-    const QFileInfo entry = Entry(index);
     painter->setPen(textColour);
-    painter->drawText(textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                      ShownName(EditableName(entry), painter->fontMetrics(), textArea.width()));
+    painter->drawText(textArea, kNameFlags, name);
     const QImage icon = GridIcon(entry, iconSquare.width());
     if (!icon.isNull())
     {
