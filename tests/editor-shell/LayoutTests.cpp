@@ -99,6 +99,12 @@ TEST_P(LayoutTest, TheInspectorShowsEverySelectionWhole)
     }
 }
 
+TEST_P(LayoutTest, ThePanelsShowTheirControlsWhole)
+{
+    const QStringList clipped = ClippedParts(*m_window);
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(LayoutTest, TheMeshViewerShowsItsFieldsWhole)
 {
     Choose((ProjectPath() / "Assets/Models/Crystal.gltf").string());

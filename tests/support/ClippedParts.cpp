@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintDevice>
-#include <QRegularExpression>
 #include <QPaintEngine>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QTextItem>
@@ -120,19 +120,14 @@ bool TextUnderMenuPart(const QToolButton& tool)
     return std::ranges::any_of(texts.Texts(), [&](const QRectF& text) { return text.right() > menu.left(); });
 }
 
-// Room a button's text and icon take, with a few pixels of frame either side.
+// Room a button's text and icon take, with a few pixels of frame either side (a tool button's
+// menu arrow goes in a corner; a separate menu part is checked on what is drawn).
 int ButtonContentWidth(const QAbstractButton& button)
 {
     int width = button.fontMetrics().horizontalAdvance(button.text()) + 8;
     if (!button.icon().isNull())
     {
         width += button.iconSize().width() + 4;
-    }
-    if (const auto* tool = qobject_cast<const QToolButton*>(&button);
-        tool != nullptr && tool->menu() != nullptr && tool->popupMode() != QToolButton::MenuButtonPopup)
-    {
-        // The menu arrow is drawn beside the text.
-        width += 12;
     }
     return width;
 }
