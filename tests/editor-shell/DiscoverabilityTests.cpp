@@ -209,6 +209,7 @@ TEST_F(DiscoverabilityTest, TheShortcutListNamesThePanelOfEachKeyAlsoOfKeysThatA
         {"Browser", "Rename", "F2"},
         {"Browser", "Delete", "Del"},
         {"Hierarchy", "Rename", "F2"},
+        {"Hierarchy", "Filter Entities", "Ctrl+F"},
         {"Scene", "Fly", "W, A, S, D"},
         {"Scene", "Cancel Drag", "Esc"},
         {"Scene", "Snap", "Ctrl"},
