@@ -3,6 +3,7 @@
 #include "AddressBarButton.h"
 #include "AssetBrowserFixture.h"
 #include "PathItemStyle.h"
+#include "WindowFocus.h"
 
 #include <ZelvarEditor/EngineSceneManager.h>
 #include <ZelvarEditor/SelectionManager.h>
@@ -133,6 +134,8 @@ TEST_F(AssetBrowserTest, DeletingSeveralEntriesAsksOnceAndClearsTheSelection)
     QStringList questions;
     const auto answer = [&](QMessageBox::StandardButton button)
     {
+        // Delete is the grid's shortcut: the window must be the active one.
+        ASSERT_TRUE(ActivateWindow(*m_browser));
         QTimer::singleShot(0,
                            [&questions, button]
                            {
@@ -203,6 +206,7 @@ TEST_P(AssetBrowserRenameTest, RenameInPlaceChecksTheNameAndKeepsTheUuid)
     ASSERT_FALSE(uuid.empty());
 
     View()->setCurrentIndex(Item("Brick.zmat"));
+    ASSERT_TRUE(ActivateWindow(*m_browser));
     View()->setFocus();
     QTest::keyClick(View(), Qt::Key_F2);
     auto* editor = View()->viewport()->findChild<QLineEdit*>();

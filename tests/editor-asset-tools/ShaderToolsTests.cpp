@@ -2,6 +2,7 @@
 // shaders of each program type compile, names are checked, and Compile saves settings that
 // compile; settings that fail are shown with the compiler's complaint and never saved, and the
 // complaint also follows edits of the source saved by another program.
+#include "BusyWork.h"
 #include "ChildLookup.h"
 #include "EditorCoreFixture.h"
 #include "ShaderCreationWindow.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <fstream>
@@ -27,6 +29,7 @@
 
 using ZelvarEditor::GUI::QT::AssetInspectorRequest;
 using ZelvarEditor::GUI::QT::AssetInspectorTable;
+using ZelvarEditor::GUI::QT::BusyWork;
 using ZelvarEditor::GUI::QT::ShaderCreationWindow;
 
 namespace
@@ -184,6 +187,7 @@ protected:
         request.data = &data;
         request.dataChanged = [this](const ZelvarEngine::SerializationStream& changed)
         {
+            ++saves;
             metadata.SetObject("data", changed);
             ASSERT_TRUE(metadata.SaveToFile(path.string() + ".json"));
         };
@@ -199,6 +203,7 @@ protected:
     std::unique_ptr<QWidget> inspector;
     QPushButton* revert = nullptr;
     QPushButton* compile = nullptr;
+    int saves = 0;
 };
 
 TEST_F(ShaderInspectorTest, RevertIsOfferedOnlyWhileTheFormDiffersFromTheMetadata)
@@ -313,5 +318,45 @@ TEST_F(ShaderInspectorTest, AnErrorSavedByAnotherProgramShowsAndGoesOnceTheSourc
 
     saveSource(source);
     EXPECT_EQ(error->text(), "");
+}
+TEST_F(ShaderInspectorTest, CompileNamesItselfWhileTheWindowGoesOnAndRunsOnceAtATime)
+{
+    Type(*inspector, "pixelField", QStringLiteral("ps_missing"));
+    QString running;
+    bool formEnabled = true;
+    // Posted events are handled while the shader compiles.
+    QTimer::singleShot(0, inspector.get(),
+                       [&]
+                       {
+                           running = BusyWork::Announcer().Running();
+                           formEnabled = Child<QWidget>(*inspector, "propertiesContainer")->isEnabled();
+                           compile->click();
+                       });
+    compile->click();
+    EXPECT_EQ(running, QStringLiteral("Compiling new_shader_0.hlsl..."));
+    EXPECT_FALSE(formEnabled);
+    EXPECT_TRUE(BusyWork::Announcer().Running().isEmpty());
+    // The failed settings were saved, compiled and taken back once; the second click did nothing.
+    EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(Child<QLabel>(*inspector, "keptSettingsLabel")->isHidden());
+    EXPECT_TRUE(Child<QWidget>(*inspector, "propertiesContainer")->isEnabled());
+    EXPECT_TRUE(compile->isEnabled());
+}
+
+TEST_F(ShaderInspectorTest, AnInspectorDeletedWhileItsShaderCompilesIsLeftAlone)
+{
+    Check(*inspector, "geometryField", true);
+    bool deleted = false;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           // Another asset chosen meanwhile replaces the inspector.
+                           inspector.reset();
+                           deleted = true;
+                       });
+    compile->click();
+    EXPECT_TRUE(deleted) << "deleted during the compile";
+    EXPECT_TRUE(BusyWork::Announcer().Running().isEmpty());
+    EXPECT_TRUE(Entry("new_shader_0.hlsl")) << "the shader stays registered";
 }
 }  // namespace

@@ -194,6 +194,51 @@ TEST_F(DiscoverabilityTest, KeyboardShortcutsListsTheActionsAndItsSearchNarrowsT
     EXPECT_LT(searched.size(), shown.size());
 }
 
+TEST_F(DiscoverabilityTest, TheShortcutListNamesThePanelOfEachKeyAlsoOfKeysThatAreNoActions)
+{
+    Open();
+    struct Case
+    {
+        const char* panel;
+        const char* name;
+        const char* keys;
+        bool described = true;  // a menu item's text says it all
+    };
+    const Case cases[]{
+        {"Editor", "Save", "Ctrl+S", false},
+        {"Browser", "Rename", "F2"},
+        {"Browser", "Delete", "Del"},
+        {"Hierarchy", "Rename", "F2"},
+        {"Hierarchy", "Filter Entities", "Ctrl+F"},
+        {"Scene", "Fly", "W, A, S, D"},
+        {"Scene", "Cancel Drag", "Esc"},
+        {"Scene", "Snap", "Ctrl"},
+        {"Mesh Viewer", "Fly", "W, A, S, D"},
+        {"Game", "Game Input", "W, A, S, D, Q, E, arrow keys, +, -"},
+    };
+    const std::vector<ShortcutEntry> listed = CollectShortcuts(*m_window);
+    for (const Case& c : cases)
+    {
+        const auto found = std::find_if(
+            listed.begin(), listed.end(),
+            [&](const ShortcutEntry& entry)
+            { return entry.panel == QLatin1String(c.panel) && entry.name == QLatin1String(c.name); });
+        ASSERT_NE(found, listed.end()) << c.panel << " " << c.name;
+        EXPECT_EQ(found->keys, QLatin1String(c.keys)) << c.panel << " " << c.name;
+        EXPECT_EQ(!found->description.isEmpty(), c.described) << c.panel << " " << c.name;
+    }
+    // An edit that the hierarchy and the scene view share is listed once, under both.
+    const auto duplicate =
+        std::count_if(listed.begin(), listed.end(),
+                      [](const ShortcutEntry& entry) { return entry.name == QLatin1String("Duplicate"); });
+    EXPECT_EQ(duplicate, 1);
+    const ShortcutEntry* shared = Listed(listed, QStringLiteral("Duplicate"));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->panel.contains(QLatin1String("Hierarchy")) &&
+                shared->panel.contains(QLatin1String("Scene")))
+        << shared->panel.toStdString();
+}
+
 TEST_F(DiscoverabilityTest, AboutNamesTheVersionTheRendererAndQt)
 {
     const QString text = AboutText();

@@ -277,6 +277,39 @@ TEST_F(ShaderTest, CompilingTheSameFileTwiceKeepsTheFirstProgramRegistered)
     EXPECT_EQ(registry->programs.size(), 1u);
 }
 
+// A window handles its events while the compiler's process runs; a compile started from there
+// would overwrite the running one's arguments, so it is refused.
+TEST_F(ShaderTest, TheWaitHookRunsWhileACompileWaitsAndACompileAskedFromItIsRefused)
+{
+    const auto nested =
+        WriteShader("nested.hlsl", kComputeSource,
+                    MetadataJson("1f8e4c2a-1b3d-4e5f-8a9b-0c1d2e3f4a5b", "Compute", {{"csMain", "cs_main"}}));
+    int calls = 0;
+    std::string nestedError;
+    std::shared_ptr<ShaderProgram> nestedProgram;
+    registry->SetCompileWaitHook(
+        [&]
+        {
+            if (++calls == 1)
+            {
+                nestedProgram = registry->CompileProgram(nested.wstring(), nestedError);
+            }
+        });
+    std::string error;
+    const auto program =
+        Compile("outer.hlsl", kRasterSource,
+                MetadataJson(kUuid, "Rasterization", {{"vsMain", "vs_main"}, {"psMain", "ps_main"}}), error);
+    EXPECT_TRUE(program) << error;
+    EXPECT_GT(calls, 0);
+    EXPECT_FALSE(nestedProgram);
+    EXPECT_THAT(nestedError, HasSubstr("Another shader is being compiled"));
+
+    // Once the compile ended, the same file compiles.
+    registry->SetCompileWaitHook({});
+    nestedError.clear();
+    EXPECT_TRUE(registry->CompileProgram(nested.wstring(), nestedError)) << nestedError;
+}
+
 TEST_F(ShaderTest, GetProgramOfAnUnknownUuidIsEmpty)
 {
     EXPECT_FALSE(registry->GetProgram(boost::uuids::string_generator()(kUuid)));

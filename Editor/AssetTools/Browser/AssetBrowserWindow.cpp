@@ -15,17 +15,19 @@
 #include <ZelvarEditor/SelectionManager.h>
 #include <ZelvarEngine/Logging/Logger.h>
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QUrl>
 
+#include <array>
 #include <filesystem>
+#include <tuple>
 #include <utility>
 
 namespace ZelvarEditor::GUI::QT
@@ -83,7 +85,7 @@ AssetBrowserWindow::AssetBrowserWindow(const QString& rootPath, const QString& s
                 [this, grid] { Select(*grid, grid->currentIndex()); });
     }
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    view->installEventFilter(this);
+    AddGridKeys();
     new GridDragAndDrop(view, m_filter, m_files, m_itemStyle, m_drops.get());
 
     m_ui->horizontalLayout_2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -379,7 +381,7 @@ void AssetBrowserWindow::DeleteSelection()
 {
     QListView* view = m_ui->contentListView;
     const QModelIndexList selected = view->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
+    if (selected.isEmpty() || !m_registry)
     {
         return;
     }
@@ -420,22 +422,30 @@ void AssetBrowserWindow::ShowContextMenu(const QPoint& position)
     menu.exec(m_ui->contentListView->viewport()->mapToGlobal(position));
 }
 
-bool AssetBrowserWindow::eventFilter(QObject* watched, QEvent* event)
+void AssetBrowserWindow::AddGridKeys()
 {
-    if (watched == m_ui->contentListView && event->type() == QEvent::KeyPress && m_registry)
+    QListView* view = m_ui->contentListView;
+    const std::array<std::tuple<const char*, QString, QString, QKeySequence, void (AssetBrowserWindow::*)()>,
+                     2>
+        keys{{
+            {"renameAssetAction", QStringLiteral("Rename"),
+             QStringLiteral("Rename the chosen file or folder in place"), QKeySequence(Qt::Key_F2),
+             &AssetBrowserWindow::Rename},
+            {"deleteAssetAction", QStringLiteral("Delete"),
+             QStringLiteral("Delete the chosen files and folders"), QKeySequence(Qt::Key_Delete),
+             &AssetBrowserWindow::DeleteSelection},
+        }};
+    for (const auto& [objectName, text, description, shortcut, operation] : keys)
     {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_F2)
-        {
-            Rename();
-            return true;
-        }
-        if (key == Qt::Key_Delete && m_ui->contentListView->selectionModel()->hasSelection())
-        {
-            DeleteSelection();
-            return true;
-        }
+        // The keys act while the grid has the focus; the hierarchy and the scene view have keys of
+        // their own.
+        auto* action = new QAction(text, view);
+        action->setObjectName(QString::fromLatin1(objectName));
+        action->setToolTip(description);
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, operation);
+        view->addAction(action);
     }
-    return QWidget::eventFilter(watched, event);
 }
 }  // namespace ZelvarEditor::GUI::QT

@@ -54,10 +54,9 @@ public:
     // The imports of dropped files, run one file per turn of the event loop.
     ImportQueue* Imports() const { return m_imports; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    // F2 and Delete while the grid has the focus, as actions that the shortcut list shows.
+    void AddGridKeys();
     // Opens the entry of the grid's or the search results' item at `index`.
     void Open(const QModelIndex& index);
     // Publishes the item at `index` of `grid` as the selection when it is highlighted and not

@@ -1,5 +1,6 @@
 #include "MeshViewWindow.h"
 
+#include "DocumentedKeys.h"
 #include "RenderViewport.h"
 #include "TransformWidget.h"
 #include "ui_MeshViewWindow.h"
@@ -22,6 +23,8 @@ namespace ZelvarEditor::GUI::QT
 {
 namespace
 {
+const DocumentKey kFlyKeys{"Mesh Viewer", "Fly", "W, A, S, D",
+                           "Move the camera forward, left, back and right"};
 // The textured program and the checker texture the floor wears when the project has them.
 const char* const kFloorProgramUUID = "e0086dc4-3a59-4d7b-ae27-69f04a52b154";
 const char* const kFloorTextureUUID = "c51c0339-7e57-42e6-901d-bc634b212166";

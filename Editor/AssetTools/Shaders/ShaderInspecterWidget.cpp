@@ -1,10 +1,13 @@
 #include "ShaderInspecterWidget.h"
 
+#include "AssetChanges.h"
 #include "ui_ShaderInspecterWidget.h"
 
 #include <ZelvarEditor/EngineApplication.h>
 #include <ZelvarEditor/EngineShaderRegistry.h>
 #include <ZelvarEditor/UnsavedAssets.h>
+
+#include <QPointer>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -80,9 +83,13 @@ void ShaderInspecterWidget::UpdateButtons()
     asset.kind = Core::UnsavedAssetKind::ShaderSettings;
     asset.path = m_path;
     // The entry lives no longer than this form: the destructor takes it out.
-    asset.save = [this](std::string& error)
+    asset.save = [this, path = m_path](std::string& error)
     {
-        ApplyFields();
+        if (!ApplyFields())
+        {
+            error = "The settings of shader " + path.string() + " were still compiling; save again.";
+            return false;
+        }
         if (!m_triedError.empty())
         {
             error = "The settings of shader " + m_path.string() + " did not compile: " + m_triedError;
@@ -100,45 +107,70 @@ void ShaderInspecterWidget::RevertFields()
     ShowCompileResult();
 }
 
-void ShaderInspecterWidget::ApplyFields()
+bool ShaderInspecterWidget::ApplyFields()
 {
+    // The window handles events while the shader compiles: one compile at a time.
+    if (m_compiling)
+    {
+        return false;
+    }
     const ZelvarEngine::SerializationStream saved = *m_data;
     ZelvarEngine::ShaderCompileProperties tried = m_properties;
     m_ui->stageForm->Apply(tried);
     Core::EngineShaderRegistry::SerializeProperties(tried, *m_data);
-    SaveAndRecompile();
-    const auto shaders = Core::GetShaderRegistry();
-    const auto entry = shaders ? shaders->GetShaderEntry(m_shader) : std::nullopt;
-    m_triedError = entry ? entry->error : std::string();
-    if (!m_triedError.empty())
+    Compile compile = SaveAndRecompile();
+    if (compile == Compile::Done)
     {
-        // Settings that do not compile are never the saved ones: the next start would break every
-        // material of the shader. The form keeps them for mending; Revert shows the saved ones.
-        *m_data = saved;
-        SaveAndRecompile();
+        const auto shaders = Core::GetShaderRegistry();
+        const auto entry = shaders ? shaders->GetShaderEntry(m_shader) : std::nullopt;
+        m_triedError = entry ? entry->error : std::string();
+        if (!m_triedError.empty())
+        {
+            // Settings that do not compile are never the saved ones: the next start would break
+            // every material of the shader. The form keeps them for mending; Revert shows the saved
+            // ones.
+            *m_data = saved;
+            compile = SaveAndRecompile();
+        }
+    }
+    if (compile == Compile::InspectorGone)
+    {
+        // Another asset was chosen while the shader compiled; the console has the compiler's word.
+        return false;
     }
     // The record's entries now point into the stream, which outlives the fields' texts.
     Core::EngineShaderRegistry::FillProperties(m_properties, *m_data);
     UpdateButtons();
     ShowCompileResult();
+    if (compile == Compile::Waiting)
+    {
+        // The saved metadata is picked up by the next processing of changes.
+        m_ui->errorLabel->setText(
+            QStringLiteral("An import is running; the shader compiles once it has finished."));
+    }
+    return true;
 }
 
-void ShaderInspecterWidget::SaveAndRecompile()
+ShaderInspecterWidget::Compile ShaderInspecterWidget::SaveAndRecompile()
 {
     emit PropertyUpdates(m_data);
     // The saved metadata is newer than the compiled program: the core recompiles the shader and
-    // hands the new program to its materials.
-    if (Core::EngineApplication* application = Core::EngineApplication::m_appInstance)
+    // hands the new program to its materials, while the window goes on (the status bar names the
+    // compile once it takes a while).
+    const QPointer<ShaderInspecterWidget> alive(this);
+    m_compiling = true;
+    m_ui->propertiesContainer->setEnabled(false);
+    m_ui->buttonPanel->setEnabled(false);
+    const bool waiting = ApplyAssetChanges(
+        this, QStringLiteral("Compiling %1...").arg(QString::fromStdString(m_path.filename().string())));
+    if (!alive)
     {
-        if (application->IsApplyingAssetChanges())
-        {
-            // The saved metadata is picked up by the next processing of changes.
-            m_ui->errorLabel->setText(
-                QStringLiteral("An import is running; the shader compiles once it has finished."));
-            return;
-        }
-        application->ProcessAssetChanges();
+        return Compile::InspectorGone;
     }
+    m_compiling = false;
+    m_ui->propertiesContainer->setEnabled(true);
+    m_ui->buttonPanel->setEnabled(true);
+    return waiting ? Compile::Waiting : Compile::Done;
 }
 
 void ShaderInspecterWidget::ShowCompileResult()

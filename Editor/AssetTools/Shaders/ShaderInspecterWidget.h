@@ -49,11 +49,22 @@ private:
     // Offers Revert while the form differs from the saved settings, and keeps the shader's entry
     // among the unsaved assets in step with that.
     void UpdateButtons();
-    void ApplyFields();
+    // Saves and compiles the form's settings; false when a compile already runs (then nothing is
+    // done) and when the inspector was deleted during its compile.
+    bool ApplyFields();
     // Shows the saved settings again and forgets a failed compile of other ones.
     void RevertFields();
-    // Hands the "data" object to be saved and has the core recompile the shader.
-    void SaveAndRecompile();
+    enum class Compile
+    {
+        Done,
+        // An import or another application of changes runs: the compile follows it.
+        Waiting,
+        // The inspector was deleted while the window handled events during the compile.
+        InspectorGone,
+    };
+    // Hands the "data" object to be saved and has the core recompile the shader, with the window
+    // handling events meanwhile and the form disabled.
+    Compile SaveAndRecompile();
     // Shows the error of the last compile the user asked for, or of the saved settings'.
     void ShowCompileResult();
 
@@ -64,6 +75,7 @@ private:
     std::filesystem::path m_path;
     // The compiler's complaint about the settings the form shows, which were not saved.
     std::string m_triedError;
+    bool m_compiling = false;
     Core::CallbackSubscription m_compiledSubscription;
 };
 }  // namespace ZelvarEditor::GUI::QT

@@ -1,5 +1,7 @@
 #include "GameInputFeed.h"
 
+#include "DocumentedKeys.h"
+
 #include <ZelvarEngine/Platform/Input.h>
 
 #include <QKeyEvent>
@@ -19,6 +21,9 @@ namespace
 using ZelvarEngine::Platform::Input;
 using ZelvarEngine::Platform::Key;
 using ZelvarEngine::Platform::MouseButton;
+
+const DocumentKey kGameKeys{"Game", "Game Input", "W, A, S, D, Q, E, arrow keys, +, -",
+                            "Read by the running scene's behaviours while the game window has the focus"};
 
 // "=" is the unshifted "+" key of most layouts.
 constexpr std::pair<int, Key> kKeys[] = {

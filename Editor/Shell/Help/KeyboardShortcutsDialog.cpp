@@ -1,7 +1,10 @@
 #include "KeyboardShortcutsDialog.h"
 
+#include "DocumentedKeys.h"
+
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QStringList>
@@ -29,6 +32,38 @@ QString OwnDescription(const QAction& action, const QString& name)
     const QString toolTip = action.toolTip();
     return PlainText(toolTip) == name ? QString() : toolTip;
 }
+
+// The panel whose dock holds `object`; "Editor" for the main window's own actions.
+QString PanelOf(const QObject& object)
+{
+    for (const QObject* holder = &object; holder != nullptr; holder = holder->parent())
+    {
+        if (const auto* dock = qobject_cast<const QDockWidget*>(holder))
+        {
+            return dock->windowTitle();
+        }
+    }
+    return QStringLiteral("Editor");
+}
+
+// Panels that share an edit (the hierarchy's and the scene view's) list it once, naming both.
+void AddEntry(std::vector<ShortcutEntry>& entries, ShortcutEntry entry)
+{
+    const auto same = std::find_if(entries.begin(), entries.end(),
+                                   [&](const ShortcutEntry& listed)
+                                   {
+                                       return listed.name == entry.name && listed.keys == entry.keys &&
+                                              listed.description == entry.description;
+                                   });
+    if (same == entries.end())
+    {
+        entries.push_back(std::move(entry));
+    }
+    else if (!same->panel.split(QStringLiteral(", ")).contains(entry.panel))
+    {
+        same->panel += QStringLiteral(", ") + entry.panel;
+    }
+}
 }  // namespace
 
 std::vector<ShortcutEntry> CollectShortcuts(const QWidget& root)
@@ -47,16 +82,12 @@ std::vector<ShortcutEntry> CollectShortcuts(const QWidget& root)
             keys << shortcut.toString(QKeySequence::NativeText);
         }
         const QString name = PlainText(action->text());
-        ShortcutEntry entry{name, keys.join(QStringLiteral(", ")), OwnDescription(*action, name)};
-        // Panels that share an edit (the hierarchy's and the scene view's) list it once.
-        const auto same = [&](const ShortcutEntry& listed) {
-            return listed.name == entry.name && listed.keys == entry.keys &&
-                   listed.description == entry.description;
-        };
-        if (std::none_of(entries.begin(), entries.end(), same))
-        {
-            entries.push_back(std::move(entry));
-        }
+        AddEntry(entries,
+                 {name, keys.join(QStringLiteral(", ")), OwnDescription(*action, name), PanelOf(*action)});
+    }
+    for (const DocumentedKey& key : DocumentedKeys())
+    {
+        AddEntry(entries, {key.name, key.keys, key.description, key.panel});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ShortcutEntry& left, const ShortcutEntry& right)
@@ -68,7 +99,7 @@ KeyboardShortcutsDialog::KeyboardShortcutsDialog(const QWidget& root, QWidget* p
 {
     setObjectName(QStringLiteral("keyboardShortcutsDialog"));
     setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
-    resize(720, 440);
+    resize(860, 440);
     auto* layout = new QVBoxLayout(this);
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("shortcutSearchField"));
@@ -77,18 +108,20 @@ KeyboardShortcutsDialog::KeyboardShortcutsDialog(const QWidget& root, QWidget* p
     layout->addWidget(m_searchField);
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("shortcutList"));
-    m_list->setHeaderLabels(
-        {QStringLiteral("Action"), QStringLiteral("Shortcut"), QStringLiteral("Description")});
+    m_list->setHeaderLabels({QStringLiteral("Action"), QStringLiteral("Shortcut"), QStringLiteral("Panel"),
+                             QStringLiteral("Description")});
     m_list->setRootIsDecorated(false);
     m_list->setWordWrap(true);
     for (const ShortcutEntry& entry : CollectShortcuts(root))
     {
-        auto* item = new QTreeWidgetItem(m_list, {entry.name, entry.keys, entry.description});
-        item->setToolTip(2, entry.description);
+        auto* item = new QTreeWidgetItem(m_list, {entry.name, entry.keys, entry.panel, entry.description});
+        item->setToolTip(3, entry.description);
     }
     // Sized once for every row, so that narrowing the list by a search keeps the columns.
-    m_list->resizeColumnToContents(0);
-    m_list->resizeColumnToContents(1);
+    for (int column = 0; column < 3; ++column)
+    {
+        m_list->resizeColumnToContents(column);
+    }
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

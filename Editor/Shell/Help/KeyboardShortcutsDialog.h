@@ -1,5 +1,6 @@
-// Help > Keyboard Shortcuts: every shortcut of the editor's actions in a list that a search field
-// narrows. The list is read from the actions when the dialog opens, so it shows what the keys do.
+// Help > Keyboard Shortcuts: every shortcut of the editor's actions, and the keys documented where
+// they are handled without an action, in a list that a search field narrows. The list is read
+// when the dialog opens, so it shows what the keys do.
 #pragma once
 
 #include <QDialog>
@@ -17,9 +18,11 @@ struct ShortcutEntry
     QString name;         // the action's text without its "&" marks: "Save As…"
     QString keys;         // its shortcuts as the platform writes them: "Ctrl+Shift+S"
     QString description;  // its tooltip where it has one of its own
+    QString panel;        // the panels where the keys act ("Browser", "Hierarchy, Scene"); "Editor" for all
 };
 
-// Every action under `root` (itself included) with a shortcut, ordered by name.
+// Every action under `root` (itself included) with a shortcut and every documented key, ordered
+// by name.
 std::vector<ShortcutEntry> CollectShortcuts(const QWidget& root);
 
 class KeyboardShortcutsDialog : public QDialog

@@ -62,7 +62,8 @@ SceneHierarchyWindow::SceneHierarchyWindow(SceneUndoStack& undoStack, QWidget* p
         ->setText(QStringLiteral("Add Entity"));
     new EntityListFilter(*m_ui->entityFilterField, *entityList);
     new EntityListDropTarget(*entityList, m_undoStack, m_newEntityPlace);
-    auto* findAction = new QAction(this);
+    auto* findAction = new QAction(tr("Filter Entities"), this);
+    findAction->setToolTip(tr("Type a name to show only the entities whose name holds it"));
     findAction->setShortcut(QKeySequence::Find);
     findAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(findAction, &QAction::triggered, m_ui->entityFilterField, qOverload<>(&QWidget::setFocus));

@@ -4,6 +4,7 @@
 
 #include "ButtonShortcut.h"
 #include "CameraControls.h"
+#include "DocumentedKeys.h"
 #include "EditorPreferences.h"
 #include "EntityActions.h"
 #include "RenderSurfaceWidget.h"
@@ -36,6 +37,17 @@ namespace ZelvarEditor::GUI::QT
 namespace
 {
 constexpr float kDegreesPerWheelNotch = 15.0f;
+// Keys that act only with a mouse button held or during a drag, so no action can carry them.
+const DocumentKey kFlyKeys{
+    "Scene", "Fly", "W, A, S, D",
+    "Move the camera forward, left, back and right while the right mouse button is held"};
+const DocumentKey kCancelDragKey{"Scene", "Cancel Drag", "Esc",
+                                 "Put the entities back while a gizmo handle is dragged"};
+const DocumentKey kSnapKey{"Scene", "Snap", "Ctrl",
+                           "Held while dragging a gizmo handle: move, turn and scale in whole snap steps"};
+const DocumentKey kOrbitKey{"Scene", "Orbit", "Alt+Left Drag", "Turn the camera about the chosen entities"};
+const DocumentKey kAddToSelectionKey{"Scene", "Add to Selection", "Ctrl+Click",
+                                     "Add the entity under the pointer to the chosen ones, or take it out"};
 // The modes' names in the preferences.
 const QString kPreviewModeName = QStringLiteral("Preview");
 const QString kShadedModeName = QStringLiteral("Shaded");

@@ -9,6 +9,7 @@
 #include <ZelvarEngine/Logging/Logger.h>
 #include <ZelvarEngine/Platform/Application.h>
 #include <ZelvarEngine/Platform/AtomicFile.h>
+#include <ZelvarEngine/Platform/LargeStack.h>
 
 #include <algorithm>
 #include <cctype>
@@ -84,6 +85,12 @@ EngineShaderRegistry::EngineShaderRegistry(std::filesystem::path projectPath,
       m_editorShaderFolder(std::move(editorShaderFolder)),
       m_changes(std::make_unique<FileChangeTracker>())
 {
+    if (m_compiler != nullptr)
+    {
+        // The renderer has a copy of the engine core of its own: its compiles reach the wait hook
+        // that this side's windows set through this function.
+        m_compiler->SetCompileWaitHook([] { ZelvarEngine::Platform::CallWaitHook(); });
+    }
 }
 
 EngineShaderRegistry::~EngineShaderRegistry() = default;

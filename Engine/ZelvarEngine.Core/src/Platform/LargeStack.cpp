@@ -62,6 +62,17 @@ void WaitWithHook(Job& job)
 }
 }  // namespace
 
+void CallWaitHook()
+{
+    if (!t_waitHook)
+    {
+        return;
+    }
+    std::function<void()> hook = std::exchange(t_waitHook, {});
+    hook();
+    t_waitHook = std::move(hook);
+}
+
 ScopedWaitHook::ScopedWaitHook(std::function<void()> whileWaiting)
     : m_previous(std::exchange(t_waitHook, std::move(whileWaiting)))
 {

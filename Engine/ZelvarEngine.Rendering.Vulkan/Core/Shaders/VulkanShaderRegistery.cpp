@@ -4,6 +4,7 @@
 #include "Core/Shaders/ShaderMetadata.h"
 
 #include <ZelvarEngine/Platform/Application.h>
+#include <ZelvarEngine/Platform/LargeStack.h>
 
 #include <algorithm>
 #include <array>
@@ -78,8 +79,37 @@ std::vector<uint32_t> VulkanShaderRegistery::Compile(const std::vector<char>& so
 {
     const std::span<const std::wstring> arguments(m_compilerArguments.data(),
                                                   static_cast<size_t>(argumentCount));
-    return m_compiler.Compile(std::string_view(source.data(), source.size()), m_sourceName, arguments,
-                              m_sourceLanguage, libraryEntries, error);
+    m_compiling = true;
+    std::vector<uint32_t> code;
+    {
+        const Platform::ScopedWaitHook whileWaiting(m_compileWaitHook);
+        try
+        {
+            code = m_compiler.Compile(std::string_view(source.data(), source.size()), m_sourceName, arguments,
+                                      m_sourceLanguage, libraryEntries, error);
+        }
+        catch (...)
+        {
+            m_compiling = false;
+            throw;
+        }
+    }
+    m_compiling = false;
+    return code;
+}
+
+bool VulkanShaderRegistery::MayStartCompile(std::string& error) const
+{
+    if (m_compiling)
+    {
+        error = "Another shader is being compiled; this one compiles once it changes again.";
+    }
+    return !m_compiling;
+}
+
+void VulkanShaderRegistery::SetCompileWaitHook(std::function<void()> whileWaiting)
+{
+    m_compileWaitHook = std::move(whileWaiting);
 }
 
 std::shared_ptr<SPIRVShader> VulkanShaderRegistery::CompileStage(const std::vector<char>& source,
@@ -170,6 +200,8 @@ ShaderProgram* VulkanShaderRegistery::CreateProgram(const char* source, size_t s
                                                     const ShaderCompileProperties& properties,
                                                     std::string& error)
 {
+    if (!MayStartCompile(error))
+        return nullptr;
     m_compilerArguments[kIncludeArgument] = properties.includeDirectory;
     m_sourceName.clear();
     // In-memory ray-tracing libraries are GLSL: the HLSL front end has no ray-tracing stages.
@@ -210,6 +242,8 @@ ShaderProgram* VulkanShaderRegistery::CreateProgram(const char* source, size_t s
 std::shared_ptr<ShaderProgram> VulkanShaderRegistery::CompileProgram(const std::wstring& path,
                                                                      std::string& error)
 {
+    if (!MayStartCompile(error))
+        return nullptr;
     const std::filesystem::path filePath(path);
     std::error_code ignored;
     std::ifstream file;

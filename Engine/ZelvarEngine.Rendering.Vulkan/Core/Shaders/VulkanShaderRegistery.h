@@ -13,6 +13,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ public:
     std::shared_ptr<ShaderProgram> CompileProgram(const std::wstring& path, std::string& error) override;
     void Refresh() override;
     std::shared_ptr<ShaderProgram> GetProgram(Guid uuid) override;
+    void SetCompileWaitHook(std::function<void()> whileWaiting) override;
 
     // Compiles the built-in programs beside the running executable into `internalPrograms`.
     // Throws as CompileProgram does when a built-in program's metadata is missing or malformed.
@@ -81,6 +83,9 @@ private:
     std::vector<uint32_t> Compile(const std::vector<char>& source, int argumentCount,
                                   const std::vector<LibraryEntry>& libraryEntries, std::string& error);
     void SetArgument(int index, const std::string& value);
+    // False, with `error` set, when asked from the wait hook of a running compile: the arguments
+    // are the running compile's until it ends.
+    bool MayStartCompile(std::string& error) const;
 
     VkDevice m_device;
     GlslangCompiler m_compiler;
@@ -89,5 +94,7 @@ private:
     // front end.
     std::string m_sourceName;
     ShaderLanguage m_sourceLanguage = ShaderLanguage::Hlsl;
+    std::function<void()> m_compileWaitHook;
+    bool m_compiling = false;
 };
 }  // namespace ZelvarEngine::Rendering::Vulkan

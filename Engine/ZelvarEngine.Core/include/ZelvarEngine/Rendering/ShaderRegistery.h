@@ -5,6 +5,7 @@
 #include <ZelvarEngine/Rendering/Shader.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ public:
     virtual std::shared_ptr<ShaderProgram> CompileProgram(const std::wstring& path, std::string& error) = 0;
     virtual void Refresh() = 0;
     virtual std::shared_ptr<ShaderProgram> GetProgram(Guid uuid) = 0;
+    // While a compile waits for the compiler, which runs as a process of its own, `whileWaiting`
+    // is called every few milliseconds on the compiling thread, so that a window can go on
+    // handling its events. A compile asked for from inside `whileWaiting` fails with an error.
+    virtual void SetCompileWaitHook(std::function<void()> whileWaiting) = 0;
 
     virtual ~ShaderRegistery() = default;
 };
