@@ -201,7 +201,9 @@ ShaderProgram* VulkanShaderRegistery::CreateProgram(const char* source, size_t s
                                                     std::string& error)
 {
     if (!MayStartCompile(error))
+    {
         return nullptr;
+    }
     m_compilerArguments[kIncludeArgument] = properties.includeDirectory;
     m_sourceName.clear();
     // In-memory ray-tracing libraries are GLSL: the HLSL front end has no ray-tracing stages.
@@ -243,7 +245,9 @@ std::shared_ptr<ShaderProgram> VulkanShaderRegistery::CompileProgram(const std::
                                                                      std::string& error)
 {
     if (!MayStartCompile(error))
+    {
         return nullptr;
+    }
     const std::filesystem::path filePath(path);
     std::error_code ignored;
     std::ifstream file;

@@ -18,14 +18,14 @@ inline constexpr size_t kLargeStackBytes = size_t{512} << 20;
 bool RunWithLargeStack(const std::function<void()>& work, std::string& error,
                        size_t stackBytes = kLargeStackBytes);
 
-// While it lives, large-stack work started on this thread calls `whileWaiting` every few
-// milliseconds until the work is done, so that a window keeps handling its events during a long
-// import. The hook is not called again from inside itself.
 // Calls this thread's wait hook once, when one is set and it is not running already. A library
 // that keeps its own copy of this one (the renderer) gets a function calling this, so that its
 // waits reach the hook the program's windows set.
 void CallWaitHook();
 
+// While it lives, large-stack work started on this thread calls `whileWaiting` every few
+// milliseconds until the work is done, so that a window keeps handling its events during a long
+// import. The hook is not called again from inside itself.
 class ScopedWaitHook
 {
 public:
