@@ -1,6 +1,7 @@
-// Every dialog the user fills in can be left without a trace: its "Cancel" button and the Escape
-// key reject it, and no file, scene or folder choice changes.
+// Every dialog the user fills in shows its controls whole and can be left without a trace: its
+// "Cancel" button and the Escape key reject it, and no file, scene or folder choice changes.
 #include "AssetFolderDialog.h"
+#include "ClippedParts.h"
 #include "CreateSceneWindow.h"
 #include "EditorCoreFixture.h"
 #include "MaterialCreationWindow.h"
@@ -96,6 +97,9 @@ TEST_F(DialogCancelTest, CancelAndEscapeCloseEachDialogWithoutChangingAnything)
             std::unique_ptr<QDialog> dialog = c.open(Assets());
             dialog->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get())) << c.name;
+            const QStringList clipped = ClippedParts(*dialog);
+            EXPECT_TRUE(clipped.isEmpty()) << c.name << ":\n"
+                                           << clipped.join(QLatin1Char('\n')).toStdString();
             QPushButton* cancel = CancelButton(*dialog);
             ASSERT_NE(cancel, nullptr) << c.name;
             if (escape)
