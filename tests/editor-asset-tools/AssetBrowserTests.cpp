@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -343,3 +344,49 @@ TEST_F(AssetBrowserTest, AnAssetChosenElsewhereIsShownButAMovedOneLeavesTheGridI
     EXPECT_EQ(m_browser->CurrentFolder(), AssetsPath() + "/Sub");
 }
 }  // namespace
+
+// The grid's menu offers the same Rename and Delete as its keys, showing those keys; away from an
+// item they are off in the menu, and the keys work again afterwards.
+TEST_F(AssetBrowserTest, TheGridsMenuShowsTheKeysOfRenameAndDelete)
+{
+    WriteFile("Brick.zmat", "{}");
+    OpenBrowser();
+    ExpectListed({"Brick.zmat"});
+    struct Shown
+    {
+        QString text;
+        QKeySequence keys;
+        bool enabled;
+    };
+    for (const bool onItem : {true, false})
+    {
+        std::vector<Shown> shown;
+        QTimer::singleShot(100,
+                           [&]
+                           {
+                               auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                               if (menu == nullptr)
+                               {
+                                   return;
+                               }
+                               for (const QAction* action : menu->actions())
+                               {
+                                   shown.push_back({action->text(), action->shortcut(), action->isEnabled()});
+                               }
+                               menu->close();
+                           });
+        const QPoint point = onItem
+                                 ? Centre("Brick.zmat")
+                                 : QPoint(View()->viewport()->width() - 5, View()->viewport()->height() - 5);
+        emit View()->customContextMenuRequested(point);
+        ASSERT_EQ(shown.size(), 4u) << "the menu opened with New Folder, Import, Rename and Delete";
+        EXPECT_EQ(shown[2].text, "Rename");
+        EXPECT_EQ(shown[2].keys, QKeySequence(Qt::Key_F2));
+        EXPECT_EQ(shown[2].enabled, onItem);
+        EXPECT_EQ(shown[3].text, "Delete");
+        EXPECT_EQ(shown[3].keys, QKeySequence(Qt::Key_Delete));
+        EXPECT_EQ(shown[3].enabled, onItem);
+    }
+    EXPECT_TRUE(View()->findChild<QAction*>(QStringLiteral("renameAssetAction"))->isEnabled());
+    EXPECT_TRUE(View()->findChild<QAction*>(QStringLiteral("deleteAssetAction"))->isEnabled());
+}

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace ZelvarEditor::GUI::QT
 {
@@ -416,10 +417,23 @@ void AssetBrowserWindow::ShowContextMenu(const QPoint& position)
     QMenu menu(this);
     menu.addAction(QStringLiteral("New Folder"), this, &AssetBrowserWindow::NewFolder);
     menu.addAction(QStringLiteral("Import"), this, &AssetBrowserWindow::Import);
+    // The grid's own Rename and Delete, so the menu shows their keys.
     const bool onItem = m_ui->contentListView->indexAt(position).isValid();
-    menu.addAction(QStringLiteral("Rename"), this, &AssetBrowserWindow::Rename)->setEnabled(onItem);
-    menu.addAction(QStringLiteral("Delete"), this, &AssetBrowserWindow::DeleteSelection)->setEnabled(onItem);
+    std::vector<QAction*> itemActions;
+    for (const char* name : {"renameAssetAction", "deleteAssetAction"})
+    {
+        if (auto* action = m_ui->contentListView->findChild<QAction*>(QString::fromLatin1(name)))
+        {
+            action->setEnabled(onItem);
+            menu.addAction(action);
+            itemActions.push_back(action);
+        }
+    }
     menu.exec(m_ui->contentListView->viewport()->mapToGlobal(position));
+    for (QAction* action : itemActions)
+    {
+        action->setEnabled(true);
+    }
 }
 
 void AssetBrowserWindow::AddGridKeys()
