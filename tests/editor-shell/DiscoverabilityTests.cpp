@@ -2,6 +2,7 @@
 // menu's shortcut list and About box, and the status bar's last result.
 #include "AboutText.h"
 #include "BusyWork.h"
+#include "ClippedParts.h"
 #include "EditorCoreFixture.h"
 #include "KeyboardShortcutsDialog.h"
 #include "ModalWindows.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -157,6 +159,7 @@ TEST_F(DiscoverabilityTest, KeyboardShortcutsListsTheActionsAndItsSearchNarrowsT
     Open();
     QStringList shown;
     QStringList searched;
+    QStringList clipped;
     WhenModal<KeyboardShortcutsDialog>(
         [&](KeyboardShortcutsDialog* dialog)
         {
@@ -175,6 +178,16 @@ TEST_F(DiscoverabilityTest, KeyboardShortcutsListsTheActionsAndItsSearchNarrowsT
                 return rows;
             };
             shown = visibleRows();
+            clipped = ClippedParts(*dialog);
+            // Every column but the last (which takes the rest) is as wide as its longest text.
+            for (int column = 0; column + 1 < list->columnCount(); ++column)
+            {
+                if (list->header()->sectionSize(column) <
+                    static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column))
+                {
+                    clipped << list->headerItem()->text(column) + QStringLiteral(" column");
+                }
+            }
             dialog->findChild<QLineEdit*>(QStringLiteral("shortcutSearchField"))
                 ->setText(QStringLiteral("ctrl+shift"));
             searched = visibleRows();
@@ -192,6 +205,7 @@ TEST_F(DiscoverabilityTest, KeyboardShortcutsListsTheActionsAndItsSearchNarrowsT
     EXPECT_TRUE(searched.contains(QStringLiteral("Save As…=Ctrl+Shift+S")));
     EXPECT_FALSE(searched.contains(QStringLiteral("Save=Ctrl+S")));
     EXPECT_LT(searched.size(), shown.size());
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DiscoverabilityTest, TheShortcutListNamesThePanelOfEachKeyAlsoOfKeysThatAreNoActions)
