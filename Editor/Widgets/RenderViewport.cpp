@@ -63,6 +63,9 @@ RenderViewport::RenderViewport(ContextFactory factory, Names names, std::functio
     m_message->setObjectName(QStringLiteral("messageLabel"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
+    // Qt makes the native surface's siblings native too; without this the message would make
+    // every panel above it native, and through a dialog's window the widgets the dialog belongs to.
+    m_message->setAttribute(Qt::WA_DontCreateNativeAncestors);
     m_message->hide();
     layout->addWidget(m_message, 0, 0);
 

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -121,6 +123,53 @@ TEST_P(LayoutTest, TheMeshViewerShowsItsFieldsWhole)
         });
     view->click();
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
+// Opened by a click, as a user opens it, the viewer is on the screen: the screen shows its mesh
+// information as Qt paints it.
+TEST_P(LayoutTest, TheMeshViewerOpenedByAClickIsOnTheScreen)
+{
+    Choose((ProjectPath() / "Assets/Models/Crystal.gltf").string());
+    auto* view = Inspector().findChild<QPushButton*>(QStringLiteral("viewButton"));
+    ASSERT_NE(view, nullptr);
+    QImage onScreen;
+    QImage drawn;
+    WhenModal<QDialog>(
+        [&](QDialog* viewer)
+        {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+            QTest::qWait(150);
+            const auto* info = viewer->findChild<QWidget*>(QStringLiteral("infoPanel"));
+            if (info != nullptr)
+            {
+                const QRect area(info->mapTo(viewer, QPoint()), info->size());
+                // Window 0 is the whole screen: what a user sees, whichever window is on top.
+                onScreen = viewer->screen()
+                               ->grabWindow(0, viewer->x() + area.x(), viewer->y() + area.y(), area.width(),
+                                            area.height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+                // What the viewer paints there, rendered by Qt alone.
+                drawn = viewer->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+            }
+            viewer->close();
+        });
+    QTest::mouseClick(view, Qt::LeftButton);
+    ASSERT_FALSE(drawn.isNull()) << "the viewer did not open or has no mesh information";
+    QImage blank(drawn.size(), drawn.format());
+    blank.fill(drawn.pixel(0, 0));
+    EXPECT_NE(drawn, blank) << "the panel holds its texts";
+    ASSERT_EQ(onScreen.size(), drawn.size());
+    qsizetype same = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+    {
+        for (int x = 0; x < drawn.width(); ++x)
+        {
+            same += onScreen.pixel(x, y) == drawn.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(same * 100, drawn.width() * drawn.height() * 98)
+        << "the screen does not show the viewer as it draws itself";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutTest, ::testing::Values(QSize(1280, 720), QSize(1600, 1000)),

@@ -7,9 +7,12 @@
 
 #include <ZelvarEngine/Logging/Logger.h>
 
+#include <QDialog>
 #include <QDockWidget>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -207,5 +210,42 @@ TEST_F(RenderViewportTest, ARendererFaultShowsTheMessageAndTheNextResizeRetries)
               QStringLiteral("The test view could not prepare the test: bad scene"));
     viewport->RenderFrame();
     EXPECT_EQ(ErrorsStartingWith("Test view:"), 2) << "drawing without a context is no new fault";
+}
+// Only the surface gets a native window: neither the panels around a viewport nor, for a viewport
+// in a dialog, the widgets of the window the dialog belongs to (a model inspector's mesh list).
+TEST_F(RenderViewportTest, OnlyTheSurfaceIsNative)
+{
+    RenderViewport* docked = MakeViewport();
+    auto* panel = new QWidget(m_window.get());
+    auto* button = new QPushButton(QStringLiteral("View"), panel);
+    m_window->setCentralWidget(panel);
+    Show();
+
+    QDialog dialog(panel);
+    auto* layout = new QHBoxLayout(&dialog);
+    auto* holder = new QWidget(&dialog);
+    auto* info = new QLabel(QStringLiteral("Mesh Info"), &dialog);
+    layout->addWidget(holder);
+    layout->addWidget(info);
+    auto* shown = new RenderViewport(
+        RenderViewport::FactoryFor(RenderViewport::ContextKind::Hybrid),
+        {QStringLiteral("test viewer"), QStringLiteral("the mesh")},
+        [] { return ZelvarEditor::Core::GetGPUApplication(); }, holder);
+    (new QHBoxLayout(holder))->addWidget(shown);
+    dialog.resize(400, 300);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    for (RenderViewport* viewport : {docked, shown})
+    {
+        EXPECT_NE(viewport->GetSurface()->internalWinId(), 0U);
+        EXPECT_EQ(viewport->internalWinId(), 0U) << viewport->objectName().toStdString();
+    }
+    const QList<const QWidget*> alien{m_dock, panel, button, holder, info};
+    for (const QWidget* widget : alien)
+    {
+        EXPECT_EQ(widget->internalWinId(), 0U) << widget->metaObject()->className();
+    }
+    EXPECT_NE(shown->GetGraphicContext(), nullptr);
 }
 }  // namespace
