@@ -10,7 +10,6 @@
 #include <ZelvarEngine/Scene/Scene.h>
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QImage>
@@ -187,11 +186,7 @@ TEST_F(AssetBrowserDragTest, ExternalFilesDroppedOnEmptySpaceAreImportedOnceAndR
 class AssetBrowserSceneDragTest : public AssetBrowserDragTest
 {
 protected:
-    AssetBrowserSceneDragTest()
-        : AssetBrowserDragTest(true,
-                               (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    AssetBrowserSceneDragTest() : AssetBrowserDragTest(true, SampleProjectTemplate()) {}
 
     // The texture in the "mainTexture" slot of the sample scene's ground, after loading the scene.
     std::shared_ptr<ZelvarEngine::Texture2D> GroundTexture()

@@ -5,7 +5,6 @@
 #include "PathItemStyle.h"
 #include "RenderedThumbnails.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 
@@ -27,10 +26,7 @@ struct ChannelShares
 class AssetBrowserThumbnailTest : public AssetBrowserFixture
 {
 protected:
-    AssetBrowserThumbnailTest()
-        : AssetBrowserFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    AssetBrowserThumbnailTest() : AssetBrowserFixture(true, SampleProjectTemplate()) {}
 
     ZelvarEditor::GUI::QT::RenderedThumbnails& Thumbnails() const
     {

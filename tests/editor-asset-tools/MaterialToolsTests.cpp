@@ -75,10 +75,7 @@ QString* CloseNextMessageBox()
 class MaterialToolsTest : public EditorCoreFixture
 {
 protected:
-    MaterialToolsTest()
-        : EditorCoreFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    MaterialToolsTest() : EditorCoreFixture(true, SampleProjectTemplate()) {}
 
     std::filesystem::path Assets() const { return ProjectPath() / "Assets"; }
 

@@ -27,10 +27,7 @@ namespace
 class MeshViewerTest : public EditorCoreFixture
 {
 protected:
-    MeshViewerTest()
-        : EditorCoreFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    MeshViewerTest() : EditorCoreFixture(true, SampleProjectTemplate()) {}
 
     ZelvarEngine::SerializationStream CrystalEntry() const
     {

@@ -30,10 +30,7 @@ namespace
 class ModelInspectorTest : public EditorCoreFixture
 {
 protected:
-    ModelInspectorTest()
-        : EditorCoreFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    ModelInspectorTest() : EditorCoreFixture(true, SampleProjectTemplate()) {}
 
     // The inspector of `model`, saving through the same callback the inspector window gives.
     std::unique_ptr<QWidget> Inspect(const std::filesystem::path& model)

@@ -49,10 +49,7 @@ void Choose(QWidget& field, int index)
 class PickerFieldTest : public EditorCoreFixture
 {
 protected:
-    PickerFieldTest()
-        : EditorCoreFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    PickerFieldTest() : EditorCoreFixture(true, SampleProjectTemplate()) {}
 
     void SetUp() override
     {
@@ -148,10 +145,12 @@ TEST_F(PickerFieldTest, MaterialFieldSelectsTheMaterialItIsGiven)
 TEST_F(PickerFieldTest, FieldsTakeDroppedAssetsTheyWouldList)
 {
     const auto assets = m_engine->GetAssetManager();
-    const auto path = [&](const std::string& relative) { return (ProjectPath() / "Assets" / relative).string(); };
+    const auto path = [&](const std::string& relative)
+    { return (ProjectPath() / "Assets" / relative).string(); };
     const auto drop = [](QWidget& field, const std::string& file)
     {
-        std::unique_ptr<QMimeData> data(ZelvarEditor::GUI::QT::CreatePathDragData(QString::fromStdString(file)));
+        std::unique_ptr<QMimeData> data(
+            ZelvarEditor::GUI::QT::CreatePathDragData(QString::fromStdString(file)));
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, {});
         QCoreApplication::sendEvent(&field, &enter);
         if (!enter.isAccepted())

@@ -374,10 +374,7 @@ namespace
 class SampleEntityInspectorTest : public SceneEditFixture
 {
 protected:
-    SampleEntityInspectorTest()
-        : SceneEditFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    SampleEntityInspectorTest() : SceneEditFixture(true, SampleProjectTemplate()) {}
 };
 }  // namespace
 

@@ -31,10 +31,7 @@ namespace
 class AssetDropTest : public EditorCoreFixture
 {
 protected:
-    AssetDropTest()
-        : EditorCoreFixture(false, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    AssetDropTest() : EditorCoreFixture(false, SampleProjectTemplate()) {}
 
     void SetUp() override
     {

@@ -571,9 +571,7 @@ namespace
 class SampleGameTest : public GameFixture
 {
 protected:
-    SampleGameTest() : GameFixture((QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    SampleGameTest() : GameFixture(SampleProjectTemplate()) {}
 };
 }  // namespace
 

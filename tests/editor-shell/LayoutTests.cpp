@@ -11,7 +11,6 @@
 #include <ZelvarEditor/SelectionManager.h>
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <QPushButton>
@@ -30,10 +29,7 @@ using ZelvarEditor::GUI::QT::ZelvarEditorWindow;
 class LayoutTest : public EditorCoreFixture, public ::testing::WithParamInterface<QSize>
 {
 protected:
-    LayoutTest()
-        : EditorCoreFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    LayoutTest() : EditorCoreFixture(true, SampleProjectTemplate()) {}
 
     void SetUp() override
     {

@@ -17,7 +17,6 @@
 
 #include <ZelvarEngine/Serialization/SerializationStream.h>
 
-#include <QCoreApplication>
 #include <QTest>
 
 #include <chrono>
@@ -36,7 +35,7 @@ namespace
 class LiveEditTest : public GameFixture
 {
 protected:
-    LiveEditTest() : GameFixture((QCoreApplication::applicationDirPath() + "/SampleProject").toStdString()) {}
+    LiveEditTest() : GameFixture(SampleProjectTemplate()) {}
 };
 
 // The frame `surface` shows once it differs clearly from `before` in a share of its pixels.

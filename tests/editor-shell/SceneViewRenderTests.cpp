@@ -15,7 +15,6 @@
 
 #include <ZelvarEngine/Rendering/GraphicContext.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
@@ -37,10 +36,7 @@ const char* const kSampleScene = "Assets/Scenes/Main.zscene";
 class SceneViewRenderTest : public EditorCoreFixture
 {
 protected:
-    SceneViewRenderTest()
-        : EditorCoreFixture(true, (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString())
-    {
-    }
+    SceneViewRenderTest() : EditorCoreFixture(true, SampleProjectTemplate()) {}
 
     void SetUp() override
     {

@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 
+std::filesystem::path EditorCoreFixture::SampleProjectTemplate()
+{
+    return (QCoreApplication::applicationDirPath() + "/SampleProject").toStdString();
+}
+
 void EditorCoreFixture::SetUp()
 {
     ASSERT_TRUE(m_project.isValid());

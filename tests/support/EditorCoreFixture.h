@@ -22,6 +22,9 @@ protected:
     {
     }
 
+    // The sample project the build places beside the test programs, as a project template.
+    static std::filesystem::path SampleProjectTemplate();
+
     void SetUp() override;
     void TearDown() override;
 
