@@ -132,6 +132,16 @@ int ButtonContentWidth(const QAbstractButton& button)
     return width;
 }
 
+// The kinds of control checked: texts, buttons and input fields.
+bool IsChecked(const QWidget& widget)
+{
+    return qobject_cast<const QLabel*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(&widget) != nullptr ||
+           qobject_cast<const QComboBox*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr;
+}
+
 // What the control needs to show itself whole, or 0 for controls not checked.
 int NeededWidth(const QWidget& widget)
 {
@@ -145,25 +155,11 @@ int NeededWidth(const QWidget& widget)
     {
         return button->text().isEmpty() ? 0 : ButtonContentWidth(*button);
     }
-    if (qobject_cast<const QLineEdit*>(&widget) != nullptr ||
-        qobject_cast<const QComboBox*>(&widget) != nullptr ||
-        qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr)
-    {
-        return widget.minimumSizeHint().width();
-    }
-    return 0;
+    // The input fields: at least as wide as they ask to be at the least.
+    return IsChecked(widget) ? widget.minimumSizeHint().width() : 0;
 }
 
-bool IsChecked(const QWidget& widget)
-{
-    return qobject_cast<const QLabel*>(&widget) != nullptr ||
-           qobject_cast<const QAbstractButton*>(&widget) != nullptr ||
-           qobject_cast<const QLineEdit*>(&widget) != nullptr ||
-           qobject_cast<const QComboBox*>(&widget) != nullptr ||
-           qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr;
-}
-
-// Whether a control lies inside a combo box, spin box or scroll area's own parts.
+// Whether a control is one of a combo box's or spin box's own parts.
 bool IsPartOfAControl(const QWidget& widget, const QWidget& root)
 {
     for (const QWidget* parent = widget.parentWidget(); parent != nullptr && parent != &root;
@@ -182,7 +178,7 @@ bool DrawsABorder(const QWidget& widget)
 {
     static const QRegularExpression border(QStringLiteral("border\\s*:\\s*[1-9]"));
     const QString sheet = widget.styleSheet();
-    // Only a rule for the widget itself: one naming its object or its kind first.
+    // Only a rule for the widget itself: one naming its object first.
     return border.match(sheet).hasMatch() &&
            (sheet.startsWith(QLatin1Char('#') + widget.objectName() + QLatin1Char(' ')) ||
             sheet.startsWith(QLatin1Char('#') + widget.objectName() + QLatin1Char('{')));
