@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <system_error>
+#include <chrono>
 
 namespace ZelvarEditor::Core
 {
@@ -17,10 +17,11 @@ FileChangeTracker::Version FileChangeTracker::VersionOf(const std::filesystem::p
     {
         return {};
     }
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(file, error);
-    return {error ? std::filesystem::file_time_type::min() : time,
-            static_cast<std::uintmax_t>(status.st_size), static_cast<std::uintmax_t>(status.st_ino)};
+    // The time from the same query, as the file clock counts it.
+    const std::chrono::sys_time<std::chrono::nanoseconds> written{
+        std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec)};
+    return {std::chrono::file_clock::from_sys(written), static_cast<std::uintmax_t>(status.st_size),
+            static_cast<std::uintmax_t>(status.st_ino)};
 }
 
 FileChangeTracker::Stamp FileChangeTracker::StampOf(const std::filesystem::path& file)
